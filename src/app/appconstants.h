@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+
+// Process-wide constant values. The colour is kept as its name so that the
+// core library needs no QtGui; widgets turn it into a QColor where they paint.
+struct AppConstants
+{
+    static const QString defaultCodeColor;
+    static const QString responseMarker;
+    static const QString noteMarker;
+    static const QStringList requiredFields;
+    static const QRegExp wordPattern;
+    static const QString programName;
+};

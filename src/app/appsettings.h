@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+class QSettings;
+
+// Owns the one settings store of the process for as long as it lives; the
+// store is reached everywhere through appSettings(). Destroying it writes the
+// pending changes to the file.
+class AppSettings
+{
+public:
+    explicit AppSettings(const QString &filePath);
+    ~AppSettings();
+
+    AppSettings(const AppSettings &) = delete;
+    AppSettings &operator=(const AppSettings &) = delete;
+
+    // settings.ini beside the executable when it exists there or that folder is
+    // writable (a portable install); otherwise in the per-user configuration folder.
+    static QString defaultFilePath();
+
+    QSettings *store() const { return m_store.get(); }
+
+private:
+    std::unique_ptr<QSettings> m_store;
+};
+
+// The store of the living AppSettings object.
+QSettings *appSettings();

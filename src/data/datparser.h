@@ -1,0 +1,31 @@
+#pragma once
+
+#include "data/subjectfile.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Reads one Inquisit data file at construction, decides whether it can be
+// used, and turns its rows into subjects. Lives for the handling of one file.
+class DatParser : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DatParser(const QString &fileName);
+
+    bool check(QString &error) const;
+    // Why this file cannot join the subjects already loaded (the same file, or
+    // subject keys that another file holds); empty when it can.
+    QString conflictWith(const SubjectMap &subjects) const;
+    // Callers call this only after check() passed and conflictWith() was empty.
+    void loadInto(SubjectMap &subjects) const;
+
+    // The subject keys this file's rows would be stored under, in first-row order.
+    QStringList subjectKeys() const;
+
+    QList<QStringList> table;
+    QString fileName;
+};

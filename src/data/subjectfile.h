@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class DataFile;
+
+// The in-memory record of one subject: the data file's header, the subject's
+// rows in file order and the path of the file they came from. A plain value
+// type: copies share their containers until one side changes.
+class SubjectFile
+{
+public:
+    SubjectFile() = default;
+    SubjectFile(const QStringList &header, const QStringList &firstRow, const QString &filePath);
+
+    bool checkRequiredFields(QString &error) const;
+
+    int fieldIndex(const QString &name) const;
+    int storyCount() const;
+    const QStringList &story(int i) const;
+    QStringList &storyForWrite(int i);
+    int storyIndexOf(const QString &field, const QString &value) const;
+    // The n-th story (0-based) whose field holds value exactly, or -1.
+    int storyIndexOf(const QString &field, const QString &value, int occurrence) const;
+    QString value(int i, const QString &field) const;
+    bool matches(int i, const QString &text) const;
+
+    void setValue(int i, const QString &field, const QString &value);
+    void save();
+
+    // Removes a column from this subject. For a file of several subjects the
+    // column stays in the file while another subject's cells hold a value.
+    void removeField(const QString &field);
+
+    QString subjectId;
+    QStringList header;
+    QList<QStringList> rows;
+    QStringList emptyRow;
+    QString filePath;
+
+    // The data file this record was loaded from, shared by every record of
+    // that file; null for scratch records that were never loaded.
+    QSharedPointer<DataFile> dataFile;
+};
+
+using SubjectMap = QMap<QString, SubjectFile>;

@@ -1,0 +1,49 @@
+#include "app/appsettings.h"
+#include "app/settingskeys.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestAppSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void generalGroupSurvivesReopening();
+    void storeIsReachableWhileAlive();
+};
+
+void TestAppSettings::generalGroupSurvivesReopening()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        AppSettings settings(path);
+        appSettings()->setValue(SettingsKeys::sortTrials, false);
+        appSettings()->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("tale"));
+    }
+    for (int reopening = 0; reopening < 3; ++reopening) {
+        AppSettings settings(path);
+        QCOMPARE(appSettings()->value(SettingsKeys::sortTrials, true).toBool(), false);
+        QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
+                 QStringLiteral("tale"));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray content = file.readAll();
+    QCOMPARE(content.count("[%General]"), 1);
+    QVERIFY(content.contains("sortTrials=false"));
+}
+
+void TestAppSettings::storeIsReachableWhileAlive()
+{
+    QTemporaryDir dir;
+    AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
+    QCOMPARE(appSettings(), settings.store());
+    QCOMPARE(appSettings()->format(), QSettings::IniFormat);
+}
+
+QTEST_GUILESS_MAIN(TestAppSettings)
+#include "tst_appsettings.moc"
