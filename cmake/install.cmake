@@ -1,0 +1,36 @@
+# Installation layout and the Debian package. Included at the end of the top
+# CMakeLists.txt, once every target exists.
+include(GNUInstallDirs)
+
+install(TARGETS quillmar
+    RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+    BUNDLE DESTINATION .)
+if(TARGET quillmar-cli)
+    install(TARGETS quillmar-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+endif()
+
+if(UNIX AND NOT APPLE)
+    set(quillmar_app_id io.github.quillmar.Quillmar)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/${quillmar_app_id}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/${quillmar_app_id}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+    install(DIRECTORY ${PROJECT_SOURCE_DIR}/resources/icons/hicolor
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+    set(CPACK_GENERATOR DEB)
+endif()
+
+set(CPACK_PACKAGE_CONTACT "Quillmar developers")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quillmar is a desktop program for psychology researchers who code the free-text
+stories that participants typed in Inquisit experiments: annotation codes typed
+into the text and highlighted, notes, subjects marked as scored, and exports of
+the codes and their counts.")
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads its platform plugins at run time, out of sight of dpkg-shlibdeps.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+include(CPack)
