@@ -1,0 +1,42 @@
+#include "agreement/scoringset.h"
+
+#include "data/datparser.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+ScoringSet ScoringSet::load(const QStringList &paths)
+{
+    ScoringSet set;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir()) {
+            set.addFile(info.absoluteFilePath());
+            continue;
+        }
+        const QFileInfoList entries = QDir(path).entryInfoList(QDir::Files, QDir::Name);
+        for (const QFileInfo &entry : entries)
+            set.addFile(entry.absoluteFilePath());
+    }
+    return set;
+}
+
+void ScoringSet::addFile(const QString &filePath)
+{
+    const DatParser parser(filePath);
+    QString reason;
+    if (!parser.check(reason)) {
+        // An empty or unreadable file fails without a reason of its own.
+        if (reason.isEmpty())
+            reason = QStringLiteral("Cannot read the file, or it is empty.");
+        m_skippedFiles.append({filePath, reason});
+        return;
+    }
+    reason = parser.conflictWith(m_subjects);
+    if (!reason.isEmpty()) {
+        m_skippedFiles.append({filePath, reason});
+        return;
+    }
+    parser.loadInto(m_subjects);
+    m_fileNames.append(QFileInfo(filePath).fileName());
+}

@@ -1,0 +1,511 @@
+#include "agreement/agreementreport.h"
+#include "agreement/agreementreportwriter.h"
+#include "agreement/agreementstatistics.h"
+#include "agreement/scoreragreement.h"
+#include "agreement/scoringset.h"
+#include "app/appsettings.h"
+#include "app/settingskeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <optional>
+
+using Scorer = AgreementReport::Scorer;
+
+namespace {
+
+struct Trial
+{
+    QString subject;
+    QString trialcode;
+    QString response;
+};
+
+void writeDataFile(const QString &path, const QList<Trial> &trials)
+{
+    QByteArray content = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse";
+    int trialnum = 0;
+    for (const Trial &trial : trials) {
+        content += QStringLiteral("\n2024-05-02\t10:15:00\t%1\t1\t%2\tstories\t%3\t%4")
+                       .arg(trial.subject)
+                       .arg(++trialnum)
+                       .arg(trial.trialcode, trial.response)
+                       .toLatin1();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The study both scorers coded, four subjects. Legal codes: group 1 ach1 ach2,
+// group 2 aff1, group 3 pow1. Counts per story (A, B, agreements = smaller):
+//
+//   subject 1 story1  ach1 2 2 2   ach2 0 1 0
+//   subject 1 story2  aff1 1 0 0
+//   subject 2 story1  ach1 0 1 0   ach2 1 0 0
+//   subject 3 story1  ach1 2 1 1   ach2 1 2 1     (2 against 1 uses: 1 agreement)
+//   subject 3 story2  ach1 0 1 0
+//   subject 4 story1  ach1 0 2 0
+//
+//   ach1     A 4  B 7   agreements 3   2*3/11 = 0.5455
+//   ach2     A 2  B 3   agreements 1   2*1/5  = 0.4
+//   aff1     A 1  B 0   agreements 0   0                (used by A only)
+//   pow1     A 0  B 0   agreements 0   1                (used by neither)
+//   group 1  A 6  B 10  agreements 4   2*4/16 = 0.5
+//   group 2  A 1  B 0   agreements 0   0
+//   group 3  A 0  B 0   agreements 0   1
+//   overall  A 7  B 10  agreements 4   2*4/17 = 0.4706
+//
+// The intro row of subject 1 is no story under the row filter, so its codes
+// do not count.
+const QList<Trial> studyByA = {
+    {"1", "intro", "=ach1 =ach1"},
+    {"1", "story1", "He wanted =ach1 to win =ach1"},
+    {"1", "story2", "She smiled =aff1"},
+    {"2", "story1", "=ach2 work"},
+    {"3", "story1", "=ach1 =ach1 =ach2"},
+    {"3", "story2", "nothing"},
+    {"4", "story1", "plain"},
+};
+const QList<Trial> studyByB = {
+    {"1", "intro", ""},
+    {"1", "story1", "=ach1 He wanted =ach1 to win =ach2"},
+    {"1", "story2", "She smiled"},
+    {"2", "story1", "=ach1 work"},
+    {"3", "story1", "=ach1 =ach2 =ach2"},
+    {"3", "story2", "=ach1 again"},
+    {"4", "story1", "=ach1 =ach1 twice"},
+};
+
+std::optional<AgreementTally> tallyNamed(const AgreementReport &report, const QString &name)
+{
+    if (name == QLatin1String("overall"))
+        return report.overall;
+    for (const AgreementReport::CodeRow &row : report.codes) {
+        if (row.code == name)
+            return row.tally;
+    }
+    for (const AgreementReport::GroupRow &row : report.groups) {
+        if (name == QStringLiteral("group %1").arg(row.group + 1))
+            return row.tally;
+    }
+    return std::nullopt;
+}
+
+void compareMeasure(const std::optional<double> &actual, const std::optional<double> &expected)
+{
+    QCOMPARE(actual.has_value(), expected.has_value());
+    if (expected)
+        QVERIFY2(qAbs(*actual - *expected) < 1e-9,
+                 qPrintable(QStringLiteral("%1 != %2").arg(*actual).arg(*expected)));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::optional<double>)
+
+class TestScorerAgreement : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void tallies_data();
+    void tallies();
+    void noCodesUsed();
+    void correlations_data();
+    void correlations();
+    void groupCorrelations();
+    void disagreementsInSubjectAndStoryOrder();
+    void matchesStoriesAndListsOneSided();
+    void summaryText();
+    void summaryListsWhatOneScorerLacks();
+    void tabSeparatedReport();
+    void unwritableReportKeepsNothing();
+
+private:
+    AgreementReport compareStudy();
+    QString pathOf(const QString &relativePath) const { return m_dir->filePath(relativePath); }
+    void makeFolders() const;
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppSettings> m_settings;
+};
+
+void TestScorerAgreement::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settings = std::make_unique<AppSettings>(pathOf(QStringLiteral("settings.ini")));
+    QSettings *settings = appSettings();
+    settings->setValue(SettingsKeys::rowFilterField, QStringLiteral("trialcode"));
+    settings->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("story*"));
+    settings->setValue(SettingsKeys::codeSyntax, QStringLiteral("=[code]"));
+    settings->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach1 ach2"));
+    settings->setValue(SettingsKeys::legalCodes(1), QStringLiteral("aff1"));
+    settings->setValue(SettingsKeys::legalCodes(2), QStringLiteral("pow1"));
+}
+
+void TestScorerAgreement::cleanup()
+{
+    m_settings.reset();
+    m_dir.reset();
+}
+
+void TestScorerAgreement::makeFolders() const
+{
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("a")));
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("b")));
+}
+
+AgreementReport TestScorerAgreement::compareStudy()
+{
+    makeFolders();
+    writeDataFile(pathOf(QStringLiteral("a/study.dat")), studyByA);
+    writeDataFile(pathOf(QStringLiteral("b/study.dat")), studyByB);
+    return ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
+                                    ScoringSet::load({pathOf(QStringLiteral("b"))}));
+}
+
+void TestScorerAgreement::tallies_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("byA");
+    QTest::addColumn<int>("byB");
+    QTest::addColumn<int>("agreements");
+    QTest::addColumn<double>("categoryAgreement");
+
+    // Worked out in the comment above the study.
+    QTest::newRow("code used by both") << "ach1" << 4 << 7 << 3 << 6.0 / 11;
+    QTest::newRow("code with 2 against 1 uses") << "ach2" << 2 << 3 << 1 << 0.4;
+    QTest::newRow("code used by A only") << "aff1" << 1 << 0 << 0 << 0.0;
+    QTest::newRow("code used by neither") << "pow1" << 0 << 0 << 0 << 1.0;
+    QTest::newRow("group of two codes") << "group 1" << 6 << 10 << 4 << 0.5;
+    QTest::newRow("group used by A only") << "group 2" << 1 << 0 << 0 << 0.0;
+    QTest::newRow("group used by neither") << "group 3" << 0 << 0 << 0 << 1.0;
+    QTest::newRow("overall") << "overall" << 7 << 10 << 4 << 8.0 / 17;
+}
+
+void TestScorerAgreement::tallies()
+{
+    QFETCH(QString, name);
+    QFETCH(int, byA);
+    QFETCH(int, byB);
+    QFETCH(int, agreements);
+    QFETCH(double, categoryAgreement);
+
+    const AgreementReport report = compareStudy();
+    QCOMPARE(report.filesCompared, 1);
+    QCOMPARE(report.subjectsCompared, 4);
+    QCOMPARE(report.storiesCompared, 6);
+
+    const std::optional<AgreementTally> tally = tallyNamed(report, name);
+    QVERIFY(tally);
+    QCOMPARE(tally->byA(), byA);
+    QCOMPARE(tally->byB(), byB);
+    QCOMPARE(tally->agreements(), agreements);
+    QCOMPARE(tally->categoryAgreement(), categoryAgreement);
+}
+
+void TestScorerAgreement::noCodesUsed()
+{
+    makeFolders();
+    const QList<Trial> uncoded = {{"1", "story1", "one"}, {"2", "story1", "two"}};
+    writeDataFile(pathOf(QStringLiteral("a/plain.dat")), uncoded);
+    writeDataFile(pathOf(QStringLiteral("b/plain.dat")), uncoded);
+
+    const AgreementReport report =
+        ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
+                                 ScoringSet::load({pathOf(QStringLiteral("b"))}));
+
+    QCOMPARE(report.storiesCompared, 2);
+    QCOMPARE(report.codes.size(), 4);
+    for (const AgreementReport::CodeRow &row : report.codes)
+        QCOMPARE(row.tally.categoryAgreement(), 1.0);
+    QCOMPARE(report.groups.size(), 3);
+    for (const AgreementReport::GroupRow &row : report.groups) {
+        QCOMPARE(row.tally.categoryAgreement(), 1.0);
+        QCOMPARE(row.subjectCount, 2);
+        QVERIFY(!row.intraclassCorrelation);
+        QVERIFY(!row.pearsonCorrelation);
+    }
+    QCOMPARE(report.overall.categoryAgreement(), 1.0);
+    QVERIFY(report.disagreements.isEmpty());
+}
+
+void TestScorerAgreement::correlations_data()
+{
+    QTest::addColumn<QList<int>>("byA");
+    QTest::addColumn<QList<int>>("byB");
+    QTest::addColumn<std::optional<double>>("icc");
+    QTest::addColumn<std::optional<double>>("r");
+
+    // Four subjects, n = 4, k = 2: A = 2 1 3 0, B = 3 1 4 2. Grand mean 2.
+    // Subject means 2.5 1 3.5 1:  SSR = 2 * (0.25 + 1 + 2.25 + 1) = 9, MSR = 9/3 = 3.
+    // Scorer means 1.5 2.5:        SSC = 4 * (0.25 + 0.25) = 2,       MSC = 2/1 = 2.
+    // Total SST = (0+1+1+4) + (1+1+4+0) = 12; SSE = 12 - 9 - 2 = 1,  MSE = 1/3.
+    // ICC(2,1) = (MSR - MSE) / (MSR + MSE + 2 (MSC - MSE) / 4)
+    //          = (8/3) / (10/3 + 5/6) = 16/25 = 0.64.
+    // r: deviations A .5 -.5 1.5 -1.5, B .5 -1.5 1.5 -.5;
+    //    sum of products 4, sums of squares 5 and 5: r = 4/5 = 0.8.
+    QTest::newRow("four subjects, B codes more")
+        << QList<int>{2, 1, 3, 0} << QList<int>{3, 1, 4, 2} << std::optional<double>(0.64)
+        << std::optional<double>(0.8);
+    QTest::newRow("perfect agreement") << QList<int>{1, 2, 3} << QList<int>{1, 2, 3}
+                                       << std::optional<double>(1.0) << std::optional<double>(1.0);
+    // MSR = 0 and MSC = 0, MSE = 1: numerator -1 over a denominator of 1 - 2/2 = 0.
+    QTest::newRow("two subjects, crossed")
+        << QList<int>{0, 1} << QList<int>{1, 0} << std::optional<double>()
+        << std::optional<double>(-1.0);
+    QTest::newRow("one subject") << QList<int>{3} << QList<int>{2} << std::optional<double>()
+                                 << std::optional<double>();
+    QTest::newRow("no variance") << QList<int>{2, 2, 2} << QList<int>{2, 2, 2}
+                                 << std::optional<double>() << std::optional<double>();
+    // B has no variance, so r is undefined; the ICC still is: with A = 1 0 0 0,
+    // SSR = 3/8, SSC = 1/8, SST = 7/8, SSE = 3/8, so MSR = MSE = 1/8 and ICC = 0.
+    QTest::newRow("one scorer constant") << QList<int>{1, 0, 0, 0} << QList<int>{0, 0, 0, 0}
+                                         << std::optional<double>(0.0) << std::optional<double>();
+}
+
+void TestScorerAgreement::correlations()
+{
+    QFETCH(QList<int>, byA);
+    QFETCH(QList<int>, byB);
+    QFETCH(std::optional<double>, icc);
+    QFETCH(std::optional<double>, r);
+
+    compareMeasure(AgreementStatistics::intraclassCorrelation(byA, byB), icc);
+    compareMeasure(AgreementStatistics::pearsonCorrelation(byA, byB), r);
+}
+
+void TestScorerAgreement::groupCorrelations()
+{
+    // Per-subject totals of group 1 in the study: A 2 1 3 0, B 3 1 4 2 (the
+    // four-subject example); group 2: A 1 0 0 0, B 0 0 0 0; group 3 unused.
+    const AgreementReport report = compareStudy();
+    QCOMPARE(report.groups.size(), 3);
+    for (const AgreementReport::GroupRow &row : report.groups)
+        QCOMPARE(row.subjectCount, 4);
+    compareMeasure(report.groups.at(0).intraclassCorrelation, 0.64);
+    compareMeasure(report.groups.at(0).pearsonCorrelation, 0.8);
+    compareMeasure(report.groups.at(1).intraclassCorrelation, 0.0);
+    compareMeasure(report.groups.at(1).pearsonCorrelation, std::nullopt);
+    compareMeasure(report.groups.at(2).intraclassCorrelation, std::nullopt);
+    compareMeasure(report.groups.at(2).pearsonCorrelation, std::nullopt);
+}
+
+void TestScorerAgreement::disagreementsInSubjectAndStoryOrder()
+{
+    const AgreementReport report = compareStudy();
+    const QStringList expected = {
+        "1 story1 ach2 0 1", "1 story2 aff1 1 0", "2 story1 ach1 0 1", "2 story1 ach2 1 0",
+        "3 story1 ach1 2 1", "3 story1 ach2 1 2", "3 story2 ach1 0 1", "4 story1 ach1 0 2",
+    };
+    QStringList found;
+    for (const AgreementReport::Disagreement &d : report.disagreements) {
+        found << QStringLiteral("%1 %2 %3 %4 %5")
+                     .arg(d.story.subjectId, d.story.trialcode, d.code)
+                     .arg(d.countA)
+                     .arg(d.countB);
+    }
+    QCOMPARE(found, expected);
+
+    const AgreementReport::Disagreement &first = report.disagreements.first();
+    QCOMPARE(first.story.fileName, QStringLiteral("study.dat"));
+    QCOMPARE(first.filePathA, pathOf(QStringLiteral("a/study.dat")));
+    QCOMPARE(first.filePathB, pathOf(QStringLiteral("b/study.dat")));
+    QCOMPARE(first.storyIndexA, 0);
+    QCOMPARE(first.group, 0);
+    QCOMPARE(first.responseA, QStringLiteral("He wanted =ach1 to win =ach1"));
+    QCOMPARE(first.responseB, QStringLiteral("=ach1 He wanted =ach1 to win =ach2"));
+}
+
+void TestScorerAgreement::matchesStoriesAndListsOneSided()
+{
+    makeFolders();
+    // Subject 1 has story1 twice on A and three times on B: the first pairs
+    // with the first, the second with the second (it alone differs in ach2),
+    // B's third and A's story2 have no partner.
+    writeDataFile(pathOf(QStringLiteral("a/x.dat")), {{"1", "story1", "=ach1"},
+                                                      {"1", "story1", "=ach2"},
+                                                      {"1", "story2", "=ach1"},
+                                                      {"2", "story1", "=ach1"}});
+    writeDataFile(pathOf(QStringLiteral("b/x.dat")), {{"1", "story1", "=ach1"},
+                                                      {"1", "story1", "=ach2 =ach2"},
+                                                      {"1", "story1", "=ach1"},
+                                                      {"3", "story1", "=ach1"}});
+    writeDataFile(pathOf(QStringLiteral("a/y.dat")), {{"5", "story1", "=ach1"}});
+    writeDataFile(pathOf(QStringLiteral("b/z.dat")), {{"6", "story1", "=ach1"}});
+    writeDataFile(pathOf(QStringLiteral("a/broken.dat")), {});
+    const QStringList dataFiles = {"a/x.dat", "b/x.dat", "a/y.dat", "b/z.dat", "a/broken.dat"};
+    QList<QByteArray> before;
+    for (const QString &file : dataFiles)
+        before << contentOf(pathOf(file));
+
+    // Scorer B's files named one by one, x.dat by mistake twice.
+    const QStringList filesB = {pathOf(QStringLiteral("b/x.dat")),
+                                pathOf(QStringLiteral("b/z.dat")),
+                                pathOf(QStringLiteral("b/x.dat"))};
+    const AgreementReport report = ScorerAgreement::compare(
+        ScoringSet::load({pathOf(QStringLiteral("a"))}), ScoringSet::load(filesB));
+
+    QCOMPARE(report.filesCompared, 1);
+    QCOMPARE(report.subjectsCompared, 1);
+    QCOMPARE(report.storiesCompared, 2);
+    QCOMPARE(report.disagreements.size(), 1);
+    const AgreementReport::Disagreement &d = report.disagreements.first();
+    QCOMPARE(d.story.trialcode, QStringLiteral("story1"));
+    QCOMPARE(d.story.occurrence, 1);
+    QCOMPARE(d.storyIndexA, 1);
+    QCOMPARE(d.storyIndexB, 1);
+    QCOMPARE(d.code, QStringLiteral("ach2"));
+    QCOMPARE(d.countA, 1);
+    QCOMPARE(d.countB, 2);
+
+    QCOMPARE(report.unmatchedFiles.size(), 2);
+    QCOMPARE(report.unmatchedFiles.at(0).scorer, Scorer::A);
+    QCOMPARE(report.unmatchedFiles.at(0).place.fileName, QStringLiteral("y.dat"));
+    QCOMPARE(report.unmatchedFiles.at(1).scorer, Scorer::B);
+    QCOMPARE(report.unmatchedFiles.at(1).place.fileName, QStringLiteral("z.dat"));
+
+    QCOMPARE(report.unmatchedSubjects.size(), 2);
+    QCOMPARE(report.unmatchedSubjects.at(0).scorer, Scorer::A);
+    QCOMPARE(report.unmatchedSubjects.at(0).place.subjectId, QStringLiteral("2"));
+    QCOMPARE(report.unmatchedSubjects.at(1).scorer, Scorer::B);
+    QCOMPARE(report.unmatchedSubjects.at(1).place.subjectId, QStringLiteral("3"));
+
+    QCOMPARE(report.unmatchedStories.size(), 2);
+    const AgreementReport::Unmatched &storyOfA = report.unmatchedStories.at(0);
+    QCOMPARE(storyOfA.scorer, Scorer::A);
+    QCOMPARE(storyOfA.place.trialcode, QStringLiteral("story2"));
+    QCOMPARE(storyOfA.place.occurrence, 0);
+    QCOMPARE(storyOfA.storyIndex, 2);
+    const AgreementReport::Unmatched &storyOfB = report.unmatchedStories.at(1);
+    QCOMPARE(storyOfB.scorer, Scorer::B);
+    QCOMPARE(storyOfB.place.trialcode, QStringLiteral("story1"));
+    QCOMPARE(storyOfB.place.occurrence, 2);
+    QCOMPARE(storyOfB.storyIndex, 2);
+
+    QCOMPARE(report.skippedFiles.size(), 2);
+    QCOMPARE(report.skippedFiles.at(0).scorer, Scorer::A);
+    QCOMPARE(report.skippedFiles.at(0).filePath, pathOf(QStringLiteral("a/broken.dat")));
+    QCOMPARE(report.skippedFiles.at(0).reason,
+             QStringLiteral("Not enough data in file (only a header?)"));
+    QCOMPARE(report.skippedFiles.at(1).scorer, Scorer::B);
+    QCOMPARE(report.skippedFiles.at(1).filePath, pathOf(QStringLiteral("b/x.dat")));
+    QVERIFY(!report.skippedFiles.at(1).reason.isEmpty());
+
+    for (int i = 0; i < dataFiles.size(); ++i)
+        QCOMPARE(contentOf(pathOf(dataFiles.at(i))), before.at(i));
+}
+
+void TestScorerAgreement::summaryText()
+{
+    const AgreementReport report = compareStudy();
+    const QString expected = QStringLiteral(
+        "Files compared     1\n"
+        "Subjects compared  4\n"
+        "Stories compared   6\n"
+        "\n"
+        "Code  Group    By A  By B  Agreements  Category agreement\n"
+        "ach1  Group 1     4     7           3                0.55\n"
+        "ach2  Group 1     2     3           1                0.40\n"
+        "aff1  Group 2     1     0           0                0.00\n"
+        "pow1  Group 3     0     0           0                1.00\n"
+        "\n"
+        "Group    By A  By B  Agreements  Category agreement  ICC(2,1)     r  Subjects\n"
+        "Group 1     6    10           4                0.50      0.64  0.80         4\n"
+        "Group 2     1     0           0                0.00      0.00   n/a         4\n"
+        "Group 3     0     0           0                1.00       n/a   n/a         4\n"
+        "Overall     7    10           4                0.47\n"
+        "\n"
+        "Disagreements: 8\n");
+    QCOMPARE(AgreementReportWriter::summaryText(report), expected);
+}
+
+void TestScorerAgreement::summaryListsWhatOneScorerLacks()
+{
+    AgreementReport report;
+    report.unmatchedFiles = {{Scorer::B, {"z.dat", {}, {}, 0}, -1}};
+    report.unmatchedSubjects = {{Scorer::A, {"x.dat", "2", {}, 0}, -1}};
+    report.unmatchedStories = {{Scorer::A, {"x.dat", "1", "story2", 0}, 2},
+                               {Scorer::B, {"x.dat", "1", "story1", 2}, 2}};
+    report.skippedFiles = {
+        {Scorer::A, "/data/a/notes.txt", "File not compatible:\nfield 'date' is missing \n"}};
+
+    const QString expectedEnd = QStringLiteral("Disagreements: 0\n"
+                                               "\n"
+                                               "Only scorer A has:\n"
+                                               "  x.dat, subject 2\n"
+                                               "  x.dat, subject 1, story2\n"
+                                               "\n"
+                                               "Only scorer B has:\n"
+                                               "  z.dat\n"
+                                               "  x.dat, subject 1, story1 #3\n"
+                                               "\n"
+                                               "Not loaded:\n"
+                                               "  A: /data/a/notes.txt: File not compatible: "
+                                               "field 'date' is missing\n");
+    const QString text = AgreementReportWriter::summaryText(report);
+    QVERIFY2(text.endsWith(expectedEnd), qPrintable(text));
+}
+
+void TestScorerAgreement::tabSeparatedReport()
+{
+    AgreementReport report = compareStudy();
+    report.unmatchedStories.append({Scorer::B, {"study.dat", "4", "story1", 1}, 2});
+    report.skippedFiles.append(
+        {Scorer::A, "/data/a/notes.txt", "File not compatible:\nfield 'date' is missing \n"});
+
+    const QString text = AgreementReportWriter::tabSeparatedText(report);
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    QVERIFY(lines.contains("ach1\tGroup 1\t4\t7\t3\t0.5455"));
+    QVERIFY(lines.contains("Group 1\t6\t10\t4\t0.5000\t0.6400\t0.8000\t4"));
+    QVERIFY(lines.contains("Group 2\t1\t0\t0\t0.0000\t0.0000\tn/a\t4"));
+    QVERIFY(lines.contains("Overall\t7\t10\t4\t0.4706\t\t\t"));
+    QVERIFY(lines.contains("study.dat\t3\tstory1\t1\tach1\tGroup 1\t2\t1"
+                           "\t=ach1 =ach1 =ach2\t=ach1 =ach2 =ach2"));
+    QVERIFY(lines.contains("B\tstudy.dat\t4\tstory1\t2"));
+    QVERIFY(lines.contains("A\t/data/a/notes.txt\tFile not compatible: field 'date' is missing"));
+
+    // Each block: a title, a column-name line and rows of as many cells.
+    const QStringList blocks = text.split(QStringLiteral("\n\n"));
+    QCOMPARE(blocks.size(), 6);
+    for (const QString &block : blocks) {
+        const QStringList blockLines = block.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QVERIFY(blockLines.size() >= 2);
+        const int columns = int(blockLines.at(1).count(QLatin1Char('\t')));
+        for (int i = 2; i < blockLines.size(); ++i)
+            QCOMPARE(blockLines.at(i).count(QLatin1Char('\t')), columns);
+    }
+
+    const QString reportPath = pathOf(QStringLiteral("report.tsv"));
+    QString error;
+    QVERIFY(AgreementReportWriter::writeTabSeparated(report, reportPath, error));
+    QCOMPARE(QString::fromUtf8(contentOf(reportPath)), text);
+}
+
+void TestScorerAgreement::unwritableReportKeepsNothing()
+{
+    const QString reportPath = pathOf(QStringLiteral("missing/report.tsv"));
+    QString error;
+    QVERIFY(!AgreementReportWriter::writeTabSeparated(AgreementReport(), reportPath, error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(reportPath));
+}
+
+QTEST_GUILESS_MAIN(TestScorerAgreement)
+#include "tst_scoreragreement.moc"
