@@ -1,0 +1,145 @@
+// Measures the count table for 200 subjects with 8 stories each, 40 legal
+// codes in 8 groups and 5 counted words: building its lines and writing the
+// file. Prints medians.
+
+#include "app/appsettings.h"
+#include "app/settingskeys.h"
+#include "data/datparser.h"
+#include "data/subjectfile.h"
+#include "export/counttable.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int runs = 9;
+constexpr int files = 20;
+constexpr int subjectsPerFile = 10;
+constexpr int storiesPerSubject = 8;
+constexpr int otherRowsPerStory = 4;
+constexpr int codesPerGroup = 5;
+
+const QString header = QStringLiteral(
+    "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tlatency\tresponse");
+
+// About 90 words with a few codes written into the text, as a scored story has them.
+QString response(int variant)
+{
+    QString text;
+    for (int sentence = 0; sentence < 9; ++sentence) {
+        text += QStringLiteral("The man at the window looks at the sea and thinks of his brother "
+                               "=A%1 who left. ")
+                    .arg((variant + sentence) % codesPerGroup + 1);
+        if (sentence % 3 == 0)
+            text +=
+                QStringLiteral("He did not want to go =B%1. ").arg(sentence % codesPerGroup + 1);
+    }
+    return text;
+}
+
+void writeDataFile(const QString &path, int firstSubject)
+{
+    QStringList lines = {header};
+    for (int s = 0; s < subjectsPerFile; ++s) {
+        const QString subject = QString::number(firstSubject + s);
+        int trial = 0;
+        for (int story = 0; story < storiesPerSubject; ++story) {
+            for (int other = 0; other < otherRowsPerStory; ++other) {
+                lines << QStringLiteral(
+                             "2024-05-01\t10:00:00\t%1\t%2\t%3\tpractice\tfixation\t350\t0")
+                             .arg(subject)
+                             .arg(story + 1)
+                             .arg(++trial);
+            }
+            lines << QStringLiteral("2024-05-01\t10:00:00\t%1\t%2\t%3\tstories\tstory%4\t9000\t%5")
+                         .arg(subject)
+                         .arg(story + 1)
+                         .arg(++trial)
+                         .arg(story + 1)
+                         .arg(response(firstSubject + s + story));
+        }
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(lines.join(QStringLiteral("\r\n")).toUtf8()) < 0)
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+void configureCounting()
+{
+    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+        QStringList codes;
+        for (int code = 1; code <= codesPerGroup; ++code)
+            codes << QStringLiteral("%1%2").arg(QChar(u'A' + group)).arg(code);
+        appSettings()->setValue(SettingsKeys::legalCodes(group), codes.join(QLatin1Char(' ')));
+    }
+    appSettings()->setValue(SettingsKeys::words, QStringLiteral("not sea he brother window"));
+}
+
+double medianMilliseconds(const std::function<void()> &work)
+{
+    QList<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return times.at(times.size() / 2);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!dir.isValid())
+        qFatal("no temporary folder");
+    AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
+    configureCounting();
+
+    SubjectMap subjects;
+    for (int f = 0; f < files; ++f) {
+        const QString path = dir.filePath(QStringLiteral("run%1.dat").arg(f));
+        writeDataFile(path, f * subjectsPerFile + 1);
+        DatParser parser(path);
+        QString error;
+        if (!parser.check(error))
+            qFatal("%s: %s", qPrintable(path), qPrintable(error));
+        parser.loadInto(subjects);
+    }
+    QList<const SubjectFile *> chosen;
+    for (const SubjectFile &subject : std::as_const(subjects))
+        chosen << &subject;
+
+    QStringList lines;
+    const double build = medianMilliseconds([&] { lines = CountTable::countTableLines(chosen); });
+    const QString tablePath = dir.filePath(QStringLiteral("table.dat"));
+    const double write = medianMilliseconds([&] {
+        if (!CountTable::writeCountTable(tablePath, lines))
+            qFatal("cannot write the table");
+    });
+
+    std::printf("count table: %lld subjects x %d stories, 40 codes, 5 words (%lld columns, %lld "
+                "bytes), median of %d runs\n",
+                static_cast<long long>(chosen.size()), storiesPerSubject,
+                static_cast<long long>(lines.first().count(QLatin1Char('\t')) + 1),
+                static_cast<long long>(QFileInfo(tablePath).size()), runs);
+    std::printf("  countTableLines: %8.1f ms\n", build);
+    std::printf("  writeCountTable: %8.1f ms\n", write);
+    return 0;
+}

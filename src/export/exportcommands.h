@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <QList>
+#include <QString>
+
+class DataView;
+class QWidget;
+class SubjectFile;
+
+// The commands of the main window's export page: the clipboard copy and
+// paste, the response files and the count table, each for all listed subjects
+// or for the selected ones. The formats themselves live in ClipboardText,
+// ClipboardImport, ResponseFiles and CountTable; this class asks for targets,
+// reads the clipboard and shows the outcome.
+class ExportCommands
+{
+    // The commands' texts are the main window's own.
+    Q_DECLARE_TR_FUNCTIONS(MainWindow)
+
+public:
+    // dialogParent parents the file dialogs; view is the subject list.
+    ExportCommands(QWidget *dialogParent, DataView *view);
+
+    // The records of all rows, those hidden by the search filter included, or
+    // of the selected rows in selection order. The list's model owns them.
+    QList<const SubjectFile *> exportSubjects(bool all) const;
+    QString clipboardText(bool all) const;
+
+    void copyToClipboard(bool all);
+    void pasteFromClipboard();
+    void pasteClipboardText(const QString &text);
+    void exportResponseFiles(bool all);
+    void exportCountTable(bool all);
+
+private:
+    QWidget *m_dialogParent;
+    DataView *m_view;
+};

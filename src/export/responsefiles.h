@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QDir;
+class SubjectFile;
+
+// One text file per story holding its response, named by the file-name
+// pattern of the settings, in which bracketed required field names stand for
+// the story's values.
+namespace ResponseFiles {
+
+// The file name for story i: the pattern with the story's values put in, then
+// every "/", "\" and ":" turned into "-".
+QString exportFileName(const SubjectFile &subject, int i);
+
+// Writes every story's response into directory, in the data file's encoding,
+// overwriting files of the same name. Returns the paths that could not be
+// written, among them those whose name is empty, "." or "..", which would not
+// make a file of the story's own there; the other stories are written all the same.
+QStringList exportResponseFiles(const SubjectFile &subject, const QDir &directory);
+
+} // namespace ResponseFiles
