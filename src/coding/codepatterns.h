@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QRegExp>
+#include <QString>
+#include <QStringList>
+
+// The rules for annotation codes: how the settings turn into code patterns, how
+// a code is found in a text and how the words of a response are counted. The
+// settings are read afresh on every call. Codes and the code syntax are regular
+// expressions (QRegExp syntax) and are deliberately not escaped.
+namespace CodePatterns {
+
+// The legal codes of one group, split at single blanks with empty parts dropped.
+QStringList legalCodes(int group);
+
+// The codes of one group, each put into the code syntax when withSyntax is set.
+QStringList groupPatterns(int group, bool withSyntax);
+
+// The patterns of all groups, group 0 first; duplicates stay, nothing is sorted.
+QStringList codePatterns(bool withSyntax);
+
+// Any of the patterns followed by a word boundary, case-sensitive.
+QRegExp codeMatch(const QStringList &patterns);
+
+// The number of positions at which pattern matches in text, resuming the search
+// one character after each match start, so overlapping matches count separately.
+int countMatchStarts(const QRegExp &pattern, const QString &text);
+
+// The words of text once its codes are removed.
+int countWords(const QString &text);
+
+} // namespace CodePatterns

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QTextEdit>
+
+// The editor of a response or a note. A data file has no escaping, so the text
+// is kept on one line: Enter, Return and Tab are refused (they go on to the
+// parent widgets), and pasted or dropped text arrives as plain text with its
+// line breaks and tabs turned into blanks.
+class ResponseEdit : public QTextEdit
+{
+    Q_OBJECT
+
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void insertFromMimeData(const QMimeData *source) override;
+};

@@ -1,0 +1,342 @@
+#include "app/appconstants.h"
+#include "app/appsettings.h"
+#include "app/settingskeys.h"
+#include "settings/settings.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QColor defaultColor()
+{
+    return QColor(AppConstants::defaultCodeColor);
+}
+
+template<typename T>
+T *child(const QWidget &dialog, const QString &name)
+{
+    T *widget = dialog.findChild<T *>(name);
+    if (!widget)
+        qFatal("no widget named %s", qPrintable(name));
+    return widget;
+}
+
+QLineEdit *legalCodesEdit(const QWidget &dialog, int group)
+{
+    return child<QLineEdit>(dialog, QStringLiteral("legalCodes%1").arg(group));
+}
+
+QColor textColor(const QLineEdit *edit, QPalette::ColorGroup group = QPalette::Active)
+{
+    return edit->palette().color(group, QPalette::Text);
+}
+
+// Runs answer on the modal dialog of type T as soon as it is open.
+template<typename T>
+void whenModal(std::function<void(T *)> answer)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, [poll, answer] {
+        if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start();
+}
+
+struct ColorDialogSeen
+{
+    QString title;
+    QColor initial;
+    bool nativeDialog = true;
+};
+
+// Answers the next colour dialog with choice, or cancels it when choice is invalid.
+void answerColorDialog(const QColor &choice, ColorDialogSeen *seen)
+{
+    whenModal<QColorDialog>([choice, seen](QColorDialog *dialog) {
+        seen->title = dialog->windowTitle();
+        seen->initial = dialog->currentColor();
+        seen->nativeDialog = !dialog->testOption(QColorDialog::DontUseNativeDialog);
+        if (choice.isValid()) {
+            dialog->setCurrentColor(choice);
+            dialog->accept();
+        } else {
+            dialog->reject();
+        }
+    });
+}
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void freshStoreGetsTheDialogKeys();
+    void storedValuesAreShown();
+    void cancelStillStores();
+    void typingCodesStoresEveryKeystroke();
+    void colourChosenInTheColourDialog();
+    void cancelledColourDialogChangesNothing();
+    void unknownField_data();
+    void unknownField();
+
+private:
+    QString settingsPath() const { return dir->filePath(QStringLiteral("settings.ini")); }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<AppSettings> settings;
+};
+
+void TestSettings::init()
+{
+    dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(dir->isValid());
+    settings = std::make_unique<AppSettings>(settingsPath());
+}
+
+void TestSettings::cleanup()
+{
+    settings.reset();
+    dir.reset();
+}
+
+void TestSettings::freshStoreGetsTheDialogKeys()
+{
+    {
+        Settings dialog;
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("Settings"));
+        QVERIFY(!dialog.windowIcon().pixmap(QSize(16, 16)).isNull());
+        QCOMPARE(dialog.size(), QSize(579, 480));
+        QCOMPARE(child<QTabWidget>(dialog, QStringLiteral("tabWidget"))->currentIndex(), 0);
+        QVERIFY(child<QCheckBox>(dialog, QStringLiteral("checkSortTrials_2"))->isChecked());
+        auto *filterRow = child<QComboBox>(dialog, QStringLiteral("filterRow"));
+        QStringList fields;
+        for (int i = 0; i < filterRow->count(); ++i)
+            fields << filterRow->itemText(i);
+        QCOMPARE(fields, AppConstants::requiredFields);
+        QCOMPARE(filterRow->currentText(), QStringLiteral("trialcode"));
+        QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("filterRegExp"))->text(),
+                 QStringLiteral("story*"));
+        QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("codeSyntaxRegExp"))->text(),
+                 QStringLiteral("=[code]"));
+        QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("wordCountEdit"))->text(),
+                 QStringLiteral("nicht"));
+        QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("exportCodeEdit"))->text(),
+                 QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt"));
+        QCOMPARE(child<QLabel>(dialog, QStringLiteral("labelExportCodes"))->text(),
+                 QStringLiteral("<b>[date], [time], [subject], [blocknum], [trialnum], "
+                                "[blockcode], [trialcode], [response]</b>"));
+        for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+            QVERIFY(legalCodesEdit(dialog, group)->text().isEmpty());
+            QCOMPARE(textColor(legalCodesEdit(dialog, group)), defaultColor());
+        }
+    }
+    settings.reset();
+
+    QFile file(settingsPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.readAll().contains("codeColor"));
+
+    AppSettings reopened(settingsPath());
+    QStringList expectedKeys = {
+        QStringLiteral("codes/codeSyntax"),   QStringLiteral("export/code"),
+        QStringLiteral("general/sortTrials"), QStringLiteral("rowFilter/field"),
+        QStringLiteral("rowFilter/regExp"),   QStringLiteral("wordCount/words"),
+    };
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
+        expectedKeys << SettingsKeys::legalCodes(group);
+    expectedKeys.sort();
+    QStringList keys = appSettings()->allKeys();
+    keys.sort();
+    QCOMPARE(keys, expectedKeys);
+
+    QCOMPARE(appSettings()->value(SettingsKeys::sortTrials).toBool(), true);
+    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterField).toString(),
+             QStringLiteral("trialcode"));
+    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
+             QStringLiteral("story*"));
+    QCOMPARE(appSettings()->value(SettingsKeys::codeSyntax).toString(), QStringLiteral("=[code]"));
+    QCOMPARE(appSettings()->value(SettingsKeys::words).toString(), QStringLiteral("nicht"));
+    QCOMPARE(appSettings()->value(SettingsKeys::exportCode).toString(),
+             QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt"));
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
+        QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(group)).toString(), QString());
+}
+
+void TestSettings::storedValuesAreShown()
+{
+    appSettings()->setValue(SettingsKeys::sortTrials, false);
+    appSettings()->setValue(SettingsKeys::legalCodes(4), QStringLiteral("aff1  pow2"));
+    appSettings()->setValue(SettingsKeys::codeColor(4), QStringLiteral("red"));
+    appSettings()->setValue(SettingsKeys::codeColor(5), AppConstants::defaultCodeColor);
+
+    Settings dialog;
+    QVERIFY(!child<QCheckBox>(dialog, QStringLiteral("checkSortTrials_2"))->isChecked());
+    QCOMPARE(legalCodesEdit(dialog, 4)->text(), QStringLiteral("aff1  pow2"));
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        QCOMPARE(textColor(legalCodesEdit(dialog, 4), group), QColor(Qt::red));
+    // Stored colours are written back in the form QColor::name() gives.
+    QCOMPARE(appSettings()->value(SettingsKeys::codeColor(4)).toString(),
+             QStringLiteral("#ff0000"));
+    QCOMPARE(appSettings()->value(SettingsKeys::codeColor(5)).toString(),
+             AppConstants::defaultCodeColor);
+    QVERIFY(!appSettings()->contains(SettingsKeys::codeColor(6)));
+}
+
+void TestSettings::cancelStillStores()
+{
+    auto *dialog = new Settings;
+    whenModal<Settings>([](Settings *shown) {
+        auto *regExp = child<QLineEdit>(*shown, QStringLiteral("filterRegExp"));
+        regExp->selectAll();
+        QTest::keyClicks(regExp, QStringLiteral("tale\\d"));
+        QTest::keyClick(child<QCheckBox>(*shown, QStringLiteral("checkSortTrials_2")),
+                        Qt::Key_Space);
+        auto *buttons = child<QDialogButtonBox>(*shown, QStringLiteral("buttonCancel"));
+        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+    });
+    QCOMPARE(dialog->exec(), int(QDialog::Rejected));
+    QVERIFY(!appSettings()->contains(SettingsKeys::rowFilterRegExp));
+    delete dialog;
+
+    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
+             QStringLiteral("tale\\d"));
+    QCOMPARE(appSettings()->value(SettingsKeys::sortTrials).toBool(), false);
+}
+
+void TestSettings::typingCodesStoresEveryKeystroke()
+{
+    Settings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
+    QLineEdit *edit = legalCodesEdit(dialog, 2);
+
+    const QString typed = QStringLiteral("A1 B2");
+    for (int i = 0; i < typed.size(); ++i) {
+        QTest::keyClicks(edit, typed.mid(i, 1));
+        QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(2)).toString(), typed.left(i + 1));
+        QCOMPARE(codesChanged.count(), i + 1);
+    }
+
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(appSettings()->contains(SettingsKeys::legalCodes(2)));
+    QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(2)).toString(), QString());
+    QCOMPARE(codesChanged.count(), typed.size() + 1);
+}
+
+void TestSettings::colourChosenInTheColourDialog()
+{
+    {
+        Settings dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
+        auto *button = child<QPushButton>(dialog, QStringLiteral("codeColor1"));
+        QCOMPARE(button->text(), QStringLiteral("Color"));
+
+        ColorDialogSeen seen;
+        answerColorDialog(Qt::red, &seen);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(seen.title, QStringLiteral("Select Color"));
+        QVERIFY(!seen.nativeDialog);
+        QCOMPARE(seen.initial, defaultColor());
+        QCOMPARE(appSettings()->value(SettingsKeys::codeColor(1)).toString(),
+                 QStringLiteral("#ff0000"));
+        QCOMPARE(textColor(legalCodesEdit(dialog, 1)), QColor(Qt::red));
+        QCOMPARE(codesChanged.count(), 1);
+
+        // Back to the default grey: the group keeps a stored colour from now on.
+        answerColorDialog(defaultColor(), &seen);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(seen.initial, QColor(Qt::red));
+        QCOMPARE(appSettings()->value(SettingsKeys::codeColor(1)).toString(),
+                 AppConstants::defaultCodeColor);
+        QCOMPARE(codesChanged.count(), 2);
+    }
+    Settings reopened;
+    QCOMPARE(textColor(legalCodesEdit(reopened, 1)), defaultColor());
+    QCOMPARE(appSettings()->value(SettingsKeys::codeColor(1)).toString(),
+             AppConstants::defaultCodeColor);
+}
+
+void TestSettings::cancelledColourDialogChangesNothing()
+{
+    appSettings()->setValue(SettingsKeys::codeColor(3), QStringLiteral("#0000ff"));
+    Settings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
+
+    ColorDialogSeen seen;
+    answerColorDialog(QColor(), &seen);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("codeColor2")), Qt::LeftButton);
+    answerColorDialog(QColor(), &seen);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("codeColor3")), Qt::LeftButton);
+
+    QCOMPARE(seen.initial, QColor(Qt::blue));
+    QVERIFY(!appSettings()->contains(SettingsKeys::codeColor(2)));
+    QCOMPARE(appSettings()->value(SettingsKeys::codeColor(3)).toString(),
+             QStringLiteral("#0000ff"));
+    QCOMPARE(textColor(legalCodesEdit(dialog, 3)), QColor(Qt::blue));
+    QCOMPARE(codesChanged.count(), 0);
+}
+
+void TestSettings::unknownField_data()
+{
+    QTest::addColumn<QString>("storedField");
+    QTest::addColumn<int>("expectedIndex");
+    QTest::addColumn<QString>("expectedStored");
+
+    QTest::newRow("known field") << QStringLiteral("blockcode") << 5 << QStringLiteral("blockcode");
+    QTest::newRow("other case") << QStringLiteral("Trialcode") << -1 << QString();
+    QTest::newRow("not a required field") << QStringLiteral("latency") << -1 << QString();
+    QTest::newRow("empty") << QString() << -1 << QString();
+}
+
+void TestSettings::unknownField()
+{
+    QFETCH(QString, storedField);
+    QFETCH(int, expectedIndex);
+    QFETCH(QString, expectedStored);
+
+    appSettings()->setValue(SettingsKeys::rowFilterField, storedField);
+    {
+        Settings dialog;
+        auto *filterRow = child<QComboBox>(dialog, QStringLiteral("filterRow"));
+        QCOMPARE(filterRow->currentIndex(), expectedIndex);
+        QCOMPARE(filterRow->currentText(), expectedStored);
+    }
+    QVERIFY(appSettings()->contains(SettingsKeys::rowFilterField));
+    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterField).toString(), expectedStored);
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
