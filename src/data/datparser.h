@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
@@ -26,6 +27,13 @@ public:
     // The subject keys this file's rows would be stored under, in first-row order.
     QStringList subjectKeys() const;
 
+    // The reasons conflictWith() gives.
+    static QString alreadyLoadedReason();
+    static QString keysTakenReason();
+
     QList<QStringList> table;
     QString fileName;
+
+private:
+    QSharedPointer<DataFile> m_file;
 };

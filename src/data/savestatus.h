@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -22,4 +23,9 @@ public:
 signals:
     void saveFailed(const QString &filePath, const QString &reason);
     void saveSucceeded(const QString &filePath);
+
+private:
+    SaveStatus() = default;
+
+    QHash<QString, QString> m_failures;
 };

@@ -32,8 +32,9 @@ public:
     void setValue(int i, const QString &field, const QString &value);
     void save();
 
-    // Removes a column from this subject. For a file of several subjects the
-    // column stays in the file while another subject's cells hold a value.
+    // Removes a column from this subject. While a row of another subject of
+    // the same file keeps a value in it, only this subject's cells are
+    // cleared. Nothing is written until save().
     void removeField(const QString &field);
 
     QString subjectId;
@@ -45,6 +46,10 @@ public:
     // The data file this record was loaded from, shared by every record of
     // that file; null for scratch records that were never loaded.
     QSharedPointer<DataFile> dataFile;
+
+private:
+    // The index in rows of story i, or -1.
+    qsizetype rowOfStory(int i) const;
 };
 
 using SubjectMap = QMap<QString, SubjectFile>;

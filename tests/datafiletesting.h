@@ -1,0 +1,94 @@
+#pragma once
+
+// Helpers shared by the data file tests: data files written byte for byte
+// into a temporary folder, read back, and a settings store with the default
+// story filter.
+
+#include "app/appsettings.h"
+#include "app/settingskeys.h"
+#include "data/datparser.h"
+#include "data/subjectfile.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QSettings>
+#include <QString>
+#include <QSysInfo>
+#include <QTemporaryDir>
+
+#include <memory>
+
+namespace DataFileTesting {
+
+// The required fields, with the subject third and the response last.
+inline const QByteArray header =
+    "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse";
+
+// A data line of that header.
+inline QByteArray line(const QByteArray &subject, const QByteArray &trialcode,
+                       const QByteArray &response)
+{
+    return "2024-05-01\t10:00:00\t" + subject + "\t1\t1\tstories\t" + trialcode + "\t" + response;
+}
+
+// text as UTF-16 code units in the given byte order, without a byte-order mark.
+inline QByteArray utf16(const QString &text, QSysInfo::Endian order)
+{
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8);
+        const char low = char(c.unicode() & 0xFF);
+        bytes.append(order == QSysInfo::LittleEndian ? low : high);
+        bytes.append(order == QSysInfo::LittleEndian ? high : low);
+    }
+    return bytes;
+}
+
+inline QString writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(content) != content.size())
+        qFatal("cannot write the fixture %s", qPrintable(path));
+    return path;
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A settings store in its own folder with the story filter the settings
+// dialog stores by default.
+class DefaultFilterSettings
+{
+public:
+    DefaultFilterSettings()
+        : m_settings(m_dir.filePath(QStringLiteral("settings.ini")))
+    {
+        appSettings()->setValue(SettingsKeys::rowFilterField,
+                                SettingsKeys::Defaults::rowFilterField);
+        appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                                SettingsKeys::Defaults::rowFilterRegExp);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    AppSettings m_settings;
+};
+
+// Reads, checks and loads one file into subjects; false when it cannot load.
+inline bool load(const QString &path, SubjectMap &subjects)
+{
+    DatParser parser(path);
+    QString error;
+    if (!parser.check(error) || !parser.conflictWith(subjects).isEmpty())
+        return false;
+    parser.loadInto(subjects);
+    return true;
+}
+
+} // namespace DataFileTesting
