@@ -1,18 +1,22 @@
+#include "app/appconstants.h"
 #include "app/appsettings.h"
+#include "coding/mainwindow.h"
 
 #include <QApplication>
-#include <QMainWindow>
+#include <QIcon>
 
 #include <memory>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quillmar"));
+    QApplication::setApplicationName(AppConstants::programName);
     QApplication::setApplicationVersion(QStringLiteral(QUILLMAR_VERSION));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/Icons/logo.png")));
 
+    // The store is written before the window and the loaded subjects go away.
     auto settings = std::make_unique<AppSettings>(AppSettings::defaultFilePath());
-    auto window = std::make_unique<QMainWindow>();
+    auto window = std::make_unique<MainWindow>();
     window->show();
     const int result = app.exec();
     settings.reset();

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QModelIndexList>
+
+#include <memory>
+
+class ExportCommands;
+class Highlighter;
+class QAbstractButton;
+class QListWidgetItem;
+class QTextEdit;
+class SubjectFile;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The program's only window: the subject list on the left, the coding and the
+// export pages on the right. It keeps the subject being coded in step with the
+// list's selection and writes every edit of a story straight into its data file.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+private slots:
+    // Connected by object name when the form is built.
+    void on_settingsButton_clicked();
+    void on_dataView_selectionChangedSignal(const QModelIndexList &selected);
+    void on_dataView_dataChangedSignal();
+    void on_listWidget_currentItemChanged(QListWidgetItem *current, QListWidgetItem *previous);
+    void on_responseEdit_textChanged();
+    void on_noteEdit_textChanged();
+    void on_toolButtonNoteNext_clicked();
+    void on_toolButtonNotePrev_clicked();
+    void on_toolButtonSeenNext_clicked();
+    void on_toolButtonSeenPrev_clicked();
+    void on_buttonCopyToClipboard_clicked();
+    void on_buttonCopyAllToClipboard_clicked();
+    void on_buttonPasteFromClipboard_clicked();
+    void on_buttonExportAll_clicked();
+    void on_buttonExportSome_clicked();
+    void on_buttonExportAllTable_clicked();
+    void on_buttonExportSomeTable_clicked();
+    void on_searchEdit_textEdited(const QString &text);
+
+private:
+    // A place in the searches: a row of the subject list and a row of the
+    // story list as it is filled for that subject.
+    struct SearchPosition
+    {
+        int subjectRow;
+        int storyRow;
+    };
+    using Search = bool (MainWindow::*)(SearchPosition from);
+    enum class SearchDirection
+    {
+        Forward,
+        Backward
+    };
+
+    // Connected explicitly. As plain functions they stay out of the connection
+    // by name, which would find no child to connect them to.
+    void on_dataView_currentItemDeleted();
+    void on_codesChanged();
+
+    void addClickShortcut(Qt::Key key, QAbstractButton *button);
+    void rehighlightResponse();
+
+    void leaveSubject();
+    bool askToMarkScored(const SubjectFile &subject);
+    void refreshStoryList();
+    void showStory(const QListWidgetItem *item);
+    void showCurrentStoryAgain();
+    int storyOfItem(const QListWidgetItem *item) const;
+    int selectedStory() const;
+    QStringList listedLabels() const;
+    void writeBack(QTextEdit *editor, const QString &field);
+    void updateStoryInfo();
+    void updateStoryIcons();
+
+    void search(Search search, SearchDirection direction, const QString &question);
+    bool findNextStory(SearchPosition from);
+    bool findPreviousStory(SearchPosition from);
+    bool findNextNote(SearchPosition from);
+    bool findPreviousNote(SearchPosition from);
+    SearchPosition searchStart(SearchDirection direction) const;
+    SearchPosition homePosition() const;
+    bool isSearchable(int subjectRow) const;
+    SubjectFile *subjectAt(int subjectRow) const;
+    void makeSubjectCurrent(int subjectRow);
+    void showStoryRow(int storyRow);
+
+    std::unique_ptr<Ui::MainWindow> ui;
+    // Owned by the subject list's model; null while no subject is active.
+    SubjectFile *currentSubject = nullptr;
+    Highlighter *highlighter = nullptr;
+    std::unique_ptr<ExportCommands> exports;
+};

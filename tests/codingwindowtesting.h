@@ -1,0 +1,147 @@
+#pragma once
+
+// Helpers shared by the main window tests: a fresh settings store and a shown
+// main window in a temporary folder, data files dropped onto its subject
+// list, and the modal boxes it opens answered with keys.
+
+#include "app/appsettings.h"
+#include "coding/mainwindow.h"
+#include "coding/responseedit.h"
+#include "subjectlisttesting.h"
+#include "subjects/dataview.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMap>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace CodingWindowTesting {
+
+using SubjectListTesting::readFile;
+using SubjectListTesting::row;
+using SubjectListTesting::table;
+
+inline const QStringList header = SubjectListTesting::header;
+inline const QStringList withNote = header + QStringList{QStringLiteral("note")};
+inline const QStringList withNoteAndScored = withNote + QStringList{QStringLiteral("scored")};
+
+// The rows with one more cell each, empty unless given.
+inline QList<QStringList> extended(QList<QStringList> rows, const QMap<int, QString> &cells = {})
+{
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].append(cells.value(i));
+    return rows;
+}
+
+// While alive, answers the message boxes that open with the given keys in
+// order, and with Escape once the keys are used up; keeps the boxes' texts.
+class BoxAnswerer
+{
+public:
+    explicit BoxAnswerer(QList<Qt::Key> keys = {})
+        : m_keys(std::move(keys))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
+        m_timer.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    void answerOpenBox()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts.append(box->text());
+        QTest::keyClick(box, m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst());
+    }
+
+    QList<Qt::Key> m_keys;
+    QTimer m_timer;
+};
+
+// A main window over an empty settings store, shown and active.
+class Session
+{
+public:
+    Session()
+        : m_settings(m_dir.filePath(QStringLiteral("settings.ini")))
+    {
+        m_window.show();
+        m_window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&m_window));
+    }
+
+    MainWindow &window() { return m_window; }
+
+    template<typename T>
+    T *widget(const char *objectName) const
+    {
+        return m_window.findChild<T *>(QLatin1String(objectName));
+    }
+
+    DataView *dataView() const { return widget<DataView>("dataView"); }
+    QListWidget *storyList() const { return widget<QListWidget>("listWidget"); }
+    ResponseEdit *responseEdit() const { return widget<ResponseEdit>("responseEdit"); }
+    ResponseEdit *noteEdit() const { return widget<ResponseEdit>("noteEdit"); }
+
+    QString dataFile(const QString &name, const QList<QStringList> &rows,
+                     const QStringList &names = header) const
+    {
+        return SubjectListTesting::writeFile(QDir(m_dir.path()), name, table(names, rows));
+    }
+
+    void drop(const QStringList &paths)
+    {
+        QMimeData data;
+        data.setUrls(SubjectListTesting::fileUrls(paths));
+        SubjectListTesting::drop(dataView()->viewport(), &data);
+    }
+
+    // Clicks the subject's row as the scorer does.
+    void clickSubject(int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        const QRect rect = dataView()->visualRect(dataView()->model()->index(row, 0));
+        QTest::mouseClick(dataView()->viewport(), Qt::LeftButton, modifiers, rect.center());
+    }
+
+    void clickStory(int row)
+    {
+        const QRect rect = storyList()->visualItemRect(storyList()->item(row));
+        QTest::mouseClick(storyList()->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+    }
+
+    QStringList storyLabels() const
+    {
+        QStringList labels;
+        for (int row = 0; row < storyList()->count(); ++row)
+            labels.append(storyList()->item(row)->text());
+        return labels;
+    }
+
+    QString currentStoryLabel() const
+    {
+        const QListWidgetItem *item = storyList()->currentItem();
+        return item ? item->text() : QString();
+    }
+
+    // Types at the end of the editor's text, one key after the other.
+    static void typeAtEnd(ResponseEdit *editor, const QString &text)
+    {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClicks(editor, text);
+    }
+
+private:
+    QTemporaryDir m_dir;
+    AppSettings m_settings;
+    MainWindow m_window;
+};
+
+} // namespace CodingWindowTesting

@@ -1,0 +1,99 @@
+#include "app/settingskeys.h"
+#include "codingwindowtesting.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QShortcut>
+#include <QTabWidget>
+#include <QToolBar>
+
+#include <memory>
+
+using namespace CodingWindowTesting;
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void startsEmptyAndNarrow();
+    void startupStoresTheDialogSettings();
+    void pageKeysAreWindowShortcuts();
+    void settingsGoBeforeTheWindow();
+};
+
+void TestMainWindow::startsEmptyAndNarrow()
+{
+    Session session;
+    MainWindow &window = session.window();
+
+    QCOMPARE(window.windowTitle(), QStringLiteral("Quillmar"));
+    QCOMPARE(session.widget<QGroupBox>("groupBoxDataView")->title(),
+             QStringLiteral("Subjects (0):"));
+    QVERIFY(!session.widget<QLineEdit>("searchEdit")->isVisible());
+    QVERIFY(!session.widget<QLabel>("searchEditLabel")->isVisible());
+    QVERIFY(!session.widget<QTabWidget>("tabWidget")->isVisible());
+    QVERIFY(!session.widget<QToolBar>("mainToolBar")->isVisible());
+    QCOMPARE(session.widget<QTabWidget>("tabWidget")->currentWidget()->objectName(),
+             QStringLiteral("tabCoding"));
+    QVERIFY(!session.widget<QWidget>("tabCoding")->isEnabled());
+    // As narrow as the layout allows: the subject group alone needs 350 pixels.
+    QCOMPARE(window.width(), window.minimumSizeHint().width());
+    QVERIFY(window.width() >= 350);
+    QVERIFY(window.width() < 910);
+}
+
+void TestMainWindow::startupStoresTheDialogSettings()
+{
+    Session session;
+    QCOMPARE(appSettings()->value(SettingsKeys::sortTrials).toBool(), true);
+    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterField).toString(),
+             SettingsKeys::Defaults::rowFilterField);
+    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
+             SettingsKeys::Defaults::rowFilterRegExp);
+    QCOMPARE(appSettings()->value(SettingsKeys::codeSyntax).toString(),
+             SettingsKeys::Defaults::codeSyntax);
+    QVERIFY(appSettings()->contains(SettingsKeys::legalCodes(7)));
+    QVERIFY(!appSettings()->contains(SettingsKeys::lastSubject));
+}
+
+void TestMainWindow::pageKeysAreWindowShortcuts()
+{
+    Session session;
+    QStringList keys;
+    const QList<QShortcut *> shortcuts = session.window().findChildren<QShortcut *>();
+    for (const QShortcut *shortcut : shortcuts) {
+        QCOMPARE(shortcut->context(), Qt::WindowShortcut);
+        keys.append(shortcut->key().toString());
+    }
+    keys.sort();
+    QCOMPARE(keys, (QStringList{QStringLiteral("PgDown"), QStringLiteral("PgUp")}));
+}
+
+// The program destroys the settings store first, then the window with every
+// loaded subject; nothing in that teardown may reach for the store.
+void TestMainWindow::settingsGoBeforeTheWindow()
+{
+    QTemporaryDir dir;
+    const QString path = SubjectListTesting::writeFile(
+        QDir(dir.path()), QStringLiteral("a.dat"),
+        table(header, {row(QStringLiteral("1"), QStringLiteral("story1"), QStringLiteral("x"))}));
+    auto settings = std::make_unique<AppSettings>(dir.filePath(QStringLiteral("settings.ini")));
+    auto window = std::make_unique<MainWindow>();
+    window->show();
+    auto *view = window->findChild<DataView *>(QStringLiteral("dataView"));
+    QMimeData data;
+    data.setUrls(SubjectListTesting::fileUrls({path}));
+    SubjectListTesting::drop(view->viewport(), &data);
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QCOMPARE(window->findChild<QListWidget *>(QStringLiteral("listWidget"))->count(), 1);
+
+    settings.reset();
+    window.reset();
+    QVERIFY(QFile::exists(path));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"
