@@ -1,0 +1,115 @@
+#include "cli/agreementcommand.h"
+
+#include "agreement/agreementreport.h"
+#include "agreement/agreementreportwriter.h"
+#include "agreement/scoreragreement.h"
+#include "agreement/scoringset.h"
+#include "cli/console.h"
+#include "cli/datafileset.h"
+
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QHash>
+
+namespace {
+
+const QCommandLineOption scorerAOption(
+    QStringLiteral("a"),
+    QStringLiteral("A data file or a folder of data files scored by scorer A; may be repeated."),
+    QStringLiteral("A_FILES_OR_FOLDER"));
+const QCommandLineOption
+    scorerBOption(QStringLiteral("b"),
+                  QStringLiteral("The same data files as scored by scorer B; may be repeated."),
+                  QStringLiteral("B_FILES_OR_FOLDER"));
+const QCommandLineOption reportOption(
+    {QStringLiteral("o"), QStringLiteral("output")},
+    QStringLiteral("Writes the full report, the disagreements included, as tab-separated text "
+                   "into REPORT."),
+    QStringLiteral("REPORT"));
+
+// The paths that name files rather than folders, under their absolute paths.
+QHash<QString, QString> namedFiles(const QStringList &paths)
+{
+    QHash<QString, QString> files;
+    for (const QString &path : paths) {
+        const QFileInfo info(path);
+        if (!info.isDir())
+            files.insert(info.absoluteFilePath(), path);
+    }
+    return files;
+}
+
+} // namespace
+
+AgreementCommand::AgreementCommand()
+    : Command(QStringLiteral("agreement"),
+              QStringLiteral("Compares two scorers' codings of the same data files."))
+{}
+
+void AgreementCommand::addArguments(QCommandLineParser &parser) const
+{
+    parser.addOption(scorerAOption);
+    parser.addOption(scorerBOption);
+    parser.addOption(reportOption);
+}
+
+QString AgreementCommand::usageProblem(const QCommandLineParser &parser) const
+{
+    if (parser.values(scorerAOption).isEmpty() || parser.values(scorerBOption).isEmpty())
+        return QStringLiteral("both scorers' files are needed (--a and --b)");
+    const QStringList extra = operands(parser);
+    if (!extra.isEmpty())
+        return QStringLiteral("unexpected argument '%1'").arg(extra.first());
+    return {};
+}
+
+// A folder stands for the files in it, and files in it that are no data files
+// are only listed in the report; a file named on its own has to load.
+ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
+{
+    const QStringList pathsA = parser.values(scorerAOption);
+    const QStringList pathsB = parser.values(scorerBOption);
+    bool missing = false;
+    for (const QString &path : pathsA + pathsB) {
+        if (!QFileInfo::exists(path)) {
+            Console::printError(path + QStringLiteral(": No such file or folder."));
+            missing = true;
+        }
+    }
+    if (missing)
+        return ExitStatus::InvalidInput;
+
+    const ScoringSet scoringA = ScoringSet::load(pathsA);
+    const ScoringSet scoringB = ScoringSet::load(pathsB);
+    const AgreementReport report = ScorerAgreement::compare(scoringA, scoringB);
+    Console::write(AgreementReportWriter::summaryText(report).toUtf8());
+
+    ExitStatus status = ExitStatus::Success;
+    const QHash<QString, QString> named = namedFiles(pathsA + pathsB);
+    for (const AgreementReport::SkippedFile &file : report.skippedFiles) {
+        const auto given = named.constFind(file.filePath);
+        if (given != named.cend()) {
+            Console::printError(*given + QStringLiteral(": ") +
+                                DataFileSet::singleLineReason(file.reason));
+            status = ExitStatus::InvalidInput;
+        }
+    }
+    for (const ScoringSet *scoring : {&scoringA, &scoringB}) {
+        if (scoring->fileNames().isEmpty()) {
+            printError(QStringLiteral("no data file of scorer %1 could be loaded")
+                           .arg(scoring == &scoringA ? QLatin1Char('A') : QLatin1Char('B')));
+            status = ExitStatus::InvalidInput;
+        }
+    }
+
+    if (parser.isSet(reportOption)) {
+        const QString reportPath = parser.value(reportOption);
+        QString error;
+        if (!AgreementReportWriter::writeTabSeparated(report, reportPath, error)) {
+            printError(
+                QStringLiteral("cannot write the report into %1: %2").arg(reportPath, error));
+            status = ExitStatus::InvalidInput;
+        }
+    }
+    return status;
+}

@@ -1,0 +1,47 @@
+#include "cli/counttablecommand.h"
+
+#include "cli/console.h"
+#include "cli/datafileset.h"
+#include "export/counttable.h"
+
+#include <QCommandLineParser>
+
+namespace {
+
+const QCommandLineOption outputOption(
+    {QStringLiteral("o"), QStringLiteral("output")},
+    QStringLiteral("Writes the table into OUT, replacing it, instead of to standard output."),
+    QStringLiteral("OUT"));
+
+} // namespace
+
+CountTableCommand::CountTableCommand()
+    : DataFileCommand(QStringLiteral("count-table"),
+                      QStringLiteral("Writes the count table of the subjects, as the window "
+                                     "exports it."))
+{}
+
+void CountTableCommand::addOptions(QCommandLineParser &parser) const
+{
+    parser.addOption(outputOption);
+}
+
+ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFileSet &files)
+{
+    files.reportFailures();
+    const QList<const SubjectFile *> subjects = files.subjectList();
+    // As in the window, no subjects make no table.
+    if (subjects.isEmpty())
+        return ExitStatus::Success;
+    const QStringList lines = CountTable::countTableLines(subjects);
+    if (!parser.isSet(outputOption)) {
+        Console::write(lines.join(QLatin1Char('\n')).toUtf8());
+        return ExitStatus::Success;
+    }
+    const QString output = parser.value(outputOption);
+    if (!CountTable::writeCountTable(output, lines)) {
+        printError(QStringLiteral("cannot write the table into %1").arg(output));
+        return ExitStatus::InvalidInput;
+    }
+    return ExitStatus::Success;
+}

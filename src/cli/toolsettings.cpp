@@ -1,0 +1,82 @@
+#include "cli/toolsettings.h"
+
+#include "app/appconstants.h"
+#include "app/settingskeys.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+bool ToolSettings::open(const QString &filePath, QString &error)
+{
+    if (!m_copyDir.isValid()) {
+        error = QStringLiteral("cannot create a temporary folder: %1").arg(m_copyDir.errorString());
+        return false;
+    }
+    const bool given = !filePath.isEmpty();
+    const QString source = given ? filePath : AppSettings::defaultFilePath();
+    const QString copy = m_copyDir.filePath(QStringLiteral("settings.ini"));
+    if (!copySettingsFile(source, copy, given, error))
+        return false;
+
+    m_settings = std::make_unique<AppSettings>(copy);
+    if (appSettings()->status() != QSettings::NoError) {
+        error = QStringLiteral("%1 is not a settings file").arg(source);
+        return false;
+    }
+    completeAsTheWindowDoes();
+    return true;
+}
+
+// The bytes alone are copied: a read-only source must not make the copy
+// read-only too.
+bool ToolSettings::copySettingsFile(const QString &source, const QString &target, bool mustExist,
+                                    QString &error)
+{
+    QByteArray content;
+    if (QFileInfo::exists(source)) {
+        QFile file(source);
+        if (file.open(QIODevice::ReadOnly))
+            content = file.readAll();
+        if (!file.isOpen() || file.error() != QFileDevice::NoError) {
+            error = QStringLiteral("cannot read the settings file %1: %2")
+                        .arg(source, file.errorString());
+            return false;
+        }
+    } else if (mustExist) {
+        error = QStringLiteral("the settings file %1 does not exist").arg(source);
+        return false;
+    }
+    QFile copy(target);
+    if (!copy.open(QIODevice::WriteOnly) || copy.write(content) != content.size() ||
+        !copy.flush()) {
+        error = QStringLiteral("cannot copy the settings file: %1").arg(copy.errorString());
+        return false;
+    }
+    return true;
+}
+
+// What building and destroying the settings dialog leaves in the store: every
+// dialog key read with the dialog's default and stored back. A row-filter field
+// that is not a required field is no choice of the dialog and becomes empty.
+void ToolSettings::completeAsTheWindowDoes()
+{
+    namespace Keys = SettingsKeys;
+    namespace Defaults = SettingsKeys::Defaults;
+    QSettings *store = appSettings();
+
+    const QString field = store->value(Keys::rowFilterField, Defaults::rowFilterField).toString();
+    store->setValue(Keys::rowFilterField,
+                    AppConstants::requiredFields.contains(field) ? field : QString());
+    const auto complete = [store](const QString &key, const QString &fallback) {
+        store->setValue(key, store->value(key, fallback).toString());
+    };
+    complete(Keys::rowFilterRegExp, Defaults::rowFilterRegExp);
+    complete(Keys::codeSyntax, Defaults::codeSyntax);
+    complete(Keys::words, Defaults::words);
+    complete(Keys::exportCode, Defaults::exportCode);
+    for (int group = 0; group < Keys::codeGroupCount; ++group)
+        complete(Keys::legalCodes(group), QString());
+    store->setValue(Keys::sortTrials,
+                    store->value(Keys::sortTrials, Defaults::sortTrials).toBool());
+}

@@ -1,0 +1,665 @@
+#include "agreement/agreementreportwriter.h"
+#include "agreement/scoreragreement.h"
+#include "agreement/scoringset.h"
+#include "app/appsettings.h"
+#include "app/settingskeys.h"
+#include "datafiletesting.h"
+#include "export/clipboardtext.h"
+#include "export/counttable.h"
+#include "export/responsefiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <unistd.h>
+
+// Runs the built quillmar-cli on data files written here and holds its output
+// against what the window's own functions make of the same files and settings.
+class TestCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void countTableIsTheWindowsTable_data();
+    void countTableIsTheWindowsTable();
+    void clipboardTextIsTheWindowsText();
+    void responseFilesAreTheWindowsFiles();
+    void importOfUnchangedTextLeavesTheFilesAsTheyWere();
+    void importWritesTheTextAndPrintsItsWarnings();
+    void importReportsDataFilesThatCouldNotBeSaved();
+    void check_data();
+    void check();
+    void checkWarnsOfFilesThatEditsCannotBeSavedInto();
+    void failingFilesAreReportedAndSkipped();
+    void missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched();
+    void rowFilterFieldTheDialogDoesNotOfferFindsNoStories();
+    void noProgressWhenStandardErrorIsNoTerminal();
+    void agreementComparesTheScorersFiles();
+    void agreementExitStatus_data();
+    void agreementExitStatus();
+    void usageErrors_data();
+    void usageErrors();
+    void outputThatCannotBeWritten_data();
+    void outputThatCannotBeWritten();
+    void helpAndVersion_data();
+    void helpAndVersion();
+
+private:
+    struct Run
+    {
+        int exitCode = -1;
+        QByteArray out;
+        QByteArray err;
+    };
+
+    Run cli(const QStringList &arguments) const;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    QStringList settingsArgument() const { return {QStringLiteral("--settings"), m_cliSettings}; }
+    QList<const SubjectFile *> loadReference(const QStringList &names);
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_cliSettings;
+    std::unique_ptr<AppSettings> m_referenceSettings;
+    SubjectMap m_reference;
+};
+
+namespace {
+
+using DataFileTesting::readFile;
+using DataFileTesting::writeFile;
+
+const QByteArray header =
+    "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse\tnote";
+
+// Two subjects in one file, one of them with two stories of one trialcode, and
+// a row that is no story. CR LF line ends and no line end after the last row,
+// as the write-back writes them, so that saving unchanged values changes no byte.
+const QByteArray twoSubjects =
+    header + "\r\n"
+             "3/5/2011\t10:22:31\t17\t1\t1\tintro\tpractice\tnot =ach a story\t\r\n"
+             "3/5/2011\t10:22:31\t17\t2\t2\tstories\tstory1\tHe wanted =ach to win =pow\tcheck the "
+             "ending\r\n"
+             "3/5/2011\t10:22:31\t9\t2\t1\tstories\tstory1\tShe did nicht care =aff\t\r\n"
+             "3/5/2011\t10:22:31\t17\t3\t3\tstories\tstory2\tnicht nicht =ach=ach\t\r\n"
+             "3/5/2011\t10:22:31\t9\t3\t2\tstories\tstory2\t  leading blanks\tfine\r\n"
+             "3/5/2011\t10:22:31\t9\t4\t3\tstories\tstory1\tthe first again =ach\t";
+
+// No note column, and a response in Windows-1252 (u with diaeresis).
+const QByteArray oneSubject = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\t"
+                              "response\r\n"
+                              "4/5/2011\t09:00:00\t10\t1\t1\tstories\tstory1\tGr\xfc"
+                              "be =ach nicht\r\n"
+                              "4/5/2011\t09:00:00\t10\t1\t2\tstories\tstory3\tno codes here";
+
+const QByteArray headerOnly = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\t"
+                              "response";
+
+// Every key the start-up settings pass stores, so that nothing is left to complete.
+const QList<QPair<QString, QVariant>> completeSettings = {
+    {SettingsKeys::sortTrials, true},
+    {SettingsKeys::rowFilterField, QStringLiteral("trialcode")},
+    {SettingsKeys::rowFilterRegExp, QStringLiteral("story*")},
+    {SettingsKeys::codeSyntax, QStringLiteral("=[code]")},
+    {SettingsKeys::words, QStringLiteral("nicht care")},
+    {SettingsKeys::exportCode,
+     QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[TRIALCODE]_[TRIALNUM].txt")},
+    {SettingsKeys::legalCodes(0), QStringLiteral("ach aff")},
+    {SettingsKeys::legalCodes(1), QStringLiteral("pow")},
+    {SettingsKeys::legalCodes(2), QString()},
+    {SettingsKeys::legalCodes(3), QString()},
+    {SettingsKeys::legalCodes(4), QString()},
+    {SettingsKeys::legalCodes(5), QString()},
+    {SettingsKeys::legalCodes(6), QString()},
+    {SettingsKeys::legalCodes(7), QString()},
+};
+
+void applySettings(QSettings &store)
+{
+    for (const auto &[key, value] : completeSettings)
+        store.setValue(key, value);
+}
+
+QMap<QString, QByteArray> filesIn(const QString &folder)
+{
+    QMap<QString, QByteArray> files;
+    const QStringList names = QDir(folder).entryList(QDir::Files);
+    for (const QString &name : names)
+        files.insert(name, readFile(folder + QLatin1Char('/') + name));
+    return files;
+}
+
+bool runsAsRoot()
+{
+    return geteuid() == 0;
+}
+
+} // namespace
+
+void TestCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    writeFile(path(QStringLiteral("a.dat")), twoSubjects);
+    writeFile(path(QStringLiteral("b.dat")), oneSubject);
+
+    m_cliSettings = path(QStringLiteral("settings.ini"));
+    {
+        QSettings store(m_cliSettings, QSettings::IniFormat);
+        applySettings(store);
+    }
+    m_referenceSettings = std::make_unique<AppSettings>(path(QStringLiteral("reference.ini")));
+    applySettings(*appSettings());
+}
+
+void TestCli::cleanup()
+{
+    m_reference.clear();
+    m_referenceSettings.reset();
+    m_dir.reset();
+}
+
+TestCli::Run TestCli::cli(const QStringList &arguments) const
+{
+    QProcess process;
+    process.setWorkingDirectory(m_dir->path());
+    process.start(QStringLiteral(QUILLMAR_CLI), arguments);
+    Run run;
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// The subjects as the window holds them, in the order its list shows them.
+QList<const SubjectFile *> TestCli::loadReference(const QStringList &names)
+{
+    for (const QString &name : names) {
+        if (!DataFileTesting::load(path(name), m_reference))
+            qFatal("cannot load the fixture %s", qPrintable(name));
+    }
+    QList<const SubjectFile *> subjects;
+    for (const SubjectFile &subject : std::as_const(m_reference))
+        subjects << &subject;
+    return subjects;
+}
+
+void TestCli::countTableIsTheWindowsTable_data()
+{
+    QTest::addColumn<bool>("toFile");
+    QTest::newRow("standard output") << false;
+    QTest::newRow("file") << true;
+}
+
+void TestCli::countTableIsTheWindowsTable()
+{
+    QFETCH(bool, toFile);
+    const QStringList lines = CountTable::countTableLines(
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}));
+    const QString expectedPath = path(QStringLiteral("expected.txt"));
+    QVERIFY(CountTable::writeCountTable(expectedPath, lines));
+
+    const QString outPath = path(QStringLiteral("table.txt"));
+    const QStringList output = toFile ? QStringList{QStringLiteral("-o"), outPath} : QStringList();
+    const Run run = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() + output +
+                        QStringList{QStringLiteral("a.dat"), QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(toFile ? readFile(outPath) : run.out, readFile(expectedPath));
+    QCOMPARE(toFile ? run.out : QByteArray(), QByteArray());
+}
+
+void TestCli::clipboardTextIsTheWindowsText()
+{
+    const QString expected = ClipboardText::forSubjects(
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}));
+
+    const Run run = cli(QStringList{QStringLiteral("clipboard-text")} + settingsArgument() +
+                        QStringList{QStringLiteral("a.dat"), QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, expected.toUtf8());
+}
+
+void TestCli::responseFilesAreTheWindowsFiles()
+{
+    const QString expectedFolder = path(QStringLiteral("expected"));
+    QVERIFY(QDir().mkpath(expectedFolder));
+    const QList<const SubjectFile *> subjects =
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")});
+    for (const SubjectFile *subject : subjects)
+        QCOMPARE(ResponseFiles::exportResponseFiles(*subject, QDir(expectedFolder)), QStringList());
+    const QString outFolder = path(QStringLiteral("out"));
+    QVERIFY(QDir().mkpath(outFolder));
+
+    const Run run = cli(QStringList{QStringLiteral("export-responses")} + settingsArgument() +
+                        QStringList{QStringLiteral("--to"), QStringLiteral("out"),
+                                    QStringLiteral("a.dat"), QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray());
+    const QMap<QString, QByteArray> expected = filesIn(expectedFolder);
+    QCOMPARE(expected.size(), 7);
+    QCOMPARE(filesIn(outFolder), expected);
+}
+
+void TestCli::importOfUnchangedTextLeavesTheFilesAsTheyWere()
+{
+    const QStringList files = {QStringLiteral("a.dat"), QStringLiteral("b.dat")};
+    const Run copy =
+        cli(QStringList{QStringLiteral("clipboard-text")} + settingsArgument() + files);
+    QCOMPARE(copy.exitCode, 0);
+    writeFile(path(QStringLiteral("stories.txt")), copy.out);
+
+    const Run run =
+        cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+            QStringList{QStringLiteral("--from"), QStringLiteral("stories.txt")} + files);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(readFile(path(QStringLiteral("a.dat"))), twoSubjects);
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))), oneSubject);
+}
+
+void TestCli::importWritesTheTextAndPrintsItsWarnings()
+{
+    // A byte-order mark and CR LF line ends, as an editor may save the text.
+    const QByteArray text = "\xef\xbb\xbf#response: b.dat/10/story3\r\n"
+                            "#note: read again\r\n"
+                            "now =pow with a code\r\n"
+                            "\r\n"
+                            "#response: b.dat/10\r\n"
+                            "broken\r\n"
+                            "#response: b.dat/99/story1\r\n"
+                            "nobody\r\n";
+    writeFile(path(QStringLiteral("edited.txt")), text);
+
+    const Run run = cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                        QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                                    QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray("header broken: #response: b.dat/10\n"
+                                 "#response: b.dat/99/story1 couldn't be processed. Subject "
+                                 "not found\n"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))),
+             QByteArray("date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse\t"
+                        "note\r\n"
+                        "4/5/2011\t09:00:00\t10\t1\t1\tstories\tstory1\tGr\xfc"
+                        "be =ach nicht\t\r\n"
+                        "4/5/2011\t09:00:00\t10\t1\t2\tstories\tstory3\tnow =pow with a code\t"
+                        "read again"));
+}
+
+void TestCli::importReportsDataFilesThatCouldNotBeSaved()
+{
+    if (runsAsRoot())
+        QSKIP("root writes into read-only files");
+    const QString dataFile = path(QStringLiteral("b.dat"));
+    QVERIFY(QFile::setPermissions(dataFile, QFileDevice::ReadOwner));
+    writeFile(path(QStringLiteral("edited.txt")), "#response: b.dat/10/story3\nchanged\n");
+
+    const Run run = cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                        QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                                    QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.startsWith("Could not save ") && run.out.contains("b.dat: "), run.out);
+    QVERIFY2(run.err.contains("quillmar-cli import-text: a data file could not be saved\n"),
+             run.err);
+    QCOMPARE(readFile(dataFile), oneSubject);
+}
+
+void TestCli::check_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("exitCode");
+
+    QTest::newRow("loaded files")
+        << QStringList{"a.dat", "b.dat"}
+        << QByteArray("a.dat: 2 subjects, 5 stories\nb.dat: 1 subject, 2 stories\n") << 0;
+    QTest::newRow("header only") << QStringList{"header.dat", "a.dat"}
+                                 << QByteArray(
+                                        "header.dat: Not enough data in file (only a header?)\n"
+                                        "a.dat: 2 subjects, 5 stories\n")
+                                 << 1;
+    QTest::newRow("rows out of line")
+        << QStringList{"ragged.dat"}
+        << QByteArray("ragged.dat: Table not consistet. (Tabs/Newlines messed up?)\n") << 1;
+    QTest::newRow("required fields missing")
+        << QStringList{"survey.dat"}
+        << QByteArray("survey.dat: File not compatible: field 'blocknum' is missing; field "
+                      "'response' is missing\n")
+        << 1;
+    QTest::newRow("missing file") << QStringList{"missing.dat"}
+                                  << QByteArray("missing.dat: No such file.\n") << 1;
+    QTest::newRow("empty file") << QStringList{"empty.dat"}
+                                << QByteArray("empty.dat: The file cannot be read, or it is "
+                                              "empty.\n")
+                                << 1;
+    QTest::newRow("same file twice")
+        << QStringList{"a.dat", "./a.dat"}
+        << QByteArray("a.dat: 2 subjects, 5 stories\n./a.dat: This file is already loaded.\n") << 1;
+    QTest::newRow("same names in another folder")
+        << QStringList{"a.dat", "other/a.dat"}
+        << QByteArray("a.dat: 2 subjects, 5 stories\nother/a.dat: Subjects of this file have the "
+                      "same names as those of a loaded file in another folder; rename one of the "
+                      "files to load both.\n")
+        << 1;
+}
+
+void TestCli::check()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, exitCode);
+    writeFile(path(QStringLiteral("header.dat")), headerOnly);
+    writeFile(path(QStringLiteral("ragged.dat")), headerOnly + "\r\n1\t2\t3");
+    writeFile(path(QStringLiteral("survey.dat")),
+              "date\ttime\tsubject\ttrialnum\tblockcode\ttrialcode\r\n1\t2\t3\t4\t5\t6");
+    writeFile(path(QStringLiteral("empty.dat")), QByteArray());
+    writeFile(path(QStringLiteral("other/a.dat")), twoSubjects);
+
+    const Run run = cli(QStringList{QStringLiteral("check")} + settingsArgument() + files);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.out, expected);
+    QCOMPARE(run.err, QByteArray());
+}
+
+void TestCli::checkWarnsOfFilesThatEditsCannotBeSavedInto()
+{
+    if (runsAsRoot())
+        QSKIP("root writes into read-only files");
+    QVERIFY(QFile::setPermissions(path(QStringLiteral("b.dat")), QFileDevice::ReadOwner));
+
+    const Run run = cli(QStringList{QStringLiteral("check")} + settingsArgument() +
+                        QStringList{QStringLiteral("a.dat"), QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray("a.dat: 2 subjects, 5 stories\n"
+                                 "b.dat: 1 subject, 2 stories (not writable: editing will not "
+                                 "work)\n"));
+}
+
+void TestCli::failingFilesAreReportedAndSkipped()
+{
+    writeFile(path(QStringLiteral("header.dat")), headerOnly);
+    const QStringList lines = CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}));
+
+    const Run run = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() +
+                        QStringList{QStringLiteral("header.dat"), QStringLiteral("a.dat")});
+
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, lines.join(QLatin1Char('\n')).toUtf8());
+    QCOMPARE(run.err, QByteArray("header.dat: Not enough data in file (only a header?)\n"));
+}
+
+void TestCli::missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched()
+{
+    const QByteArray sparse = "[codes]\nlegalCodes0=ach\n";
+    const QString sparsePath = writeFile(path(QStringLiteral("sparse/settings.ini")), sparse);
+    QSettings *reference = appSettings();
+    reference->clear();
+    reference->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
+    reference->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+    reference->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    reference->setValue(SettingsKeys::words, SettingsKeys::Defaults::words);
+    reference->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach"));
+    const QStringList lines = CountTable::countTableLines(
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}));
+
+    const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), sparsePath,
+                         QStringLiteral("a.dat"), QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, lines.join(QLatin1Char('\n')).toUtf8());
+    QCOMPARE(readFile(sparsePath), sparse);
+    QCOMPARE(
+        QDir(path(QStringLiteral("sparse"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+        QStringList{QStringLiteral("settings.ini")});
+}
+
+void TestCli::rowFilterFieldTheDialogDoesNotOfferFindsNoStories()
+{
+    const QString settings =
+        writeFile(path(QStringLiteral("upper/settings.ini")), "[rowFilter]\nfield=Trialcode\n");
+
+    const Run run = cli(
+        {QStringLiteral("check"), QStringLiteral("--settings"), settings, QStringLiteral("a.dat")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("a.dat: 2 subjects, 0 stories\n"));
+}
+
+void TestCli::noProgressWhenStandardErrorIsNoTerminal()
+{
+    QStringList files;
+    for (int i = 0; i < 12; ++i)
+        files << writeFile(path(QStringLiteral("many/%1.dat").arg(i)), oneSubject);
+
+    const Run run = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() + files);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out.count('\n'), 12);
+    QCOMPARE(run.err, QByteArray());
+}
+
+void TestCli::agreementComparesTheScorersFiles()
+{
+    writeFile(path(QStringLiteral("scorerB/a.dat")),
+              QByteArray(twoSubjects).replace("=ach to win", "to win"));
+    writeFile(path(QStringLiteral("scorerB/b.dat")), oneSubject);
+    writeFile(path(QStringLiteral("scorerB/notes.txt")), "not a data file");
+    const QStringList filesA = {path(QStringLiteral("a.dat")), path(QStringLiteral("b.dat"))};
+    const QString folderB = path(QStringLiteral("scorerB"));
+    const AgreementReport report =
+        ScorerAgreement::compare(ScoringSet::load(filesA), ScoringSet::load({folderB}));
+    const QString reportPath = path(QStringLiteral("report.tsv"));
+
+    const Run run =
+        cli(QStringList{QStringLiteral("agreement")} + settingsArgument() +
+            QStringList{QStringLiteral("--a"), filesA.at(0), QStringLiteral("--a"), filesA.at(1),
+                        QStringLiteral("--b"), folderB, QStringLiteral("-o"), reportPath});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(report.disagreements.size(), 1);
+    QCOMPARE(run.out, AgreementReportWriter::summaryText(report).toUtf8());
+    QCOMPARE(readFile(reportPath), AgreementReportWriter::tabSeparatedText(report).toUtf8());
+}
+
+void TestCli::agreementExitStatus_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("a file that is no data file")
+        << QStringList{"--a", "a.dat", "--b", "header.dat", "--b", "a.dat"} << 1
+        << QByteArray("header.dat: Not enough data in file (only a header?)\n");
+    QTest::newRow("a folder without data files")
+        << QStringList{"--a", "a.dat", "--b", "empty"} << 1
+        << QByteArray("quillmar-cli agreement: no data file of scorer B could be loaded\n");
+    QTest::newRow("a path that does not exist")
+        << QStringList{"--a", "missing", "--b", "a.dat"} << 1
+        << QByteArray("missing: No such file or folder.\n");
+    QTest::newRow("one scorer only") << QStringList{"--a", "a.dat"} << 64
+                                     << QByteArray("quillmar-cli agreement: both scorers' files "
+                                                   "are needed (--a and --b) (see 'quillmar-cli "
+                                                   "agreement --help')\n");
+}
+
+void TestCli::agreementExitStatus()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    writeFile(path(QStringLiteral("header.dat")), headerOnly);
+    QVERIFY(QDir().mkpath(path(QStringLiteral("empty"))));
+
+    const Run run = cli(QStringList{QStringLiteral("agreement")} + settingsArgument() + arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.endsWith(message), run.err);
+    QCOMPARE(run.err.count('\n'), 1);
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("no command") << QStringList()
+                                << QByteArray("quillmar-cli: no command given (see 'quillmar-cli "
+                                              "--help')\n");
+    QTest::newRow("unknown command")
+        << QStringList{"export"}
+        << QByteArray("quillmar-cli: unknown command 'export' (see 'quillmar-cli --help')\n");
+    QTest::newRow("unknown option")
+        << QStringList{"check", "--verbose", "a.dat"}
+        << QByteArray("quillmar-cli check: Unknown option 'verbose'. (see 'quillmar-cli check "
+                      "--help')\n");
+    QTest::newRow("option without its value")
+        << QStringList{"count-table", "a.dat", "-o"}
+        << QByteArray("quillmar-cli count-table: Missing value after '-o'. (see 'quillmar-cli "
+                      "count-table --help')\n");
+    QTest::newRow("no data file")
+        << QStringList{"clipboard-text"}
+        << QByteArray("quillmar-cli clipboard-text: no data file given (see 'quillmar-cli "
+                      "clipboard-text --help')\n");
+    QTest::newRow("no target folder")
+        << QStringList{"export-responses", "a.dat"}
+        << QByteArray("quillmar-cli export-responses: no target folder given (--to DIR) (see "
+                      "'quillmar-cli export-responses --help')\n");
+    QTest::newRow("no text file")
+        << QStringList{"import-text", "a.dat"}
+        << QByteArray("quillmar-cli import-text: no text file given (--from TEXTFILE) (see "
+                      "'quillmar-cli import-text --help')\n");
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, message);
+    const QByteArray before = readFile(path(QStringLiteral("a.dat")));
+
+    const Run run = cli(arguments);
+
+    QCOMPARE(run.exitCode, 64);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, message);
+    QCOMPARE(readFile(path(QStringLiteral("a.dat"))), before);
+}
+
+void TestCli::outputThatCannotBeWritten_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("readOnlyFolder");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<int>("lineCount");
+
+    QTest::newRow("table into a missing folder")
+        << QStringList{"count-table", "-o", "missing/table.txt", "a.dat"} << false
+        << QByteArray("quillmar-cli count-table: cannot write the table into missing/table.txt\n")
+        << 1;
+    QTest::newRow("responses into a missing folder")
+        << QStringList{"export-responses", "--to", "missing", "b.dat"} << false
+        << QByteArray("quillmar-cli export-responses: missing is not a folder\n") << 1;
+    QTest::newRow("responses into a file")
+        << QStringList{"export-responses", "--to", "a.dat", "b.dat"} << false
+        << QByteArray("quillmar-cli export-responses: a.dat is not a folder\n") << 1;
+    QTest::newRow("report into a missing folder")
+        << QStringList{"agreement", "--a", "a.dat", "--b", "a.dat", "-o", "missing/report.tsv"}
+        << false
+        << QByteArray("quillmar-cli agreement: cannot write the report into "
+                      "missing/report.tsv: ")
+        << 1;
+    QTest::newRow("table into a read-only folder")
+        << QStringList{"count-table", "-o", "locked/table.txt", "a.dat"} << true
+        << QByteArray("quillmar-cli count-table: cannot write the table into locked/table.txt\n")
+        << 1;
+    QTest::newRow("responses into a read-only folder")
+        << QStringList{"export-responses", "--to", "locked", "b.dat"} << true
+        << QByteArray("Cannot write file: locked/10_4-5-2011_09-00-00_story1_1.txt\n"
+                      "Cannot write file: locked/10_4-5-2011_09-00-00_story3_2.txt\n")
+        << 2;
+}
+
+void TestCli::outputThatCannotBeWritten()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, readOnlyFolder);
+    QFETCH(QByteArray, message);
+    QFETCH(int, lineCount);
+    if (readOnlyFolder && runsAsRoot())
+        QSKIP("root writes into read-only folders");
+    const QString locked = path(QStringLiteral("locked"));
+    QVERIFY(QDir().mkpath(locked));
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+    const QString command = arguments.takeFirst();
+
+    const Run run = cli(QStringList{command} + settingsArgument() + arguments);
+
+    QFile::setPermissions(locked,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.startsWith(message), run.err);
+    QCOMPARE(run.err.count('\n'), lineCount);
+    QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList());
+}
+
+void TestCli::helpAndVersion_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("tool") << QStringList{"--help"}
+                          << QStringList{"check",          "count-table",
+                                         "clipboard-text", "export-responses",
+                                         "import-text",    "agreement"};
+    QTest::newRow("check") << QStringList{"check", "--help"} << QStringList{"--settings", "FILE"};
+    QTest::newRow("count-table") << QStringList{"count-table", "-h"}
+                                 << QStringList{"--settings", "--output <OUT>"};
+    QTest::newRow("export-responses")
+        << QStringList{"--help", "export-responses"} << QStringList{"--settings", "--to <DIR>"};
+    QTest::newRow("import-text") << QStringList{"import-text", "--help"}
+                                 << QStringList{"--settings", "--from <TEXTFILE>"};
+    QTest::newRow("agreement") << QStringList{"agreement", "--help"}
+                               << QStringList{"-a <A_FILES_OR_FOLDER>", "-b <B_FILES_OR_FOLDER>"};
+    QTest::newRow("version") << QStringList{"--version"}
+                             << QStringList{QStringLiteral("quillmar-cli " QUILLMAR_VERSION "\n")};
+}
+
+void TestCli::helpAndVersion()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, expected);
+
+    const Run run = cli(arguments);
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QString out = QString::fromUtf8(run.out);
+    for (const QString &text : expected)
+        QVERIFY2(out.contains(text), qPrintable(text));
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
