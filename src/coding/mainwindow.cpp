@@ -1,5 +1,6 @@
 #include "coding/mainwindow.h"
 
+#include "agreement/comparescorersdialog.h"
 #include "app/appconstants.h"
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
@@ -15,8 +16,10 @@
 #include "ui_mainwindow.h"
 
 #include <QDebug>
+#include <QDir>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
@@ -56,10 +59,15 @@ bool hasNoteToVisit(const SubjectFile &subject, const QStringList &labels, int r
     return story >= 0 && !subject.value(story, noteField).trimmed().isEmpty();
 }
 
+// The same picture for the selected item: the style's selected tint turns the
+// orange button a muddy grey.
 QIcon storyIcon(bool withNote)
 {
-    return QIcon(withNote ? QStringLiteral(":/new/Icons/seen4.png")
-                          : QStringLiteral(":/new/Icons/seen3.png"));
+    const QPixmap picture(withNote ? QStringLiteral(":/new/Icons/seen4.png")
+                                   : QStringLiteral(":/new/Icons/seen3.png"));
+    QIcon icon(picture);
+    icon.addPixmap(picture, QIcon::Selected);
+    return icon;
 }
 
 // The raw text keeps no-break spaces, which the plain text turns into blanks;
@@ -164,6 +172,7 @@ void MainWindow::on_dataView_dataChangedSignal()
     ui->searchEdit->setVisible(loaded);
     ui->searchEditLabel->setVisible(loaded);
     ui->tabWidget->setVisible(loaded);
+    ui->actionCompareScorers->setEnabled(loaded);
     if (!loaded)
         resize(narrowestWidth, height());
 }
@@ -538,4 +547,69 @@ void MainWindow::on_searchEdit_textEdited(const QString &text)
     ui->dataView->applyFilter(text);
     highlighter->searchText = text;
     rehighlightResponse();
+}
+
+// Scorer A's side is the loaded files. The dialog stays open beside the
+// window, so that the scorers can go from one disagreement to the next.
+void MainWindow::on_actionCompareScorers_triggered()
+{
+    const QStringList filesOfA = loadedFilePaths();
+    const QString folderOfB = CompareScorersDialog::chooseFolderOfB(filesOfA, this);
+    if (folderOfB.isEmpty())
+        return;
+    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CompareScorersDialog::storyActivated, this, &MainWindow::showStoryOfFile);
+    dialog->show();
+}
+
+QStringList MainWindow::loadedFilePaths() const
+{
+    const DataModel *model = ui->dataView->dataModel();
+    QStringList paths;
+    for (const SubjectFile &subject : model->subjects())
+        paths.append(subject.filePath);
+    paths.removeDuplicates();
+    return paths;
+}
+
+// Selects the subject and its story as the navigation does. The subject may
+// have left the list since the comparison.
+void MainWindow::showStoryOfFile(const QString &filePath, const QString &subjectId, int story)
+{
+    const int subjectRow = subjectRowOf(filePath, subjectId);
+    if (subjectRow >= 0)
+        makeSubjectCurrent(subjectRow);
+    const int storyRow = subjectRow >= 0 ? storyRowOf(story) : -1;
+    if (storyRow < 0) {
+        QMessageBox::information(this, AppConstants::programName,
+                                 tr("Subject %1 of %2 is no longer in the subject list.")
+                                     .arg(subjectId, QDir::toNativeSeparators(filePath)));
+        return;
+    }
+    ui->tabWidget->setCurrentWidget(ui->tabCoding);
+    showStoryRow(storyRow);
+}
+
+int MainWindow::subjectRowOf(const QString &filePath, const QString &subjectId) const
+{
+    for (int row = 0; row < ui->dataView->dataModel()->rowCount(); ++row) {
+        const SubjectFile *subject = subjectAt(row);
+        if (subject && subject->filePath == filePath && subject->subjectId == subjectId)
+            return row;
+    }
+    return -1;
+}
+
+// The row of the story in the story list of the current subject, or -1.
+int MainWindow::storyRowOf(int story) const
+{
+    if (!currentSubject)
+        return -1;
+    const QStringList labels = listedLabels();
+    for (int row = 0; row < labels.size(); ++row) {
+        if (StoryLabels::storyAt(*currentSubject, labels, row) == story)
+            return row;
+    }
+    return -1;
 }
