@@ -9,7 +9,7 @@ packages=(
   libgl-dev libxkbcommon-dev
   clang libclang-rt-14-dev
   librsvg2-bin xvfb xauth x11-utils fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file dbus-daemon
 )
 
 sudo_cmd=()

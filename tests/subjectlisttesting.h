@@ -1,0 +1,226 @@
+#pragma once
+
+// Helpers shared by the subject list tests: small data files written into a
+// temporary folder, drag and drop events onto the list, and an answerer for
+// the modal boxes the list opens.
+
+#include "app/appsettings.h"
+#include "app/settingskeys.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSettings>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+
+namespace SubjectListTesting {
+
+inline const QStringList header = {
+    QStringLiteral("date"),      QStringLiteral("time"),     QStringLiteral("subject"),
+    QStringLiteral("blocknum"),  QStringLiteral("trialnum"), QStringLiteral("blockcode"),
+    QStringLiteral("trialcode"), QStringLiteral("response"),
+};
+
+// A row of the standard header, with extra cells for extra header names.
+inline QStringList row(const QString &subject, const QString &trialcode,
+                       const QString &response = QString(), const QStringList &extra = {})
+{
+    return QStringList{QStringLiteral("2024-05-01"),
+                       QStringLiteral("10:00:00"),
+                       subject,
+                       QStringLiteral("1"),
+                       QStringLiteral("1"),
+                       QStringLiteral("b"),
+                       trialcode,
+                       response} +
+           extra;
+}
+
+// The bytes of a data file as the program writes them: TAB-separated, CR LF
+// between lines, no line end after the last.
+inline QByteArray table(const QStringList &headerNames, const QList<QStringList> &rows)
+{
+    QStringList lines{headerNames.join(QLatin1Char('\t'))};
+    for (const QStringList &cells : rows)
+        lines.append(cells.join(QLatin1Char('\t')));
+    return lines.join(QStringLiteral("\r\n")).toUtf8();
+}
+
+inline QString writeFile(const QDir &dir, const QString &name, const QByteArray &bytes)
+{
+    QDir().mkpath(dir.absolutePath());
+    const QString path = dir.absoluteFilePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return QString();
+    return path;
+}
+
+inline QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Stories are the rows whose trialcode contains "story".
+inline void useDefaultRowFilter()
+{
+    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+}
+
+inline QList<QUrl> fileUrls(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(path));
+    return urls;
+}
+
+inline void dragEnter(QWidget *viewport, const QMimeData *data,
+                      Qt::DropActions actions = Qt::CopyAction)
+{
+    QDragEnterEvent event(QPoint(20, 20), actions, data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &event);
+}
+
+inline void dragLeave(QWidget *viewport)
+{
+    QDragLeaveEvent event;
+    QApplication::sendEvent(viewport, &event);
+}
+
+// Drags the data over the list and drops it, proposing the given action;
+// returns the drop action the list accepted.
+inline Qt::DropAction drop(QWidget *viewport, const QMimeData *data,
+                           Qt::DropActions actions = Qt::CopyAction,
+                           Qt::DropAction proposed = Qt::CopyAction)
+{
+    dragEnter(viewport, data, actions);
+    QDropEvent event(QPointF(20, 20), actions, data, Qt::LeftButton, Qt::NoModifier);
+    event.setDropAction(proposed);
+    QApplication::sendEvent(viewport, &event);
+    return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
+}
+
+// While alive, answers every message box that opens with the given button
+// and keeps the boxes' texts and titles in the order they opened.
+class ModalBoxAnswerer
+{
+public:
+    explicit ModalBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok)
+        : m_answer(answer)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
+        m_timer.start(10);
+    }
+
+    QStringList texts;
+    QStringList titles;
+    QList<QMessageBox::StandardButton> defaultButtons;
+
+private:
+    void answerOpenBox()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        texts.append(box->text());
+        titles.append(box->windowTitle());
+        defaultButtons.append(box->defaultButton() ? box->standardButton(box->defaultButton())
+                                                   : QMessageBox::NoButton);
+        if (QAbstractButton *button = box->button(m_answer))
+            button->click();
+        else
+            box->reject();
+    }
+
+    QMessageBox::StandardButton m_answer;
+    QTimer m_timer;
+};
+
+// The codes of the subject list's context menu entries.
+enum MenuCode
+{
+    Show = 0,
+    Open = 1,
+    Unscored = 2,
+    ClearNotes = 3,
+    Delete = 4,
+    Scored = 5,
+    None = -1
+};
+
+struct MenuEntry
+{
+    QString text;
+    int code;
+    bool hasIcon;
+    bool enabled;
+};
+
+// While alive, picks the entry of the given code from every context menu that
+// opens, by keyboard, or closes the menu when the code is None.
+class MenuChooser
+{
+public:
+    explicit MenuChooser(int code)
+        : m_code(code)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { choose(); });
+        m_timer.start(10);
+    }
+
+    QList<MenuEntry> entries;
+    QList<int> separatorsAfter;
+
+private:
+    void choose()
+    {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        QAction *chosen = nullptr;
+        for (QAction *action : menu->actions()) {
+            if (action->isSeparator()) {
+                separatorsAfter.append(int(entries.size()));
+                continue;
+            }
+            entries.append({action->text(), action->data().toInt(), !action->icon().isNull(),
+                            action->isEnabled()});
+            if (action->data().toInt() == m_code)
+                chosen = action;
+        }
+        if (chosen) {
+            menu->setActiveAction(chosen);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            QTest::keyClick(menu, Qt::Key_Escape);
+        }
+    }
+
+    int m_code;
+    QTimer m_timer;
+};
+
+// A right click into the list.
+inline void openContextMenu(QAbstractScrollArea *list)
+{
+    const QPoint pos(30, 30);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, pos, list->viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(list->viewport(), &event);
+}
+
+} // namespace SubjectListTesting
