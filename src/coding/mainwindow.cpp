@@ -583,7 +583,8 @@ void MainWindow::showStoryOfFile(const QString &filePath, const QString &subject
     const int storyRow = subjectRow >= 0 ? storyRowOf(story) : -1;
     if (storyRow < 0) {
         QMessageBox::information(this, AppConstants::programName,
-                                 tr("Subject %1 of %2 is no longer in the subject list.")
+                                 tr("The story of subject %1 in %2 is no longer in the subject "
+                                    "list.")
                                      .arg(subjectId, QDir::toNativeSeparators(filePath)));
         return;
     }

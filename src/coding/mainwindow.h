@@ -47,6 +47,7 @@ private slots:
     void on_buttonExportAllTable_clicked();
     void on_buttonExportSomeTable_clicked();
     void on_searchEdit_textEdited(const QString &text);
+    void on_actionCompareScorers_triggered();
 
 private:
     // A place in the searches: a row of the subject list and a row of the
@@ -94,6 +95,11 @@ private:
     SubjectFile *subjectAt(int subjectRow) const;
     void makeSubjectCurrent(int subjectRow);
     void showStoryRow(int storyRow);
+
+    QStringList loadedFilePaths() const;
+    void showStoryOfFile(const QString &filePath, const QString &subjectId, int story);
+    int subjectRowOf(const QString &filePath, const QString &subjectId) const;
+    int storyRowOf(int story) const;
 
     std::unique_ptr<Ui::MainWindow> ui;
     // Owned by the subject list's model; null while no subject is active.

@@ -1,0 +1,494 @@
+#include "agreement/comparescorersdialog.h"
+#include "agreement/disagreementmodel.h"
+#include "app/settingskeys.h"
+#include "coding/mainwindow.h"
+#include "datafiletesting.h"
+#include "subjectlisttesting.h"
+#include "subjects/datamodel.h"
+#include "subjects/dataview.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSortFilterProxyModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+using DataFileTesting::line;
+
+QByteArray dataFile(const QList<QByteArray> &lines)
+{
+    QByteArray content = DataFileTesting::header + '\n';
+    for (const QByteArray &dataLine : lines)
+        content += dataLine + '\n';
+    return content;
+}
+
+// Scorer A's and scorer B's copies of one study, and a file only B has.
+// Legal codes: group 1 ach1 ach2, group 2 aff1. Counts (A, B):
+//
+//   subject 1 story1     ach1 2 1     disagreement
+//   subject 1 story2     aff1 1 1
+//   subject 2 story1     ach2 0 1     disagreement
+//   subject 2 story2     ach1 1 1
+//   subject 3 story1     no codes
+//   subject 3 story1 #2  ach1 3 1     disagreement
+//
+//   ach1     A 6  B 3  agreements 3   6/9  = 0.67
+//   ach2     A 0  B 1  agreements 0   0
+//   aff1     A 1  B 1  agreements 1   1
+//   group 1  A 6  B 4  agreements 3   6/10 = 0.60
+//   group 2  A 1  B 1  agreements 1   1
+//   overall  A 7  B 5  agreements 4   8/12 = 0.67
+//
+// Group 1 per subject: A 2 1 3, B 1 2 1. Grand mean 5/3; subject means 1.5
+// 1.5 2: MSR = (1/3)/2 = 1/6; scorer means 2 and 4/3: MSC = 2/3; SST = 10/3,
+// SSE = 10/3 - 1/3 - 2/3 = 7/3, MSE = 7/6. ICC(2,1) = (1/6 - 7/6) /
+// (1/6 + 7/6 + 2 (2/3 - 7/6) / 3) = -1. Pearson's r = -1 / sqrt(2 * 2/3) = -0.87.
+// Group 2 per subject: A 1 0 0, B 1 0 0: both measures 1.
+const QByteArray studyByA = dataFile({
+    line("1", "story1", "=ach1 won =ach1"),
+    line("1", "story2", "=aff1 met"),
+    line("2", "story1", "plain"),
+    line("2", "story2", "=ach1 tried"),
+    line("3", "story1", "ran"),
+    line("3", "story1", "=ach1 =ach1 =ach1 ran"),
+});
+const QByteArray studyByB = dataFile({
+    line("1", "story1", "=ach1 won"),
+    line("1", "story2", "=aff1 met"),
+    line("2", "story1", "=ach2 plain"),
+    line("2", "story2", "=ach1 tried"),
+    line("3", "story1", "ran"),
+    line("3", "story1", "=ach1 ran"),
+});
+const QByteArray extraByB = dataFile({line("9", "story1", "=ach1")});
+
+void useStudyCodes()
+{
+    QSettings *settings = appSettings();
+    settings->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    settings->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach1 ach2"));
+    settings->setValue(SettingsKeys::legalCodes(1), QStringLiteral("aff1"));
+    for (int group = 2; group < SettingsKeys::codeGroupCount; ++group)
+        settings->setValue(SettingsKeys::legalCodes(group), QString());
+}
+
+// The study's files in the folders a and b of a temporary folder.
+struct Study
+{
+    QString path(const QString &relativePath) const { return dir.filePath(relativePath); }
+
+    bool filesUnchanged() const
+    {
+        return DataFileTesting::readFile(fileOfA) == studyByA &&
+               DataFileTesting::readFile(fileOfB) == studyByB &&
+               DataFileTesting::readFile(extraFileOfB) == extraByB;
+    }
+
+    QTemporaryDir dir;
+    const QString fileOfA =
+        DataFileTesting::writeFile(path(QStringLiteral("a/study.dat")), studyByA);
+    const QString fileOfB =
+        DataFileTesting::writeFile(path(QStringLiteral("b/study.dat")), studyByB);
+    const QString extraFileOfB =
+        DataFileTesting::writeFile(path(QStringLiteral("b/extra.dat")), extraByB);
+    const QString folderOfB = path(QStringLiteral("b"));
+};
+
+// While alive, answers the modal dialogs that open: a file dialog with the
+// next of the given paths, entered as a scorer enters a folder or types a file
+// name; a message box with Yes where it asks (the file dialog's question
+// whether to replace a file), else with Escape. Keeps the boxes' texts.
+class ModalAnswerer
+{
+public:
+    explicit ModalAnswerer(QStringList paths = {})
+        : m_paths(std::move(paths))
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenDialog(); });
+        m_timer.start(10);
+    }
+
+    QStringList texts;
+
+private:
+    // An answer can open the next dialog, whose event loop would run inside
+    // this timer's slot, where the timer cannot fire again; so the answer is
+    // given after the slot has returned.
+    void answerOpenDialog()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal == m_answered)
+            return;
+        m_answered = modal;
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            texts.append(box->text());
+            QTimer::singleShot(0, box, [box] { answerBox(box); });
+        } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+            QTimer::singleShot(0, dialog, [dialog, path] { answerFileDialog(dialog, path); });
+        }
+    }
+
+    static void answerBox(QMessageBox *box)
+    {
+        if (QAbstractButton *yes = box->button(QMessageBox::Yes))
+            yes->click();
+        else
+            QTest::keyClick(box, Qt::Key_Escape);
+    }
+
+    static void answerFileDialog(QFileDialog *dialog, const QString &path)
+    {
+        if (path.isEmpty()) {
+            QTest::keyClick(dialog, Qt::Key_Escape);
+            return;
+        }
+        auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        const bool save = dialog->acceptMode() == QFileDialog::AcceptSave;
+        if (save) {
+            fileName->setText(path);
+        } else {
+            dialog->setDirectory(path);
+            fileName->clear();
+        }
+        dialog->findChild<QDialogButtonBox *>()
+            ->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open)
+            ->click();
+    }
+
+    QStringList m_paths;
+    QPointer<QWidget> m_answered;
+    QTimer m_timer;
+};
+
+template<typename T>
+T *child(const QWidget *parent, const char *objectName)
+{
+    T *widget = parent->findChild<T *>(QLatin1String(objectName));
+    if (!widget)
+        qFatal("no widget %s", objectName);
+    return widget;
+}
+
+QStringList simplifiedLines(const QString &text)
+{
+    QStringList lines;
+    for (const QString &textLine : text.split(QLatin1Char('\n')))
+        lines << textLine.simplified();
+    return lines;
+}
+
+// The shown table's cells, row by row, in the view's order.
+QList<QStringList> shownRows(const QTableView *view)
+{
+    const QAbstractItemModel *model = view->model();
+    QList<QStringList> rows;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        QStringList cells;
+        for (int column = 0; column < model->columnCount(); ++column)
+            cells << model->index(row, column).data().toString();
+        rows << cells;
+    }
+    return rows;
+}
+
+QStringList shownSubjects(const QTableView *view)
+{
+    QStringList subjects;
+    for (const QStringList &cells : shownRows(view))
+        subjects << cells.at(1);
+    return subjects;
+}
+
+} // namespace
+
+class TestCompareScorersDialog : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void showsTheFiguresOfTheChosenFolder();
+    void choosingNoFolderGivesNone();
+    void sortsByTheClickedColumn_data();
+    void sortsByTheClickedColumn();
+    void activatingADisagreementNamesScorerAsStory();
+    void savesTheFullReport();
+    void neverReplacesADataFile_data();
+    void neverReplacesADataFile();
+    void doubleClickShowsTheStoryInTheWindow_data();
+    void doubleClickShowsTheStoryInTheWindow();
+
+private:
+    void openDialog();
+    QTableView *disagreementView() const
+    {
+        return child<QTableView>(m_dialog.get(), "disagreementView");
+    }
+
+    std::unique_ptr<DataFileTesting::DefaultFilterSettings> m_settings;
+    std::unique_ptr<Study> m_study;
+    std::unique_ptr<CompareScorersDialog> m_dialog;
+};
+
+void TestCompareScorersDialog::init()
+{
+    m_settings = std::make_unique<DataFileTesting::DefaultFilterSettings>();
+    useStudyCodes();
+    m_study = std::make_unique<Study>();
+}
+
+void TestCompareScorersDialog::cleanup()
+{
+    m_dialog.reset();
+    m_study.reset();
+    m_settings.reset();
+}
+
+void TestCompareScorersDialog::openDialog()
+{
+    m_dialog =
+        std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, m_study->folderOfB);
+    m_dialog->show();
+}
+
+void TestCompareScorersDialog::showsTheFiguresOfTheChosenFolder()
+{
+    QString folder;
+    {
+        const ModalAnswerer answerer({m_study->folderOfB});
+        folder = CompareScorersDialog::chooseFolderOfB({m_study->fileOfA}, nullptr);
+    }
+    QCOMPARE(folder, m_study->folderOfB);
+    m_dialog = std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, folder);
+
+    const QStringList summary =
+        simplifiedLines(child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText());
+    const QStringList expectedLines = {
+        "Files compared 1",
+        "Subjects compared 3",
+        "Stories compared 6",
+        "ach1 Group 1 6 3 3 0.67",
+        "ach2 Group 1 0 1 0 0.00",
+        "aff1 Group 2 1 1 1 1.00",
+        "Group 1 6 4 3 0.60 -1.00 -0.87 3",
+        "Group 2 1 1 1 1.00 1.00 1.00 3",
+        "Overall 7 5 4 0.67",
+        "Disagreements: 3",
+        "Only scorer B has:",
+        "extra.dat",
+    };
+    for (const QString &expected : expectedLines)
+        QVERIFY2(summary.contains(expected), qPrintable(expected));
+
+    const auto *tabs = child<QTabWidget>(m_dialog.get(), "tabWidget");
+    QCOMPARE(tabs->tabText(tabs->indexOf(child<QWidget>(m_dialog.get(), "tabDisagreements"))),
+             QStringLiteral("Disagreements (3)"));
+    const QList<QStringList> expectedRows = {
+        {"study.dat", "1", "story1", "Group 1", "ach1", "2", "1", "=ach1 won =ach1", "=ach1 won"},
+        {"study.dat", "2", "story1", "Group 1", "ach2", "0", "1", "plain", "=ach2 plain"},
+        {"study.dat", "3", "story1 #2", "Group 1", "ach1", "3", "1", "=ach1 =ach1 =ach1 ran",
+         "=ach1 ran"},
+    };
+    QCOMPARE(shownRows(disagreementView()), expectedRows);
+    QVERIFY(m_study->filesUnchanged());
+}
+
+void TestCompareScorersDialog::choosingNoFolderGivesNone()
+{
+    const ModalAnswerer answerer;
+    QVERIFY(CompareScorersDialog::chooseFolderOfB({m_study->fileOfA}, nullptr).isEmpty());
+}
+
+void TestCompareScorersDialog::sortsByTheClickedColumn_data()
+{
+    QTest::addColumn<int>("clicks");
+    QTest::addColumn<QStringList>("subjects");
+
+    // Count A: 2 for subject 1, 0 for subject 2, 3 for subject 3.
+    QTest::newRow("report order") << 0 << QStringList{"1", "2", "3"};
+    QTest::newRow("ascending") << 1 << QStringList{"2", "1", "3"};
+    QTest::newRow("descending") << 2 << QStringList{"3", "1", "2"};
+    QTest::newRow("back to report order") << 3 << QStringList{"1", "2", "3"};
+}
+
+void TestCompareScorersDialog::sortsByTheClickedColumn()
+{
+    QFETCH(int, clicks);
+    QFETCH(QStringList, subjects);
+
+    openDialog();
+    QTableView *view = disagreementView();
+    const QAbstractItemModelTester sortedTester(view->model());
+    const QAbstractItemModelTester tester(
+        qobject_cast<QSortFilterProxyModel *>(view->model())->sourceModel());
+    QHeaderView *header = view->horizontalHeader();
+    const int countA = DisagreementModel::CountAColumn;
+    QCOMPARE(header->model()->headerData(countA, Qt::Horizontal), QStringLiteral("Count A"));
+    for (int click = 0; click < clicks; ++click) {
+        // Sorting widens the column for its indicator, which moves the others.
+        const QPoint section(header->sectionViewportPosition(countA) +
+                                 header->sectionSize(countA) / 2,
+                             header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, section);
+    }
+
+    QCOMPARE(shownSubjects(view), subjects);
+}
+
+void TestCompareScorersDialog::activatingADisagreementNamesScorerAsStory()
+{
+    openDialog();
+    QTableView *view = disagreementView();
+    QList<std::tuple<QString, QString, int>> activated;
+    connect(m_dialog.get(), &CompareScorersDialog::storyActivated,
+            [&activated](const QString &filePath, const QString &subjectId, int storyIndex) {
+                activated.append({filePath, subjectId, storyIndex});
+            });
+
+    // Sorted by Count A descending, subject 3's second story1 comes first.
+    view->sortByColumn(DisagreementModel::CountAColumn, Qt::DescendingOrder);
+    const QRect cell = view->visualRect(view->model()->index(0, 2));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+
+    const QList<std::tuple<QString, QString, int>> expected = {{m_study->fileOfA, "3", 1}};
+    QCOMPARE(activated, expected);
+}
+
+void TestCompareScorersDialog::savesTheFullReport()
+{
+    openDialog();
+    const QString report = m_study->path(QStringLiteral("report.txt"));
+    const ModalAnswerer answerer({report});
+    QTest::mouseClick(child<QPushButton>(m_dialog.get(), "buttonSaveReport"), Qt::LeftButton);
+
+    QVERIFY(answerer.texts.isEmpty());
+    const QStringList lines = QString::fromUtf8(DataFileTesting::readFile(report)).split('\n');
+    QCOMPARE(lines.first(), QStringLiteral("Compared"));
+    QVERIFY(lines.contains("ach1\tGroup 1\t6\t3\t3\t0.6667"));
+    QVERIFY(lines.contains("study.dat\t3\tstory1\t2\tach1\tGroup 1\t3\t1\t=ach1 =ach1 =ach1 "
+                           "ran\t=ach1 ran"));
+    QVERIFY(lines.contains("B\textra.dat\t\t\t"));
+    QVERIFY(m_study->filesUnchanged());
+}
+
+void TestCompareScorersDialog::neverReplacesADataFile_data()
+{
+    QTest::addColumn<QString>("target");
+
+    QTest::newRow("scorer A's file") << QStringLiteral("a/study.dat");
+    QTest::newRow("scorer B's file") << QStringLiteral("b/study.dat");
+    QTest::newRow("scorer B's file only B has") << QStringLiteral("b/extra.dat");
+    QTest::newRow("link to a data file") << QStringLiteral("link.dat");
+}
+
+void TestCompareScorersDialog::neverReplacesADataFile()
+{
+    QFETCH(QString, target);
+
+    QVERIFY(QFile::link(m_study->fileOfA, m_study->path(QStringLiteral("link.dat"))));
+    openDialog();
+    const QString path = m_study->path(target);
+    ModalAnswerer answerer({path});
+    QTest::mouseClick(child<QPushButton>(m_dialog.get(), "buttonSaveReport"), Qt::LeftButton);
+
+    QVERIFY(!answerer.texts.isEmpty());
+    QCOMPARE(answerer.texts.last(),
+             QDir::toNativeSeparators(path) +
+                 QStringLiteral(" is one of the compared data files.\nChoose another file for the "
+                                "report."));
+    QVERIFY(m_study->filesUnchanged());
+}
+
+void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow_data()
+{
+    QTest::addColumn<int>("disagreement");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<int>("storyRow");
+    QTest::addColumn<QString>("response");
+
+    QTest::newRow("another subject") << 1 << "2" << 0 << "plain";
+    QTest::newRow("second story with the same trialcode")
+        << 2 << "3" << 1 << "=ach1 =ach1 =ach1 ran";
+}
+
+void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow()
+{
+    QFETCH(int, disagreement);
+    QFETCH(QString, subject);
+    QFETCH(int, storyRow);
+    QFETCH(QString, response);
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *compare = window.findChild<QAction *>(QStringLiteral("actionCompareScorers"));
+    QVERIFY(compare);
+    QCOMPARE(compare->text(), QStringLiteral("Compare scorers…"));
+    QVERIFY(!compare->isEnabled());
+
+    auto *subjects = child<DataView>(&window, "dataView");
+    QMimeData dropped;
+    dropped.setUrls(SubjectListTesting::fileUrls({m_study->fileOfA}));
+    SubjectListTesting::drop(subjects->viewport(), &dropped);
+    QVERIFY(compare->isEnabled());
+    QTest::mouseClick(subjects->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      subjects->visualRect(subjects->model()->index(0, 0)).center());
+
+    // Leaving subject 1 asks whether it is scored; Escape keeps it as it is.
+    const ModalAnswerer answerer({m_study->folderOfB});
+    auto *menuBar = child<QMenuBar>(&window, "menuBar");
+    auto *tools = child<QMenu>(&window, "menuTools");
+    QCOMPARE(tools->title(), QStringLiteral("Tools"));
+    QTest::mouseClick(menuBar, Qt::LeftButton, Qt::NoModifier,
+                      menuBar->actionGeometry(tools->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(tools));
+    QTest::mouseClick(tools, Qt::LeftButton, Qt::NoModifier,
+                      tools->actionGeometry(compare).center());
+    auto *dialog = window.findChild<CompareScorersDialog *>();
+    QVERIFY(dialog);
+    QVERIFY(dialog->isVisible());
+
+    QTabBar *tabs = child<QTabWidget>(dialog, "tabWidget")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QTableView *view = child<QTableView>(dialog, "disagreementView");
+    QVERIFY(view->isVisible());
+    const QPoint cell = view->visualRect(view->model()->index(disagreement, 0)).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, cell);
+
+    const QModelIndexList selected = subjects->selectionModel()->selectedIndexes();
+    QCOMPARE(selected.size(), 1);
+    QCOMPARE(DataModel::subjectFile(selected.first())->subjectId, subject);
+    QCOMPARE(child<QListWidget>(&window, "listWidget")->currentRow(), storyRow);
+    QCOMPARE(child<QTextEdit>(&window, "responseEdit")->toPlainText(), response);
+}
+
+QTEST_MAIN(TestCompareScorersDialog)
+#include "tst_comparescorersdialog.moc"
