@@ -45,9 +45,10 @@ AppSettings::~AppSettings()
 QString AppSettings::defaultFilePath()
 {
     const QString fileName = QStringLiteral("settings.ini");
-    const QString besideExecutable = QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
-    if (QFileInfo::exists(besideExecutable)
-        || QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
+    const QString besideExecutable =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
+    if (QFileInfo::exists(besideExecutable) ||
+        QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
         return besideExecutable;
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(configDir);

@@ -15,8 +15,14 @@ inline const QString exportCode = QStringLiteral("export/code");
 inline const QString lastSubject = QStringLiteral("state/lastSubject");
 
 constexpr int codeGroupCount = 8;
-inline QString legalCodes(int group) { return QStringLiteral("codes/legalCodes%1").arg(group); }
-inline QString codeColor(int group) { return QStringLiteral("codes/codeColor%1").arg(group); }
+inline QString legalCodes(int group)
+{
+    return QStringLiteral("codes/legalCodes%1").arg(group);
+}
+inline QString codeColor(int group)
+{
+    return QStringLiteral("codes/codeColor%1").arg(group);
+}
 
 namespace Defaults {
 constexpr bool sortTrials = true;
@@ -24,7 +30,8 @@ inline const QString rowFilterField = QStringLiteral("trialcode");
 inline const QString rowFilterRegExp = QStringLiteral("story*");
 inline const QString codeSyntax = QStringLiteral("=[code]");
 inline const QString words = QStringLiteral("nicht");
-inline const QString exportCode = QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt");
+inline const QString exportCode =
+    QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt");
 } // namespace Defaults
 
 } // namespace SettingsKeys
