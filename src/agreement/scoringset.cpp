@@ -25,15 +25,9 @@ void ScoringSet::addFile(const QString &filePath)
 {
     const DatParser parser(filePath);
     QString reason;
-    if (!parser.check(reason)) {
-        // An empty or unreadable file fails without a reason of its own.
+    if (!parser.canLoadInto(m_subjects, reason)) {
         if (reason.isEmpty())
-            reason = QStringLiteral("Cannot read the file, or it is empty.");
-        m_skippedFiles.append({filePath, reason});
-        return;
-    }
-    reason = parser.conflictWith(m_subjects);
-    if (!reason.isEmpty()) {
+            reason = DatParser::unreadableReason(filePath);
         m_skippedFiles.append({filePath, reason});
         return;
     }

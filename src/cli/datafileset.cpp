@@ -8,21 +8,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The reader gives no reason for a file it could not read at all.
-QString unreadableReason(const QString &path)
-{
-    const QFileInfo file(path);
-    if (!file.exists())
-        return QStringLiteral("No such file.");
-    if (file.isDir())
-        return QStringLiteral("This is a folder, not a data file.");
-    return QStringLiteral("The file cannot be read, or it is empty.");
-}
-
-} // namespace
-
 void DataFileSet::load(const QStringList &paths)
 {
     ProgressReport progress(QStringLiteral("Reading data file"), int(paths.size()));
@@ -36,12 +21,11 @@ DataFileSet::Outcome DataFileSet::loadFile(const QString &path)
 {
     const DatParser parser(QFileInfo(path).absoluteFilePath());
     QString reason;
-    if (!parser.check(reason))
-        return {
-            path, reason.isEmpty() ? unreadableReason(path) : singleLineReason(reason), {}, false};
-    reason = parser.conflictWith(m_subjects);
-    if (!reason.isEmpty())
+    if (!parser.canLoadInto(m_subjects, reason)) {
+        if (reason.isEmpty())
+            reason = DatParser::unreadableReason(path);
         return {path, singleLineReason(reason), {}, false};
+    }
     parser.loadInto(m_subjects);
     return {path, QString(), parser.subjectKeys(), QFileInfo(path).isWritable()};
 }

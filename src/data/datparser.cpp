@@ -60,12 +60,20 @@ QString DatParser::conflictWith(const SubjectMap &subjects) const
     return {};
 }
 
+bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
+{
+    if (!check(reason))
+        return false;
+    reason = conflictWith(subjects);
+    return reason.isEmpty();
+}
+
 void DatParser::loadInto(SubjectMap &subjects) const
 {
     // Rows of two files must never merge into one subject, nor a file's rows
     // be held twice: either would be written into a file at the next save.
     QString ignored;
-    if (!check(ignored) || !conflictWith(subjects).isEmpty())
+    if (!canLoadInto(subjects, ignored))
         return;
     const SubjectFile firstRecord(table.at(0), table.at(1), fileName);
     const QString name = QFileInfo(fileName).fileName();
@@ -103,6 +111,16 @@ QStringList DatParser::subjectKeys() const
 QString DatParser::alreadyLoadedReason()
 {
     return tr("This file is already loaded.");
+}
+
+QString DatParser::unreadableReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return tr("No such file.");
+    if (file.isDir())
+        return tr("This is a folder, not a data file.");
+    return tr("The file cannot be read, or it is empty.");
 }
 
 QString DatParser::keysTakenReason()

@@ -45,15 +45,6 @@ QString absolutePath(const QString &localPath)
     return localPath.isEmpty() ? localPath : QFileInfo(localPath).absoluteFilePath();
 }
 
-// Whether a data file can join the given subjects; otherwise the reason.
-bool canLoad(const DatParser &parser, const SubjectMap &subjects, QString &reason)
-{
-    if (!parser.check(reason))
-        return false;
-    reason = parser.conflictWith(subjects);
-    return reason.isEmpty();
-}
-
 // The files are only read; a move accepted from a file manager could make it
 // delete the originals.
 void acceptAsCopy(QDropEvent *event)
@@ -322,8 +313,8 @@ QString DataView::checkDraggedFiles(const QList<QUrl> &urls) const
     for (const QUrl &url : urls) {
         const DatParser parser(absolutePath(url.toLocalFile()));
         QString reason;
-        if (canLoad(parser, m_dataModel->subjects(), reason) &&
-            canLoad(parser, earlierInDrag, reason))
+        if (parser.canLoadInto(m_dataModel->subjects(), reason) &&
+            parser.canLoadInto(earlierInDrag, reason))
             parser.loadInto(earlierInDrag);
         else
             problems += QFileInfo(parser.fileName).fileName() + QLatin1Char('\n') + reason;
@@ -354,7 +345,7 @@ void DataView::loadDroppedFiles(const QList<QUrl> &urls)
     for (const QString &path : std::as_const(paths)) {
         const DatParser parser(path);
         QString reason;
-        if (canLoad(parser, m_dataModel->subjects(), reason))
+        if (parser.canLoadInto(m_dataModel->subjects(), reason))
             m_dataModel->load(parser);
         else
             errors.append(entryMarker + QFileInfo(path).fileName() + QStringLiteral(":\n") +
