@@ -13,6 +13,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(AppConstants::programName);
     QApplication::setApplicationVersion(QStringLiteral(QUILLMAR_VERSION));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/new/Icons/logo.png")));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillmar.Quillmar"));
 
     // The store is written before the window and the loaded subjects go away.
     auto settings = std::make_unique<AppSettings>(AppSettings::defaultFilePath());
