@@ -1,8 +1,11 @@
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -13,6 +16,7 @@ class TestAppSettings : public QObject
 private slots:
     void generalGroupSurvivesReopening();
     void storeIsReachableWhileAlive();
+    void fileBesideTheProgramWinsOverTheUserFolder();
 };
 
 void TestAppSettings::generalGroupSurvivesReopening()
@@ -43,6 +47,25 @@ void TestAppSettings::storeIsReachableWhileAlive()
     AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
     QCOMPARE(appSettings(), settings.store());
     QCOMPARE(appSettings()->format(), QSettings::IniFormat);
+}
+
+void TestAppSettings::fileBesideTheProgramWinsOverTheUserFolder()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    const QString besideProgram =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/settings.ini");
+    QVERIFY(!QFileInfo::exists(besideProgram));
+#ifndef Q_OS_WIN
+    QCOMPARE(AppSettings::defaultFilePath(),
+             QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation) +
+                 QStringLiteral("/settings.ini"));
+#endif
+    QFile file(besideProgram);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString chosen = AppSettings::defaultFilePath();
+    file.remove();
+    QCOMPARE(chosen, besideProgram);
 }
 
 QTEST_GUILESS_MAIN(TestAppSettings)

@@ -26,6 +26,18 @@ void restoreGeneralGroup(QSettings &store)
     }
 }
 
+// A program unpacked into a folder of the user's own on Windows keeps its
+// settings beside it. Elsewhere a writable program folder is no such sign: it
+// is /usr/bin for root, or the inside of a signed macOS bundle.
+bool isPortableInstall()
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(QCoreApplication::applicationDirPath()).isWritable();
+#else
+    return false;
+#endif
+}
+
 } // namespace
 
 AppSettings::AppSettings(const QString &filePath)
@@ -47,8 +59,7 @@ QString AppSettings::defaultFilePath()
     const QString fileName = QStringLiteral("settings.ini");
     const QString besideExecutable =
         QCoreApplication::applicationDirPath() + QLatin1Char('/') + fileName;
-    if (QFileInfo::exists(besideExecutable) ||
-        QFileInfo(QCoreApplication::applicationDirPath()).isWritable())
+    if (QFileInfo::exists(besideExecutable) || isPortableInstall())
         return besideExecutable;
     const QString configDir = QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation);
     QDir().mkpath(configDir);

@@ -18,8 +18,9 @@ public:
     AppSettings(const AppSettings &) = delete;
     AppSettings &operator=(const AppSettings &) = delete;
 
-    // settings.ini beside the executable when it exists there or that folder is
-    // writable (a portable install); otherwise in the per-user configuration folder.
+    // settings.ini beside the executable when it exists there or, on Windows,
+    // that folder is writable (a portable install); otherwise in the per-user
+    // configuration folder.
     static QString defaultFilePath();
 
     QSettings *store() const { return m_store.get(); }
