@@ -93,7 +93,7 @@ public:
     QString dataFile(const QString &name, const QList<QStringList> &rows,
                      const QStringList &names = header) const
     {
-        return SubjectListTesting::writeFile(QDir(m_dir.path()), name, table(names, rows));
+        return SubjectListTesting::writeFile(m_dir.filePath(name), table(names, rows));
     }
 
     void drop(const QStringList &paths)

@@ -1,17 +1,16 @@
 #pragma once
 
-// Helpers shared by the data file tests: data files written byte for byte
-// into a temporary folder, read back, and a settings store with the default
-// story filter.
+// Helpers shared by the data file tests: lines of the required fields, text
+// as UTF-16, fixture files written and read back, and a settings store with
+// the default story filter.
 
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
 #include "data/datparser.h"
 #include "data/subjectfile.h"
+#include "fixturefiles.h"
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
 #include <QSettings>
 #include <QString>
 #include <QSysInfo>
@@ -20,6 +19,9 @@
 #include <memory>
 
 namespace DataFileTesting {
+
+using FixtureFiles::readFile;
+using FixtureFiles::writeFile;
 
 // The required fields, with the subject third and the response last.
 inline const QByteArray header =
@@ -43,22 +45,6 @@ inline QByteArray utf16(const QString &text, QSysInfo::Endian order)
         bytes.append(order == QSysInfo::LittleEndian ? high : low);
     }
     return bytes;
-}
-
-inline QString writeFile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(content) != content.size())
-        qFatal("cannot write the fixture %s", qPrintable(path));
-    return path;
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // A settings store in its own folder with the story filter the settings

@@ -6,14 +6,13 @@
 
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
+#include "fixturefiles.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
@@ -26,6 +25,9 @@
 #include <QWidget>
 
 namespace SubjectListTesting {
+
+using FixtureFiles::readFile;
+using FixtureFiles::writeFile;
 
 inline const QStringList header = {
     QStringLiteral("date"),      QStringLiteral("time"),     QStringLiteral("subject"),
@@ -52,26 +54,10 @@ inline QStringList row(const QString &subject, const QString &trialcode,
 // between lines, no line end after the last.
 inline QByteArray table(const QStringList &headerNames, const QList<QStringList> &rows)
 {
-    QStringList lines{headerNames.join(QLatin1Char('\t'))};
+    QStringList lines;
     for (const QStringList &cells : rows)
         lines.append(cells.join(QLatin1Char('\t')));
-    return lines.join(QStringLiteral("\r\n")).toUtf8();
-}
-
-inline QString writeFile(const QDir &dir, const QString &name, const QByteArray &bytes)
-{
-    QDir().mkpath(dir.absolutePath());
-    const QString path = dir.absoluteFilePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return QString();
-    return path;
-}
-
-inline QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return FixtureFiles::dataFileBytes(headerNames.join(QLatin1Char('\t')), lines, u"\r\n");
 }
 
 // Stories are the rows whose trialcode contains "story".

@@ -4,8 +4,8 @@
 #include "data/subjectfile.h"
 #include "export/clipboardimport.h"
 #include "export/clipboardtext.h"
+#include "fixturefiles.h"
 
-#include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,7 +30,7 @@ private slots:
 
 private:
     QString writeBytes(const QString &name, const QByteArray &content);
-    QString writeDataFile(const QString &name, const QStringList &lines);
+    QString writeDataFile(const QString &name, const QString &headerLine, const QStringList &rows);
     void load(const QString &path);
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -39,6 +39,8 @@ private:
 };
 
 namespace {
+
+using FixtureFiles::readFile;
 
 const QString header =
     QStringLiteral("date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse");
@@ -49,26 +51,17 @@ QString dataLine(const QString &subject, const QString &trialcode, const QString
         .arg(subject, trialcode, response);
 }
 
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 } // namespace
 
 QString TestClipboardImport::writeBytes(const QString &name, const QByteArray &content)
 {
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return QString();
-    return path;
+    return FixtureFiles::writeFile(m_dir->filePath(name), content);
 }
 
-QString TestClipboardImport::writeDataFile(const QString &name, const QStringList &lines)
+QString TestClipboardImport::writeDataFile(const QString &name, const QString &headerLine,
+                                           const QStringList &rows)
 {
-    return writeBytes(name, lines.join(QStringLiteral("\r\n")).toUtf8());
+    return writeBytes(name, FixtureFiles::dataFileBytes(headerLine, rows, u"\r\n"));
 }
 
 void TestClipboardImport::load(const QString &path)
@@ -172,10 +165,10 @@ void TestClipboardImport::appliesBlocks()
     QFETCH(QStringList, notes);
     QFETCH(QStringList, responses);
 
-    const QString path =
-        writeDataFile(QStringLiteral("s017.dat"), {header, dataLine("17", "story1", "Old one."),
-                                                   dataLine("17", "intro", "Not a story."),
-                                                   dataLine("17", "story2", "Old two.")});
+    const QString path = writeDataFile(QStringLiteral("s017.dat"), header,
+                                       {dataLine("17", "story1", "Old one."),
+                                        dataLine("17", "intro", "Not a story."),
+                                        dataLine("17", "story2", "Old two.")});
     load(path);
 
     QCOMPARE(ClipboardImport::apply(text, m_subjects), warnings);
@@ -200,9 +193,9 @@ void TestClipboardImport::appliesBlocks()
 
 void TestClipboardImport::blocksGoToStoriesSharingATrialcodeInTurn()
 {
-    load(writeDataFile(QStringLiteral("s017.dat"),
-                       {header, dataLine("17", "story1", "First."),
-                        dataLine("17", "story2", "Other."), dataLine("17", "story1", "Second.")}));
+    load(writeDataFile(QStringLiteral("s017.dat"), header,
+                       {dataLine("17", "story1", "First."), dataLine("17", "story2", "Other."),
+                        dataLine("17", "story1", "Second.")}));
 
     const QStringList warnings =
         ClipboardImport::apply(QStringLiteral("#response: s017.dat/17/story1\nNew first.\n"
@@ -223,12 +216,12 @@ void TestClipboardImport::unchangedCopyLeavesEveryFileAsItWas()
 {
     const QString noteHeader = header + QStringLiteral("\tnote");
     const QStringList paths = {
-        writeDataFile(QStringLiteral("s017.dat"),
-                      {noteHeader, dataLine("17", "story1", "He took the boat.") + "\tcheck it",
+        writeDataFile(QStringLiteral("s017.dat"), noteHeader,
+                      {dataLine("17", "story1", "He took the boat.") + "\tcheck it",
                        dataLine("17", "intro", "") + "\t", dataLine("17", "story2", "") + "\tnone",
                        dataLine("17", "story1", "  Again, later. ") + "\t"}),
-        writeDataFile(QStringLiteral("group.dat"),
-                      {header, dataLine("4", "story1", "Four."), dataLine("5", "story1", "Schön."),
+        writeDataFile(QStringLiteral("group.dat"), header,
+                      {dataLine("4", "story1", "Four."), dataLine("5", "story1", "Schön."),
                        dataLine("4", "story2", "Four too.")}),
         writeBytes(QStringLiteral("latin.dat"),
                    QStringList{header, dataLine("6", "story1", "Café au lait.")}
@@ -239,7 +232,7 @@ void TestClipboardImport::unchangedCopyLeavesEveryFileAsItWas()
         load(path);
     QList<QByteArray> before;
     for (const QString &path : paths)
-        before << contentOf(path);
+        before << readFile(path);
 
     QList<const SubjectFile *> all;
     for (const SubjectFile &subject : std::as_const(m_subjects))
@@ -250,21 +243,21 @@ void TestClipboardImport::unchangedCopyLeavesEveryFileAsItWas()
     QCOMPARE(warnings,
              QStringList{"Warning, response ignored (empty): #response: s017.dat/17/story2"});
     for (qsizetype i = 0; i < paths.size(); ++i)
-        QCOMPARE(contentOf(paths.at(i)), before.at(i));
+        QCOMPARE(readFile(paths.at(i)), before.at(i));
 }
 
 void TestClipboardImport::createsTheNoteFieldInTheFile()
 {
     const QString path =
-        writeDataFile(QStringLiteral("s017.dat"),
-                      {header, dataLine("17", "intro", "-"), dataLine("17", "story1", "Old.")});
+        writeDataFile(QStringLiteral("s017.dat"), header,
+                      {dataLine("17", "intro", "-"), dataLine("17", "story1", "Old.")});
     load(path);
 
     QVERIFY(ClipboardImport::apply(QStringLiteral("#response: s017.dat/17/story1\n#note: n\nNew."),
                                    m_subjects)
                 .isEmpty());
 
-    QCOMPARE(contentOf(path),
+    QCOMPARE(readFile(path),
              QByteArray(header.toUtf8() + "\tnote\r\n" + dataLine("17", "intro", "-").toUtf8() +
                         "\t\r\n" + dataLine("17", "story1", "New.").toUtf8() + "\tn"));
 }
@@ -272,16 +265,12 @@ void TestClipboardImport::createsTheNoteFieldInTheFile()
 void TestClipboardImport::reportsValuesThatCouldNotBeSaved()
 {
     const QString path =
-        writeDataFile(QStringLiteral("s017.dat"), {header, dataLine("17", "story1", "Old.")});
+        writeDataFile(QStringLiteral("s017.dat"), header, {dataLine("17", "story1", "Old.")});
     load(path);
     // Another program changes the file after it was loaded; it must not be overwritten.
     const QByteArray changedOnDisk =
         header.toUtf8() + "\r\n" + dataLine("17", "story1", "Theirs!").toUtf8();
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(changedOnDisk);
-    }
+    FixtureFiles::writeFile(path, changedOnDisk);
 
     const QStringList warnings = ClipboardImport::apply(
         QStringLiteral("#response: s017.dat/17/story1\n#note: n\nNew.\n"), m_subjects);
@@ -289,7 +278,7 @@ void TestClipboardImport::reportsValuesThatCouldNotBeSaved()
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().startsWith(QStringLiteral("Could not save ") + path + ": "),
              qPrintable(warnings.first()));
-    QCOMPARE(contentOf(path), changedOnDisk);
+    QCOMPARE(readFile(path), changedOnDisk);
 }
 
 void TestClipboardImport::resultMessage_data()

@@ -103,7 +103,7 @@ void TestContextMenu::cleanup()
 QString TestContextMenu::write(const QString &name, const QStringList &headerNames,
                                const QList<QStringList> &rows)
 {
-    return writeFile(QDir(m_dir->path()), name, table(headerNames, rows));
+    return writeFile(m_dir->filePath(name), table(headerNames, rows));
 }
 
 void TestContextMenu::load(const QStringList &paths)

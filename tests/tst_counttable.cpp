@@ -2,6 +2,7 @@
 #include "app/settingskeys.h"
 #include "data/subjectfile.h"
 #include "export/counttable.h"
+#include "fixturefiles.h"
 
 #include <QFile>
 #include <QSettings>
@@ -181,11 +182,7 @@ void TestCountTable::writesLinesAsUtf8()
 void TestCountTable::replacesAnExistingFile()
 {
     const QString path = m_dir->filePath(QStringLiteral("table.txt"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("a much longer table that was here before\n");
-    }
+    FixtureFiles::writeFile(path, "a much longer table that was here before\n");
 
     QVERIFY(CountTable::writeCountTable(path, {QStringLiteral("filename\tsubject")}));
 

@@ -59,7 +59,7 @@ void TestDataModel::cleanup()
 
 QString TestDataModel::write(const QString &name, const QByteArray &bytes)
 {
-    return writeFile(QDir(m_dir.path()), name, bytes);
+    return writeFile(m_dir.filePath(name), bytes);
 }
 
 void TestDataModel::load(const QString &path)

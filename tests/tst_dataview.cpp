@@ -105,7 +105,7 @@ void TestDataView::cleanup()
 
 QString TestDataView::write(const QString &name, const QList<QStringList> &rows)
 {
-    return writeFile(QDir(m_dir->path()), name, table(header, rows));
+    return writeFile(m_dir->filePath(name), table(header, rows));
 }
 
 QString TestDataView::validFile(const QString &name, const QStringList &subjects)
@@ -192,7 +192,7 @@ void TestDataView::dragShowsFeedback()
     QFETCH(QString, message);
     QStringList paths;
     for (int i = 0; i < names.size(); ++i)
-        paths.append(writeFile(QDir(m_dir->path()), names.at(i), contents.at(i)));
+        paths.append(writeFile(m_dir->filePath(names.at(i)), contents.at(i)));
     QMimeData data;
     data.setUrls(fileUrls(paths));
 
@@ -248,7 +248,7 @@ void TestDataView::conflictingFilesAreRefused()
     const QString second =
         otherFolder.isEmpty()
             ? first
-            : writeFile(QDir(m_dir->filePath(otherFolder)), QStringLiteral("s.dat"),
+            : writeFile(m_dir->filePath(otherFolder + QStringLiteral("/s.dat")),
                         table(header, {row(QStringLiteral("1"), QStringLiteral("story9"))}));
     const QByteArray firstBytes = readFile(first);
     const QByteArray secondBytes = readFile(second);
@@ -308,8 +308,8 @@ void TestDataView::dropLoadsFilesAsCopy()
 void TestDataView::dropReportsFilesThatCannotBeLoaded()
 {
     const QString headerOnly =
-        writeFile(QDir(m_dir->path()), QStringLiteral("head.dat"), table(header, {}));
-    const QString torn = writeFile(QDir(m_dir->path()), QStringLiteral("torn.dat"),
+        writeFile(m_dir->filePath(QStringLiteral("head.dat")), table(header, {}));
+    const QString torn = writeFile(m_dir->filePath(QStringLiteral("torn.dat")),
                                    table(header, {{QStringLiteral("x")}}));
     QSignalSpy selection(m_view.get(), &DataView::selectionChangedSignal);
 

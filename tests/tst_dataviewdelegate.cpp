@@ -104,8 +104,8 @@ void TestDataViewDelegate::cleanup()
 QModelIndex TestDataViewDelegate::loadSubject(const QStringList &extraHeader,
                                               const QList<QStringList> &rows)
 {
-    m_path = writeFile(QDir(m_dir->path()), QStringLiteral("row.dat"),
-                       table(header + extraHeader, rows));
+    m_path =
+        writeFile(m_dir->filePath(QStringLiteral("row.dat")), table(header + extraHeader, rows));
     QMimeData data;
     data.setUrls(fileUrls({m_path}));
     ModalBoxAnswerer answerer;

@@ -1,6 +1,7 @@
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
 #include "export/exportcommands.h"
+#include "fixturefiles.h"
 #include "subjects/datamodel.h"
 #include "subjects/dataview.h"
 
@@ -195,12 +196,8 @@ QString dataLine(const QString &subject, const QString &trialcode, const QString
 
 QString TestExportCommands::writeDataFile(const QString &name, const QStringList &lines)
 {
-    const QString path = m_dir->filePath(name);
-    QFile file(path);
-    const QByteArray content = (QStringList{header} + lines).join(QStringLiteral("\r\n")).toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
-        return QString();
-    return path;
+    return FixtureFiles::writeFile(m_dir->filePath(name),
+                                   FixtureFiles::dataFileBytes(header, lines, u"\r\n"));
 }
 
 void TestExportCommands::init()

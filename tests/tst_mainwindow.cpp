@@ -78,7 +78,7 @@ void TestMainWindow::settingsGoBeforeTheWindow()
 {
     QTemporaryDir dir;
     const QString path = SubjectListTesting::writeFile(
-        QDir(dir.path()), QStringLiteral("a.dat"),
+        dir.filePath(QStringLiteral("a.dat")),
         table(header, {row(QStringLiteral("1"), QStringLiteral("story1"), QStringLiteral("x"))}));
     auto settings = std::make_unique<AppSettings>(dir.filePath(QStringLiteral("settings.ini")));
     auto window = std::make_unique<MainWindow>();

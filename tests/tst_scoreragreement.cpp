@@ -5,6 +5,7 @@
 #include "agreement/scoringset.h"
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
+#include "fixturefiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,26 +27,22 @@ struct Trial
     QString response;
 };
 
+using FixtureFiles::readFile;
+
+const QString header =
+    QStringLiteral("date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse");
+
 void writeDataFile(const QString &path, const QList<Trial> &trials)
 {
-    QByteArray content = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse";
+    QStringList rows;
     int trialnum = 0;
     for (const Trial &trial : trials) {
-        content += QStringLiteral("\n2024-05-02\t10:15:00\t%1\t1\t%2\tstories\t%3\t%4")
-                       .arg(trial.subject)
-                       .arg(++trialnum)
-                       .arg(trial.trialcode, trial.response)
-                       .toLatin1();
+        rows << QStringLiteral("2024-05-02\t10:15:00\t%1\t1\t%2\tstories\t%3\t%4")
+                    .arg(trial.subject)
+                    .arg(++trialnum)
+                    .arg(trial.trialcode, trial.response);
     }
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
-}
-
-QByteArray contentOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    FixtureFiles::writeFile(path, FixtureFiles::dataFileBytes(header, rows, u"\n"));
 }
 
 // The study both scorers coded, four subjects. Legal codes: group 1 ach1 ach2,
@@ -353,7 +350,7 @@ void TestScorerAgreement::matchesStoriesAndListsOneSided()
     const QStringList dataFiles = {"a/x.dat", "b/x.dat", "a/y.dat", "b/z.dat", "a/broken.dat"};
     QList<QByteArray> before;
     for (const QString &file : dataFiles)
-        before << contentOf(pathOf(file));
+        before << readFile(pathOf(file));
 
     // Scorer B's files named one by one, x.dat by mistake twice.
     const QStringList filesB = {pathOf(QStringLiteral("b/x.dat")),
@@ -409,7 +406,7 @@ void TestScorerAgreement::matchesStoriesAndListsOneSided()
     QVERIFY(!report.skippedFiles.at(1).reason.isEmpty());
 
     for (int i = 0; i < dataFiles.size(); ++i)
-        QCOMPARE(contentOf(pathOf(dataFiles.at(i))), before.at(i));
+        QCOMPARE(readFile(pathOf(dataFiles.at(i))), before.at(i));
 }
 
 void TestScorerAgreement::summaryText()
@@ -495,7 +492,7 @@ void TestScorerAgreement::tabSeparatedReport()
     const QString reportPath = pathOf(QStringLiteral("report.tsv"));
     QString error;
     QVERIFY(AgreementReportWriter::writeTabSeparated(report, reportPath, error));
-    QCOMPARE(QString::fromUtf8(contentOf(reportPath)), text);
+    QCOMPARE(QString::fromUtf8(readFile(reportPath)), text);
 }
 
 void TestScorerAgreement::unwritableReportKeepsNothing()

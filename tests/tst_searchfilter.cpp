@@ -72,15 +72,14 @@ void TestSearchFilter::cleanup()
 // 4 202beta, 5 203beta.
 void TestSearchFilter::loadFixture()
 {
-    const QDir dir(m_dir->path());
     m_alpha =
-        writeFile(dir, QStringLiteral("alpha.dat"),
+        writeFile(m_dir->filePath(QStringLiteral("alpha.dat")),
                   table(withNote, {storyRow(QStringLiteral("101"), QStringLiteral("the cat sat")),
                                    storyRow(QStringLiteral("102"), QStringLiteral("cat")),
                                    row(QStringLiteral("103"), QStringLiteral("practice"),
                                        QStringLiteral("cat"), {QString()})}));
     m_beta = writeFile(
-        dir, QStringLiteral("beta.dat"),
+        m_dir->filePath(QStringLiteral("beta.dat")),
         table(withNote,
               {storyRow(QStringLiteral("201"), QStringLiteral("a dog 101")),
                storyRow(QStringLiteral("202"), QStringLiteral("bird"), QStringLiteral("Lonely")),
