@@ -72,6 +72,7 @@ private slots:
     void statusIconsShareTheirBottomEdge();
     void selectedRowUsesHighlightedText();
     void emptyListShowsHintAndArrow();
+    void narrowListKeepsArrowBelowWarning();
     void feedbackRowIsCentred();
 
 private:
@@ -268,6 +269,32 @@ void TestDataViewDelegate::emptyListShowsHintAndArrow()
     const QRect lowerHalf(0, 50, 100, 50);
     QCOMPARE(image.copy(lowerHalf.translated(size.width() / 2 - 50, 100)),
              onBackground(arrow).copy(lowerHalf));
+}
+
+void TestDataViewDelegate::narrowListKeepsArrowBelowWarning()
+{
+    const QModelIndex placeholder = m_view->model()->index(0, 0);
+    const int width = 170;
+    const QSize hint = m_view->itemDelegate()->sizeHint(option(QSize(width, 200)), placeholder);
+    QVERIFY(hint.height() > 200);
+    const QImage image = render(placeholder, QSize(width, hint.height()));
+
+    int lowestWarningPixel = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        if (containsColour(image, QRect(0, y, width, 1), Qt::red))
+            lowestWarningPixel = y;
+    }
+    QVERIFY(lowestWarningPixel > 100);
+
+    const QImage lowerHalf =
+        onBackground(QIcon(QStringLiteral(":/new/Icons/drop.png")).pixmap(QSize(100, 100)))
+            .copy(0, 50, 100, 50);
+    int arrowTop = -1;
+    for (int y = 100; y + 100 <= image.height() && arrowTop == -1; ++y) {
+        if (image.copy(width / 2 - 50, y + 50, 100, 50) == lowerHalf)
+            arrowTop = y;
+    }
+    QVERIFY(arrowTop > lowestWarningPixel);
 }
 
 void TestDataViewDelegate::feedbackRowIsCentred()

@@ -2,6 +2,7 @@
 
 #include "subjects/datamodel.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -37,6 +38,31 @@ QFont boldFont()
     return font;
 }
 
+const QString dropWarning = QStringLiteral(
+    "Make sure to work on a COPY of your data.\n All files are saved the second you edit them.");
+
+QFont warningFont()
+{
+    QFont font = boldFont();
+    font.setPointSizeF(font.pointSizeF() + 2.0);
+    return font;
+}
+
+int warningTop()
+{
+    return QFontMetrics(boldFont()).height() + 40;
+}
+
+// 100 pixels below the row's top, or lower where a narrow list or a large font
+// wraps the warning into more lines than leave room for the arrow there.
+int dropArrowTop(int rowTop, int width)
+{
+    const QRect warning = QFontMetrics(warningFont())
+                              .boundingRect(QRect(0, warningTop(), width, 10000),
+                                            Qt::AlignHCenter | Qt::TextWordWrap, dropWarning);
+    return qMax(rowTop + 100, warning.bottom() + 5);
+}
+
 // A hair lighter than the application font: two steps down on the old 0-99
 // weight scale, which are eight steps on today's 1-1000 scale around Normal
 // (Qt's own conversion of the old scale maps 48 to 392).
@@ -61,8 +87,14 @@ DataViewDelegate::DataViewDelegate(QObject *parent)
 
 QSize DataViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
-    if (isPlaceholder(index))
-        return emptyHintSize;
+    if (isPlaceholder(index)) {
+        const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+        const int width = view ? view->viewport()->width() : option.rect.width();
+        if (width <= 0)
+            return emptyHintSize;
+        return QSize(emptyHintSize.width(),
+                     qMax(emptyHintSize.height(), dropArrowTop(0, width) + dropArrowBox.height()));
+    }
 
     const QSize picture = personSize(index, option.decorationSize);
     const QFontMetrics metrics(QApplication::font());
@@ -154,17 +186,12 @@ void DataViewDelegate::paintEmptyHint(QPainter *painter, const QStyleOptionViewI
     painter->drawText(QRectF(r.left(), headlineTop, r.width(), r.bottom() - headlineTop + 1),
                       QStringLiteral("Drop inquisit output files here."), centred);
 
-    const int warningTop = QFontMetrics(font).height() + 40;
     painter->setPen(QColor(255, 0, 0));
-    font.setPointSizeF(font.pointSizeF() + 2.0);
-    painter->setFont(font);
-    painter->drawText(
-        QRectF(r.left(), warningTop, r.width(), r.bottom() - warningTop + 1),
-        QStringLiteral("Make sure to work on a COPY of your data.\n All files are saved "
-                       "the second you edit them."),
-        centred);
+    painter->setFont(warningFont());
+    painter->drawText(QRectF(r.left(), warningTop(), r.width(), r.bottom() - warningTop() + 1),
+                      dropWarning, centred);
 
-    painter->drawPixmap(QPoint(r.width() / 2 - 50, r.top() + 100),
+    painter->drawPixmap(QPoint(r.width() / 2 - 50, dropArrowTop(r.top(), r.width())),
                         m_dropArrow.pixmap(m_dropArrow.actualSize(dropArrowBox)));
 
     painter->restore();
