@@ -14,6 +14,8 @@ private slots:
     void windows1252Characters();
     void unencodableCharacterIsNamed_data();
     void unencodableCharacterIsNamed();
+    void decodingGivesBackWhatWasEncoded_data();
+    void decodingGivesBackWhatWasEncoded();
 };
 
 void TestFileEncoding::detect_data()
@@ -107,6 +109,36 @@ void TestFileEncoding::unencodableCharacterIsNamed()
     QString failure;
     QVERIFY(FileEncoding(FileEncoding::Kind(kind)).encode(text, &failure).isEmpty());
     QVERIFY2(failure.contains(named), qPrintable(failure));
+}
+
+void TestFileEncoding::decodingGivesBackWhatWasEncoded_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("text");
+
+    // Only the start of a file holds a byte-order mark; a field may begin with U+FEFF.
+    const QList<std::pair<const char *, FileEncoding::Kind>> kinds = {
+        {"UTF-8", FileEncoding::Utf8},
+        {"UTF-8 with mark", FileEncoding::Utf8WithByteOrderMark},
+        {"UTF-16 LE", FileEncoding::Utf16LittleEndian},
+        {"UTF-16 BE", FileEncoding::Utf16BigEndian},
+    };
+    for (const auto &[name, kind] : kinds) {
+        QTest::addRow("%s, U+FEFF first", name) << int(kind) << QStringLiteral("\uFEFFShe was.");
+        QTest::addRow("%s, U+FEFF twice", name) << int(kind) << QStringLiteral("\uFEFF\uFEFFa");
+        QTest::addRow("%s, U+FEFF alone", name) << int(kind) << QStringLiteral("\uFEFF");
+    }
+}
+
+void TestFileEncoding::decodingGivesBackWhatWasEncoded()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, text);
+    const FileEncoding encoding{FileEncoding::Kind(kind)};
+    QString failure;
+    const QByteArray bytes = encoding.encode(text, &failure);
+    QVERIFY2(failure.isEmpty(), qPrintable(failure));
+    QCOMPARE(encoding.decode(bytes), text);
 }
 
 QTEST_GUILESS_MAIN(TestFileEncoding)

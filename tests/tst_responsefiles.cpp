@@ -204,22 +204,25 @@ void TestResponseFiles::laterStoryOfTheSameNameWins()
 void TestResponseFiles::namesThatWouldLeaveTheFolderAreRefused()
 {
     QVERIFY(QDir(m_outputPath).mkdir(QStringLiteral("taken")));
-    const SubjectFile subject =
-        load(dataFile({dataLine("story1", "."), dataLine("story2", ".."),
-                       dataLine("story3", "taken"), dataLine("story4", "fine")}));
+    // The system would cut the name at the NUL and write a file "fine".
+    const QString cutAtNul = QStringLiteral("fine") + QChar(u'\0') + QStringLiteral("tail");
+    const SubjectFile subject = load(
+        dataFile({dataLine("story1", "."), dataLine("story2", ".."), dataLine("story3", "taken"),
+                  dataLine("story4", "fine"), dataLine("story5", cutAtNul)}));
     setPattern(QStringLiteral("[response]"));
     const QStringList around =
         QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
     QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath)),
-             QStringList({m_outputPath + "/.", m_outputPath + "/..", m_outputPath + "/taken"}));
+             QStringList({m_outputPath + "/.", m_outputPath + "/..", m_outputPath + "/taken",
+                          m_outputPath + "/" + cutAtNul}));
     QCOMPARE(contentOf(m_outputPath + QStringLiteral("/fine")), QByteArray("fine"));
     QCOMPARE(QDir(m_outputPath).entryList(QDir::Files), QStringList({"fine"}));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), around);
 
     setPattern(QString());
     QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath)),
-             QStringList(4, m_outputPath + QStringLiteral("/")));
+             QStringList(5, m_outputPath + QStringLiteral("/")));
 }
 
 void TestResponseFiles::unwritableFolderIsReported()

@@ -14,6 +14,8 @@ private slots:
     void subjectIdNeedsRequiredFields();
     void fieldIndex_data();
     void fieldIndex();
+    void fieldIndexTakesLettersAsTheExpressionDoes_data();
+    void fieldIndexTakesLettersAsTheExpressionDoes();
     void storyFilter_data();
     void storyFilter();
     void filterChangeTakesEffectAtNextCall();
@@ -23,6 +25,8 @@ private slots:
     void value();
     void matches_data();
     void matches();
+    void anyStoryMatches_data();
+    void anyStoryMatches();
     void removeFieldOfScratchRecord();
 
 private:
@@ -96,6 +100,40 @@ void TestSubjectFile::fieldIndex()
     SubjectFile record;
     record.header = requiredHeader + QStringList{"subject", ""};
     QCOMPARE(record.fieldIndex(name), index);
+}
+
+// Letter by letter in lower case, as the expression takes them: the Kelvin
+// sign is a k, while the dotted and the dotless I, the long s, the sharp s and
+// full-width letters stay letters of their own.
+void TestSubjectFile::fieldIndexTakesLettersAsTheExpressionDoes_data()
+{
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("found");
+
+    QTest::newRow("upper case") << QStringLiteral("TRIAL_CODE2") << QStringLiteral("trial_code2")
+                                << true;
+    QTest::newRow("Kelvin sign") << QStringLiteral("bloc\u212Anum") << QStringLiteral("blocknum")
+                                 << true;
+    QTest::newRow("capital I with dot")
+        << QStringLiteral("tr\u0130alcode") << QStringLiteral("trialcode") << false;
+    QTest::newRow("dotless i") << QStringLiteral("tr\u0131alcode") << QStringLiteral("trialcode")
+                               << false;
+    QTest::newRow("long s") << QStringLiteral("\u017Fubject") << QStringLiteral("subject") << false;
+    QTest::newRow("sharp s") << QStringLiteral("gro\u00DF") << QStringLiteral("gross") << false;
+    QTest::newRow("full-width letters")
+        << QStringLiteral("\uFF4E\uFF4F\uFF54\uFF45") << QStringLiteral("note") << false;
+    QTest::newRow("one letter more") << QStringLiteral("notes") << QStringLiteral("note") << false;
+}
+
+void TestSubjectFile::fieldIndexTakesLettersAsTheExpressionDoes()
+{
+    QFETCH(QString, entry);
+    QFETCH(QString, name);
+    QFETCH(bool, found);
+    SubjectFile record;
+    record.header = QStringList{QStringLiteral("first"), entry};
+    QCOMPARE(record.fieldIndex(name), found ? 1 : -1);
 }
 
 void TestSubjectFile::storyFilter_data()
@@ -216,6 +254,31 @@ void TestSubjectFile::matches()
     SubjectFile record(requiredHeader + QStringList{"note"},
                        dataRow("story1", "went to school") + QStringList{"check later"}, QString());
     QCOMPARE(record.matches(0, text), found);
+}
+
+void TestSubjectFile::anyStoryMatches_data()
+{
+    QTest::addColumn<QStringList>("trialcodes");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("found");
+
+    const QStringList trialcodes = {"practice", "story1", "story2"};
+    QTest::newRow("in the first story") << trialcodes << "story1" << true;
+    QTest::newRow("in a later story") << trialcodes << "STORY2" << true;
+    QTest::newRow("only in a row that is no story") << trialcodes << "practice" << false;
+    QTest::newRow("in the subject of every row") << trialcodes << "s7" << true;
+    QTest::newRow("nowhere") << trialcodes << "holiday" << false;
+    QTest::newRow("blanks only") << trialcodes << "  " << true;
+    QTest::newRow("blanks only, no story") << QStringList{"practice"} << "  " << false;
+}
+
+void TestSubjectFile::anyStoryMatches()
+{
+    QFETCH(QStringList, trialcodes);
+    QFETCH(QString, text);
+    QFETCH(bool, found);
+    const SubjectFile record = recordOf(trialcodes, requiredHeader + QStringList{"note"});
+    QCOMPARE(record.anyStoryMatches(text), found);
 }
 
 void TestSubjectFile::removeFieldOfScratchRecord()

@@ -24,6 +24,8 @@ private slots:
     void editIsWrittenInTheFileEncoding_data();
     void editIsWrittenInTheFileEncoding();
     void characterOutsideTheEncodingFailsTheSave();
+    void fileThatWouldReadBackAsOtherTextIsNotOverwritten_data();
+    void fileThatWouldReadBackAsOtherTextIsNotOverwritten();
     void newFieldBecomesTheLastColumn_data();
     void newFieldBecomesTheLastColumn();
     void severalSubjectsKeepEveryRowInPlace();
@@ -232,6 +234,43 @@ void TestWriteBack::characterOutsideTheEncodingFailsTheSave()
     record.setValue(0, response, QStringLiteral("Lodz"));
     QCOMPARE(readFile(file), crlf({header, line("s\xE4", "story1", "Lodz")}));
     QVERIFY(SaveStatus::instance()->lastFailure(file).isEmpty());
+}
+
+void TestWriteBack::fileThatWouldReadBackAsOtherTextIsNotOverwritten_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QString>("edit");
+    // Empty when the save is refused and the file stays as it was.
+    QTest::addColumn<QByteArray>("after");
+
+    // "\xC3\xA9" is "Ã©" here, and "é" in UTF-8, which the file looks like once "\x80" goes.
+    QTest::newRow("the last byte that UTF-8 does not allow goes")
+        << crlf({header, line("s", "story1", "\x80"), line("s", "story2", "Caf\xC3\xA9")})
+        << QStringLiteral("plain") << QByteArray();
+    // The CR of the new line end makes it a whole number of UTF-16 units after its "mark".
+    QTest::newRow("a whole number of UTF-16 units after a byte-order mark")
+        << "\xFE\xFFx\t" + header + "\ny\t" + line("s", "story1", "abc") << QStringLiteral("abc")
+        << QByteArray();
+    QTest::newRow("plain ASCII reads back the same")
+        << crlf({header, line("s", "story1", "\xE4")}) << QStringLiteral("a")
+        << crlf({header, line("s", "story1", "a")});
+}
+
+void TestWriteBack::fileThatWouldReadBackAsOtherTextIsNotOverwritten()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QString, edit);
+    QFETCH(QByteArray, after);
+    const QString file = writeFile(path(QStringLiteral("latin.dat")), before);
+    SubjectFile &record = loaded(file, QStringLiteral("s"));
+    QSignalSpy failed(SaveStatus::instance(), &SaveStatus::saveFailed);
+
+    if (after.isEmpty())
+        expectFailureWarning();
+    record.setValue(0, response, edit);
+    QCOMPARE(readFile(file), after.isEmpty() ? before : after);
+    QCOMPARE(failed.size(), after.isEmpty() ? 1 : 0);
+    QCOMPARE(record.value(0, response), edit);
 }
 
 void TestWriteBack::newFieldBecomesTheLastColumn_data()

@@ -8,6 +8,8 @@
 #include <QSaveFile>
 
 #include <algorithm>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,6 +22,9 @@ const QString changedOnDiskReason =
     QStringLiteral("The file was changed on disk by another program since it was last read or "
                    "written, so it was not overwritten.");
 const QString writeFailedReason = QStringLiteral("Writing the file failed: %1");
+const QString readsBackOtherwiseReason =
+    QStringLiteral("Written in its %1 encoding, the file would be read back as %2 and show other "
+                   "text, so it was not overwritten.");
 
 // A column is known by its name and by how many columns of that name come
 // before it, so that headers with repeated names still line up.
@@ -56,9 +61,14 @@ bool hasOnlyEmptyCells(const QList<QStringList> &rows, int column)
                        [column](const QStringList &row) { return row.value(column).isEmpty(); });
 }
 
+// memchr directly: QByteArrayView::indexOf takes a slow general path for one
+// character, and the reader calls this for every field.
 qsizetype indexOf(QByteArrayView text, char16_t unit)
 {
-    return text.indexOf(char(unit));
+    if (text.isEmpty())
+        return -1;
+    const void *found = std::memchr(text.data(), unit, size_t(text.size()));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
 }
 
 qsizetype indexOf(QStringView text, char16_t unit)
@@ -75,6 +85,63 @@ char16_t unitAt(QStringView text, qsizetype i)
 {
     return text.at(i).unicode();
 }
+
+// Inquisit repeats most values (dates, codes, small numbers) in row after
+// row. Each is decoded once while a file is split and its text shared by the
+// rows that hold it: one allocation less per field, and a table that takes
+// far less memory. The views point into the text being split.
+template<typename View>
+class RepeatedFields
+{
+public:
+    RepeatedFields()
+        : m_entries(slotCount)
+    {}
+
+    // Appends the text of units to fields, sharing it with the earlier fields
+    // of the same units.
+    template<typename Decode>
+    void append(QStringList &fields, View units, Decode decode)
+    {
+        if (units.isEmpty() || units.size() > longestShared) {
+            fields.append(decode(units));
+            return;
+        }
+        Entry &entry = m_entries[slotOf(units)];
+        if (!sameUnits(entry.units, units)) {
+            entry.units = units;
+            entry.text = decode(units);
+        }
+        fields.append(entry.text);
+    }
+
+private:
+    static constexpr qsizetype longestShared = 32;
+    static constexpr size_t slotCount = 4096;
+
+    struct Entry
+    {
+        View units;
+        QString text;
+    };
+
+    // The view's own comparison orders as well, which costs more than an equality test.
+    static bool sameUnits(View a, View b)
+    {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(*a.data())) == 0;
+    }
+
+    static size_t slotOf(View units)
+    {
+        size_t hash = size_t(units.size());
+        for (qsizetype i = 0; i < units.size(); ++i)
+            hash = hash * 31 + unitAt(units, i);
+        return hash % slotCount;
+    }
+
+    std::vector<Entry> m_entries;
+};
 
 } // namespace
 
@@ -128,6 +195,7 @@ template<typename View, typename DecodeField>
 void DataFile::split(View text, qsizetype byteOffset, int unitSize, DecodeField decodeField)
 {
     qsizetype fieldCount = 1;
+    RepeatedFields<View> repeated;
     for (qsizetype start = 0; start < text.size();) {
         const qsizetype lineFeed = indexOf(text.sliced(start), u'\n');
         qsizetype end = lineFeed == -1 ? text.size() : start + lineFeed;
@@ -140,14 +208,14 @@ void DataFile::split(View text, qsizetype byteOffset, int unitSize, DecodeField 
         for (qsizetype fieldStart = start;;) {
             const qsizetype tab = indexOf(text.sliced(fieldStart, end - fieldStart), u'\t');
             const qsizetype fieldEnd = tab == -1 ? end : fieldStart + tab;
-            fields.append(decodeField(text.sliced(fieldStart, fieldEnd - fieldStart)));
+            repeated.append(fields, text.sliced(fieldStart, fieldEnd - fieldStart), decodeField);
             if (tab == -1)
                 break;
             fieldStart = fieldEnd + 1;
         }
         if (m_lines.isEmpty())
             fieldCount = fields.size();
-        m_lines.append(fields);
+        m_lines.append(std::move(fields));
         m_encodedLines.append({byteOffset + start * unitSize, (end - start) * unitSize});
         start = next;
     }
@@ -348,7 +416,10 @@ bool DataFile::write(QString *failure)
         *failure = changedOnDiskReason;
         return false;
     }
+    const QByteArray lastWritten = m_encoded;
     if (!encodeLines(failure))
+        return false;
+    if (!readsBackAsWritten(failure))
         return false;
 
     QSaveFile file(m_path);
@@ -371,8 +442,46 @@ bool DataFile::write(QString *failure)
         m_stamp = FileStamp::current(m_path);
         m_stamp.recordContent(m_encoded);
     } else if (inPlace) {
-        // The file holds a part of this write now, not another program's change.
-        m_stamp = FileStamp::current(m_path);
+        restoreAfterFailedWrite(lastWritten);
     }
     return written;
+}
+
+// The bytes of an 8-bit file can come to look like UTF-8 or UTF-16 (an edit
+// that takes away its last byte that UTF-8 does not allow, a line end that
+// makes a file that starts with a byte-order mark a whole number of UTF-16
+// units); read back in that encoding they would show other text. UTF-8 and
+// UTF-16 files always read back in their own encoding.
+bool DataFile::readsBackAsWritten(QString *failure) const
+{
+    if (m_encoding.kind() != FileEncoding::Windows1252)
+        return true;
+    const FileEncoding readBack = FileEncoding::detect(m_encoded);
+    if (readBack.kind() == FileEncoding::Windows1252)
+        return true;
+    const QByteArrayView payload =
+        QByteArrayView(m_encoded).sliced(readBack.byteOrderMark().size());
+    if (readBack.decode(payload) == m_encoding.decode(m_encoded))
+        return true;
+    *failure = readsBackOtherwiseReason.arg(m_encoding.name(), readBack.name());
+    return false;
+}
+
+// A write in place that failed may have left a part of the new version in the
+// file. The last version written goes back, so that the file is not left torn;
+// the failed write freed the room it needs. Whatever the file holds now comes
+// from this program, not from another one.
+void DataFile::restoreAfterFailedWrite(const QByteArray &lastWritten)
+{
+    QFile file(m_path);
+    bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == lastWritten;
+    file.close();
+    if (!intact) {
+        intact = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                 file.write(lastWritten) == lastWritten.size() && file.flush();
+        file.close();
+    }
+    m_stamp = FileStamp::current(m_path);
+    if (intact)
+        m_stamp.recordContent(lastWritten);
 }

@@ -75,6 +75,8 @@ private:
 
     bool encodeLines(QString *failure);
     bool write(QString *failure);
+    bool readsBackAsWritten(QString *failure) const;
+    void restoreAfterFailedWrite(const QByteArray &lastWritten);
 
     QString m_path;
     QString m_canonicalPath;

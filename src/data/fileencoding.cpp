@@ -125,6 +125,10 @@ QString FileEncoding::decode(QByteArrayView bytes) const
     switch (m_kind) {
     case Utf8:
     case Utf8WithByteOrderMark:
+        // QString::fromUtf8 drops a byte-order mark at the start, but here
+        // the bytes are a field, whose text may begin with U+FEFF.
+        if (bytes.startsWith(utf8Bom))
+            return QChar(0xFEFF) + decode(bytes.sliced(utf8Bom.size()));
         return QString::fromUtf8(bytes);
     case Utf16LittleEndian:
     case Utf16BigEndian: {

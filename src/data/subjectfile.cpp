@@ -10,6 +10,8 @@
 #include <QRegExp>
 #include <QSettings>
 
+#include <algorithm>
+
 namespace {
 
 // The fields the subject list's search looks in, in this order.
@@ -39,6 +41,47 @@ private:
     QRegExp m_regExp;
 };
 
+// A name of ASCII letters, digits and underscores holds no expression
+// character, so as an expression it matches exactly the names equal to it
+// letter by letter without case, each letter taken in lower case the way the
+// expression takes it. Comparing them so costs a small part of matching.
+bool isPlainName(const QString &name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'_';
+    });
+}
+
+bool equalIgnoringCase(const QString &entry, const QString &plainName)
+{
+    if (entry.size() != plainName.size())
+        return false;
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        if (entry.at(i).toLower() != plainName.at(i).toLower())
+            return false;
+    }
+    return true;
+}
+
+// The columns of the fields that the search looks in, in search order.
+QList<int> searchedColumns(const SubjectFile &record)
+{
+    QList<int> columns;
+    for (const QString &field : searchedFields) {
+        const int column = record.fieldIndex(field);
+        if (column != -1)
+            columns.append(column);
+    }
+    return columns;
+}
+
+bool holdsSearchText(const QStringList &row, const QList<int> &columns, const QString &text)
+{
+    return std::any_of(columns.cbegin(), columns.cend(), [&](int column) {
+        return row.value(column).contains(text, Qt::CaseInsensitive);
+    });
+}
+
 } // namespace
 
 SubjectFile::SubjectFile(const QStringList &fileHeader, const QStringList &firstRow,
@@ -67,6 +110,12 @@ bool SubjectFile::checkRequiredFields(QString &error) const
 
 int SubjectFile::fieldIndex(const QString &name) const
 {
+    if (isPlainName(name)) {
+        const auto found =
+            std::find_if(header.cbegin(), header.cend(),
+                         [&name](const QString &entry) { return equalIgnoringCase(entry, name); });
+        return found == header.cend() ? -1 : int(found - header.cbegin());
+    }
     const QRegExp pattern(name, Qt::CaseInsensitive, QRegExp::RegExp);
     for (int i = 0; i < header.size(); ++i) {
         if (pattern.exactMatch(header.at(i)))
@@ -136,15 +185,17 @@ QString SubjectFile::value(int i, const QString &field) const
 
 bool SubjectFile::matches(int i, const QString &text) const
 {
-    if (text.trimmed().isEmpty())
-        return true;
-    const QStringList &row = story(i);
-    for (const QString &field : searchedFields) {
-        const int column = fieldIndex(field);
-        if (column != -1 && row.value(column).contains(text, Qt::CaseInsensitive))
-            return true;
-    }
-    return false;
+    return text.trimmed().isEmpty() || holdsSearchText(story(i), searchedColumns(*this), text);
+}
+
+bool SubjectFile::anyStoryMatches(const QString &text) const
+{
+    const bool anyText = text.trimmed().isEmpty();
+    const StoryFilter filter(*this);
+    const QList<int> columns = searchedColumns(*this);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const QStringList &row) {
+        return filter.isStory(row) && (anyText || holdsSearchText(row, columns, text));
+    });
 }
 
 void SubjectFile::setValue(int i, const QString &field, const QString &value)

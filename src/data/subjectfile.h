@@ -28,6 +28,8 @@ public:
     int storyIndexOf(const QString &field, const QString &value, int occurrence) const;
     QString value(int i, const QString &field) const;
     bool matches(int i, const QString &text) const;
+    // Whether matches() holds for any story, in one walk over the rows.
+    bool anyStoryMatches(const QString &text) const;
 
     void setValue(int i, const QString &field, const QString &value);
     void save();

@@ -16,10 +16,13 @@ namespace ResponseFiles {
 namespace {
 
 // A name that would not create a file of its own inside the target folder.
+// The system ends a name at a NUL, so such a name would write a file of
+// another name, perhaps that of another story.
 bool leavesFolder(const QString &name)
 {
     return name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..") ||
-           name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\'));
+           name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+           name.contains(QChar(u'\0'));
 }
 
 // In the data file's own form, byte-order mark included, so that whatever

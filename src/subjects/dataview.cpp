@@ -62,14 +62,8 @@ bool matchesFilter(const SubjectFile &subject, const QString &text)
 {
     if (text.trimmed().isEmpty())
         return true;
-    if (QFileInfo(subject.filePath).fileName().contains(text, Qt::CaseInsensitive))
-        return true;
-    const int stories = subject.storyCount();
-    for (int i = 0; i < stories; ++i) {
-        if (subject.matches(i, text))
-            return true;
-    }
-    return false;
+    return QFileInfo(subject.filePath).fileName().contains(text, Qt::CaseInsensitive) ||
+           subject.anyStoryMatches(text);
 }
 
 void showReport(const QString &text)

@@ -1,0 +1,106 @@
+#pragma once
+
+// Inquisit-like data files and the timing helpers shared by the benchmark
+// programs that bench/run starts.
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace BenchData {
+
+constexpr int rowsPerSubject = 500;
+constexpr int storiesPerSubject = 8;
+
+inline QByteArray header()
+{
+    return "date\ttime\tgroup\tsubject\tbuild\tblocknum\ttrialnum\tblockcode\ttrialcode\t"
+           "pretrialpause\tposttrialpause\ttrialduration\ttrialtimeout\tresponse\tcorrect\t"
+           "latency\tstimulusnumber1\tstimulusitem1\tstimulusonset1\tstimulusnumber2\t"
+           "stimulusitem2\tstimulusonset2\texpressions.score\texpressions.percentcorrect";
+}
+
+inline QByteArray storyText(int subject, int story)
+{
+    QByteArray text;
+    while (text.size() < 1200)
+        text += "Der Mann sah aus dem Fenster und dachte an seine Familie, subject " +
+                QByteArray::number(subject) + " story " + QByteArray::number(story) + ". ";
+    return text;
+}
+
+// The rows of one subject as a run writes them: a few story trials among many
+// ordinary ones, each line preceded by its CR LF.
+inline QByteArray subjectLines(int subject, int rows = rowsPerSubject)
+{
+    const QByteArray id = QByteArray::number(1000 + subject);
+    const int storyEvery = std::max(1, rows / storiesPerSubject);
+    QByteArray lines;
+    for (int row = 0; row < rows; ++row) {
+        const bool isStory = row % storyEvery == 0;
+        const QByteArray trialcode = isStory ? "story" + QByteArray::number(row / storyEvery)
+                                             : "iat_trial_" + QByteArray::number(row % 7);
+        const QByteArray response =
+            isStory ? storyText(subject, row / storyEvery) : QByteArray::number(row % 2 ? 18 : 23);
+        lines += "\r\n091016\t10:22:" + QByteArray::number(10 + row % 50) + "\t1\t" + id +
+                 "\t5.0.4.0\t" + QByteArray::number(row / 100 + 1) + "\t" +
+                 QByteArray::number(row + 1) + "\tpractice_block\t" + trialcode + "\t0\t0\t" +
+                 QByteArray::number(1500 + row % 300) + "\t0\t" + response + "\t1\t" +
+                 QByteArray::number(400 + (row * 37) % 900) + "\t3\tB1.jpg\t0\t4\tW2.jpeg\t250\t" +
+                 QByteArray::number(row % 13) + "\t0.85";
+    }
+    return lines;
+}
+
+// Writes whole subjects until the file holds at least minimumBytes; returns
+// the number of subjects.
+inline int writeFile(const QString &path, qint64 minimumBytes, int rows = rowsPerSubject)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    qint64 written = file.write(header());
+    int subjects = 0;
+    while (written < minimumBytes)
+        written += file.write(subjectLines(subjects++, rows));
+    if (!file.flush())
+        qFatal("cannot write %s", qPrintable(path));
+    return subjects;
+}
+
+inline double elapsedMSecs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+inline double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
+inline double medianMSecs(int runs, const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run)
+        times.push_back(elapsedMSecs(work));
+    return median(times);
+}
+
+// One figure per line, "name: value unit", for a person and for bench/run alike.
+inline void report(const char *name, double value, const char *unit)
+{
+    std::printf("%-44s %12.2f %s\n", (QByteArray(name) + ':').constData(), value, unit);
+    std::fflush(stdout);
+}
+
+} // namespace BenchData

@@ -1,0 +1,127 @@
+// Any bytes as a data file: read, checked, loaded, every record saved
+// unchanged, every line written anew, then one story edited. A file that
+// passed the check must read back as the very same table after the unchanged
+// saves, keep its bytes when its lines are encoded again, and after the edit
+// read back as that table with the edited record's rows and nothing else changed.
+
+#include "data/datparser.h"
+#include "data/fieldtext.h"
+#include "data/savestatus.h"
+#include "data/subjectfile.h"
+#include "fuzztesting.h"
+
+#include <cstddef>
+#include <cstdint>
+
+using namespace FuzzTesting;
+
+namespace {
+
+// A TAB and a line break in the value: the save must turn them into blanks
+// rather than split the field or the row.
+const QString editedResponse = QStringLiteral("edited =[code] \u00fc\tnext\r\nline");
+
+QList<const SubjectFile *> recordsOf(const SubjectMap &subjects)
+{
+    QList<const SubjectFile *> records;
+    for (const SubjectFile &record : subjects)
+        records.append(&record);
+    return records;
+}
+
+SubjectFile *firstWithStory(SubjectMap &subjects)
+{
+    for (SubjectFile &record : subjects) {
+        if (record.storyCount() > 0)
+            return &record;
+    }
+    return nullptr;
+}
+
+// A save either writes the records or leaves the file as it was before.
+bool saved(const QString &path, const QByteArray &before)
+{
+    if (SaveStatus::instance()->lastFailure(path).isEmpty())
+        return true;
+    require(readFile(path) == before, "a failed save changed the file");
+    return false;
+}
+
+bool saveUnchanged(SubjectMap &subjects, const DatParser &parser)
+{
+    const QByteArray before = readFile(parser.fileName);
+    for (SubjectFile &record : subjects)
+        record.save();
+    if (!saved(parser.fileName, before))
+        return false;
+    require(DatParser(parser.fileName).table == parser.table,
+            "saving unchanged records changed the table");
+    return true;
+}
+
+// A column added and removed again makes the writer encode every line anew
+// from its fields, which must give back the very bytes the fields were read from.
+void reencodeEveryLine(SubjectMap &subjects, const DatParser &parser)
+{
+    const QString column = QStringLiteral("fuzzcolumn");
+    SubjectFile *record = firstWithStory(subjects);
+    if (!record || record->fieldIndex(column) != -1)
+        return;
+    const QByteArray before = readFile(parser.fileName);
+    record->setValue(0, column, QStringLiteral("x"));
+    record->removeField(column);
+    record->save();
+    require(readFile(parser.fileName) == before, "encoding the fields again changed bytes");
+}
+
+void editFirstStory(SubjectMap &subjects, const DatParser &parser)
+{
+    SubjectFile *record = firstWithStory(subjects);
+    if (!record)
+        return;
+    const QByteArray before = readFile(parser.fileName);
+    record->setValue(0, QStringLiteral("response"), editedResponse);
+    record->setValue(0, QStringLiteral("note"), QStringLiteral("a note"));
+    require(record->value(0, QStringLiteral("response")) == FieldText::singleLine(editedResponse),
+            "the record lost its edit");
+    if (!saved(parser.fileName, before))
+        return;
+
+    DatParser reread(parser.fileName);
+    QString error;
+    require(reread.check(error), "the edited file no longer checks");
+    require(reread.table == savedTable(parser.table, recordsOf(subjects)),
+            "the edit changed rows or cells it did not mean to");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    silenceMessages();
+    useDefaultSettings();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const QString path = scratchPath(QStringLiteral("subject.dat"));
+    writeFile(path, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+
+    DatParser parser(path);
+    QString error;
+    const bool usable = parser.check(error);
+    SubjectMap subjects;
+    if (parser.conflictWith(subjects).isEmpty())
+        parser.loadInto(subjects);
+    require(usable || subjects.isEmpty(), "a file that failed the check was loaded");
+    if (!usable)
+        return 0;
+    require(!subjects.isEmpty(), "a file that passed the check loaded no subject");
+
+    if (!saveUnchanged(subjects, parser))
+        return 0;
+    reencodeEveryLine(subjects, parser);
+    editFirstStory(subjects, parser);
+    return 0;
+}
