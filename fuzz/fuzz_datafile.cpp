@@ -38,9 +38,13 @@ SubjectFile *firstWithStory(SubjectMap &subjects)
     return nullptr;
 }
 
-// A save either writes the records or leaves the file as it was before.
-bool saved(const QString &path, const QByteArray &before)
+// Runs a step that saves; a save either writes the records or leaves the file
+// as it was before. A refused save ends the run of that input.
+template<typename Step>
+bool saves(const QString &path, Step step)
 {
+    const QByteArray before = readFile(path);
+    step();
     if (SaveStatus::instance()->lastFailure(path).isEmpty())
         return true;
     require(readFile(path) == before, "a failed save changed the file");
@@ -49,10 +53,10 @@ bool saved(const QString &path, const QByteArray &before)
 
 bool saveUnchanged(SubjectMap &subjects, const DatParser &parser)
 {
-    const QByteArray before = readFile(parser.fileName);
-    for (SubjectFile &record : subjects)
-        record.save();
-    if (!saved(parser.fileName, before))
+    if (!saves(parser.fileName, [&subjects] {
+            for (SubjectFile &record : subjects)
+                record.save();
+        }))
         return false;
     require(DatParser(parser.fileName).table == parser.table,
             "saving unchanged records changed the table");
@@ -61,17 +65,21 @@ bool saveUnchanged(SubjectMap &subjects, const DatParser &parser)
 
 // A column added and removed again makes the writer encode every line anew
 // from its fields, which must give back the very bytes the fields were read from.
-void reencodeEveryLine(SubjectMap &subjects, const DatParser &parser)
+bool reencodeEveryLine(SubjectMap &subjects, const DatParser &parser)
 {
     const QString column = QStringLiteral("fuzzcolumn");
     SubjectFile *record = firstWithStory(subjects);
     if (!record || record->fieldIndex(column) != -1)
-        return;
+        return true;
     const QByteArray before = readFile(parser.fileName);
-    record->setValue(0, column, QStringLiteral("x"));
-    record->removeField(column);
-    record->save();
+    if (!saves(parser.fileName, [&] { record->setValue(0, column, QStringLiteral("x")); }) ||
+        !saves(parser.fileName, [&] {
+            record->removeField(column);
+            record->save();
+        }))
+        return false;
     require(readFile(parser.fileName) == before, "encoding the fields again changed bytes");
+    return true;
 }
 
 void editFirstStory(SubjectMap &subjects, const DatParser &parser)
@@ -79,13 +87,14 @@ void editFirstStory(SubjectMap &subjects, const DatParser &parser)
     SubjectFile *record = firstWithStory(subjects);
     if (!record)
         return;
-    const QByteArray before = readFile(parser.fileName);
-    record->setValue(0, QStringLiteral("response"), editedResponse);
-    record->setValue(0, QStringLiteral("note"), QStringLiteral("a note"));
+    const auto setValue = [record](const char *field, const QString &value) {
+        record->setValue(0, QLatin1String(field), value);
+    };
+    if (!saves(parser.fileName, [&] { setValue("response", editedResponse); }) ||
+        !saves(parser.fileName, [&] { setValue("note", QStringLiteral("a note")); }))
+        return;
     require(record->value(0, QStringLiteral("response")) == FieldText::singleLine(editedResponse),
             "the record lost its edit");
-    if (!saved(parser.fileName, before))
-        return;
 
     DatParser reread(parser.fileName);
     QString error;
@@ -119,9 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     require(!subjects.isEmpty(), "a file that passed the check loaded no subject");
 
-    if (!saveUnchanged(subjects, parser))
-        return 0;
-    reencodeEveryLine(subjects, parser);
-    editFirstStory(subjects, parser);
+    if (saveUnchanged(subjects, parser) && reencodeEveryLine(subjects, parser))
+        editFirstStory(subjects, parser);
     return 0;
 }

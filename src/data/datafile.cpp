@@ -361,7 +361,9 @@ bool DataFile::isColumnEmpty(int column) const
 }
 
 // Lines that did not change since the last read or write keep their bytes;
-// only changed lines are encoded again.
+// only changed lines are encoded again. Unchanged lines that already follow
+// one another with this line end between them are copied as one run, so that
+// a save of one edit costs little more than the copy of the file's bytes.
 bool DataFile::encodeLines(QString *failure)
 {
     const QByteArray lineEnd = m_encoding.encode(u"\r\n", nullptr);
@@ -371,12 +373,41 @@ bool DataFile::encodeLines(QString *failure)
     bytes.reserve(m_encoded.size() + m_encoded.size() / 64 + 64);
     bytes.append(m_encoding.byteOrderMark());
     QList<EncodedLine> encodedLines(m_lines.size());
+
+    // The run of old bytes waiting to be copied, and where it goes in bytes.
+    qsizetype runStart = 0;
+    qsizetype runEnd = -1;
+    qsizetype runTarget = 0;
+    const auto copyRun = [&] {
+        if (runEnd >= 0)
+            bytes.append(m_encoded.constData() + runStart, runEnd - runStart);
+        runEnd = -1;
+    };
+    const auto continuesRun = [&](const EncodedLine &known) {
+        return runEnd >= 0 && known.offset == runEnd + lineEnd.size() &&
+               QByteArrayView(m_encoded).sliced(runEnd, lineEnd.size()) == lineEnd;
+    };
+
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const EncodedLine known = m_encodedLines.at(i);
+        const bool complete = m_lines.at(i).size() >= columnCount;
+        EncodedLine &line = encodedLines[i];
+        if (known.isValid() && complete && continuesRun(known)) {
+            line = {runTarget + (known.offset - runStart), known.length};
+            runEnd = known.offset + known.length;
+            continue;
+        }
+        copyRun();
         if (i > 0)
             bytes.append(lineEnd);
-        const EncodedLine known = m_encodedLines.at(i);
-        EncodedLine &line = encodedLines[i];
         line.offset = bytes.size();
+        if (known.isValid() && complete) {
+            line.length = known.length;
+            runStart = known.offset;
+            runEnd = known.offset + known.length;
+            runTarget = bytes.size();
+            continue;
+        }
         if (known.isValid()) {
             bytes.append(m_encoded.constData() + known.offset, known.length);
         } else {
@@ -392,6 +423,7 @@ bool DataFile::encodeLines(QString *failure)
         for (qsizetype cell = m_lines.at(i).size(); cell < columnCount; ++cell)
             bytes.append(fieldSeparator);
     }
+    copyRun();
     m_encoded = bytes;
     m_encodedLines = encodedLines;
     return true;
