@@ -101,7 +101,7 @@ void DataView::updateSelectionMode()
 
 void DataView::applyFilter(const QString &text)
 {
-    m_filterText = text;
+    filterText = text;
     // The feedback row of a drag is no subject; the placeholder row has none either.
     if (model() != m_dataModel)
         return;
@@ -117,7 +117,7 @@ void DataView::removeSelectedSubjects()
         return;
     const int firstRow = selected.first().row();
     m_dataModel->removeSubjects(selected);
-    applyFilter(m_filterText);
+    applyFilter(filterText);
     const int lastRow = m_dataModel->rowCount() - 1;
     setCurrentIndex(m_dataModel->index(visibleRowNear(qMin(firstRow, lastRow)), 0));
 }
@@ -261,15 +261,15 @@ void DataView::dragEnterEvent(QDragEnterEvent *event)
     qDebug("dragg enter");
     acceptAsCopy(event);
     if (!event->mimeData()->hasUrls()) {
-        m_infoModel.setMessage(tr("you can only drop local files here!"));
+        infoModel.setMessage(tr("you can only drop local files here!"));
         showDragFeedback();
         return;
     }
     // Reading many large files takes a moment: say so before starting.
-    m_infoModel.setMessage(tr("checking files.."));
+    infoModel.setMessage(tr("checking files.."));
     showDragFeedback();
     viewport()->repaint();
-    m_infoModel.setMessage(checkDraggedFiles(event->mimeData()->urls()));
+    infoModel.setMessage(checkDraggedFiles(event->mimeData()->urls()));
 }
 
 void DataView::dragMoveEvent(QDragMoveEvent *)
@@ -367,21 +367,21 @@ void DataView::reselectLastSubject()
 
 void DataView::showDragFeedback()
 {
-    if (m_savedModel)
+    if (savedModel)
         return;
-    m_savedDelegate = itemDelegate();
-    m_savedModel = model();
-    setModelAndDelegate(&m_infoModel, &m_infoDelegate);
+    savedDelegate = itemDelegate();
+    savedModel = model();
+    setModelAndDelegate(&infoModel, &infoDelegate);
     doItemsLayout();
 }
 
 void DataView::showSubjects()
 {
-    if (!m_savedModel)
+    if (!savedModel)
         return;
-    setModelAndDelegate(m_savedModel, m_savedDelegate);
-    m_savedDelegate = nullptr;
-    m_savedModel = nullptr;
+    setModelAndDelegate(savedModel, savedDelegate);
+    savedDelegate = nullptr;
+    savedModel = nullptr;
 }
 
 void DataView::setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate)

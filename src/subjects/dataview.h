@@ -78,11 +78,11 @@ private:
     void reselectLastSubject();
     int visibleRowNear(int row) const;
 
-    InfoDataModel m_infoModel;
-    InfoDataViewDelegate m_infoDelegate;
+    InfoDataModel infoModel;
+    InfoDataViewDelegate infoDelegate;
     DataModel *m_dataModel;
-    QAbstractItemDelegate *m_savedDelegate = nullptr;
-    QAbstractItemModel *m_savedModel = nullptr;
-    QString m_filterText;
+    QAbstractItemDelegate *savedDelegate = nullptr;
+    QAbstractItemModel *savedModel = nullptr;
+    QString filterText;
     FileLauncher *m_launcher;
 };
