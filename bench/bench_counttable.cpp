@@ -4,20 +4,17 @@
 
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
+#include "benchdata.h"
 #include "data/datparser.h"
 #include "data/subjectfile.h"
 #include "export/counttable.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 
 namespace {
 
@@ -68,10 +65,7 @@ void writeDataFile(const QString &path, int firstSubject)
                          .arg(response(firstSubject + s + story));
         }
     }
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(lines.join(QStringLiteral("\r\n")).toUtf8()) < 0)
-        qFatal("cannot write %s", qPrintable(path));
+    BenchData::writeBytes(path, lines.join(QStringLiteral("\r\n")).toUtf8());
 }
 
 void configureCounting()
@@ -86,19 +80,6 @@ void configureCounting()
         appSettings()->setValue(SettingsKeys::legalCodes(group), codes.join(QLatin1Char(' ')));
     }
     appSettings()->setValue(SettingsKeys::words, QStringLiteral("not sea he brother window"));
-}
-
-double medianMilliseconds(const std::function<void()> &work)
-{
-    QList<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
 }
 
 } // namespace
@@ -127,9 +108,10 @@ int main(int argc, char *argv[])
         chosen << &subject;
 
     QStringList lines;
-    const double build = medianMilliseconds([&] { lines = CountTable::countTableLines(chosen); });
+    const double build =
+        BenchData::medianMSecs(runs, [&] { lines = CountTable::countTableLines(chosen); });
     const QString tablePath = dir.filePath(QStringLiteral("table.dat"));
-    const double write = medianMilliseconds([&] {
+    const double write = BenchData::medianMSecs(runs, [&] {
         if (!CountTable::writeCountTable(tablePath, lines))
             qFatal("cannot write the table");
     });

@@ -3,92 +3,34 @@
 
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
+#include "benchdata.h"
 #include "data/datparser.h"
 #include "data/subjectfile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
-#include <vector>
 
 namespace {
 
 constexpr int subjectCount = 200;
 constexpr int rowsPerSubject = 500;
-constexpr int storiesPerSubject = 8;
 constexpr int runs = 9;
 
-QByteArray storyText(int subject, int story)
-{
-    QByteArray text;
-    while (text.size() < 3000)
-        text += "Der Mann sah aus dem Fenster und dachte an seine Familie, subject " +
-                QByteArray::number(subject) + " story " + QByteArray::number(story) + ". ";
-    return text;
-}
-
-// An Inquisit-like file: the default columns of a run, one subject after the
-// other, a few story trials among many ordinary ones.
+// 200 subjects with a third stimulus, two more expressions and stories of
+// 3,000 bytes.
 QByteArray generateFile()
 {
-    QByteArrayList lines = {
-        "date\ttime\tgroup\tsubject\tbuild\tblocknum\ttrialnum\tblockcode\ttrialcode\t"
-        "pretrialpause\tposttrialpause\ttrialduration\ttrialtimeout\tresponse\tcorrect\t"
-        "latency\tstimulusnumber1\tstimulusitem1\tstimulusonset1\tstimulusnumber2\t"
-        "stimulusitem2\tstimulusonset2\tstimulusnumber3\tstimulusitem3\tstimulusonset3\t"
-        "expressions.score\texpressions.percentcorrect\texpressions.d\texpressions.latencysum"};
-    for (int subject = 0; subject < subjectCount; ++subject) {
-        const QByteArray id = QByteArray::number(1000 + subject);
-        for (int row = 0; row < rowsPerSubject; ++row) {
-            const int storyEvery = rowsPerSubject / storiesPerSubject;
-            const bool isStory = row % storyEvery == 0;
-            const QByteArray trialcode = isStory ? "story" + QByteArray::number(row / storyEvery)
-                                                 : "iat_trial_" + QByteArray::number(row % 7);
-            const QByteArray response = isStory ? storyText(subject, row / storyEvery)
-                                                : QByteArray::number(row % 2 ? 18 : 23);
-            lines.append("091016\t10:22:" + QByteArray::number(10 + row % 50) + "\t1\t" + id +
-                         "\t5.0.4.0\t" + QByteArray::number(row / 100 + 1) + "\t" +
-                         QByteArray::number(row + 1) + "\tpractice_block\t" + trialcode +
-                         "\t0\t0\t" + QByteArray::number(1500 + row % 300) + "\t0\t" + response +
-                         "\t1\t" + QByteArray::number(400 + (row * 37) % 900) +
-                         "\t3\tB1.jpg\t0\t4\tW2.jpeg\t250\t5\tX3.jpg\t500\t" +
-                         QByteArray::number(row % 13) + "\t0.85\t-0.124356\t" +
-                         QByteArray::number(123456 + row));
-        }
-    }
-    return lines.join("\r\n");
-}
-
-// The median time of run; prepare runs before each, untimed.
-double medianMSecs(const std::function<void()> &run, const std::function<void()> &prepare = {})
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        if (prepare)
-            prepare();
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
-}
-
-void writeOrDie(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush())
-        qFatal("cannot write %s", qPrintable(path));
+    BenchData::Shape shape;
+    shape.rows = rowsPerSubject;
+    shape.storyBytes = 3000;
+    shape.columns = BenchData::Columns::ThirdStimulusAndSums;
+    return BenchData::generate(subjectCount, shape);
 }
 
 } // namespace
@@ -104,16 +46,17 @@ int main(int argc, char *argv[])
     const QString path = dir.filePath(QStringLiteral("subjects.dat"));
     const QString rawPath = dir.filePath(QStringLiteral("raw.dat"));
     const QByteArray bytes = generateFile();
-    writeOrDie(path, bytes);
+    BenchData::writeBytes(path, bytes);
 
-    const double rawRead = medianMSecs([&] {
+    const double rawRead = BenchData::medianMSecs(runs, [&] {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly) || file.readAll().size() != bytes.size())
             qFatal("cannot read %s", qPrintable(path));
     });
-    const double rawWrite = medianMSecs([&] { writeOrDie(rawPath, bytes); });
+    const double rawWrite =
+        BenchData::medianMSecs(runs, [&] { BenchData::writeBytes(rawPath, bytes); });
     // The atomic replacement a save goes through: temporary file, sync, rename.
-    const double atomicWrite = medianMSecs([&] {
+    const double atomicWrite = BenchData::medianMSecs(runs, [&] {
         QSaveFile file(rawPath);
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() ||
             !file.flush() || !file.commit())
@@ -123,7 +66,8 @@ int main(int argc, char *argv[])
     // Taking the loaded subjects apart again is not part of loading.
     std::unique_ptr<DatParser> parser;
     SubjectMap loaded;
-    const double load = medianMSecs(
+    const double load = BenchData::medianMSecs(
+        runs,
         [&] {
             parser = std::make_unique<DatParser>(path);
             QString error;
@@ -144,20 +88,21 @@ int main(int argc, char *argv[])
     DatParser(path).loadInto(subjects);
     SubjectFile &record = subjects[QStringLiteral("1100subjects.dat")];
     int edit = 0;
-    const double save = medianMSecs([&] {
+    const double save = BenchData::medianMSecs(runs, [&] {
         record.setValue(0, QStringLiteral("response"),
                         QStringLiteral("edited %1 =[code]").arg(++edit));
     });
 
     SubjectMap fresh;
-    const double addColumn = medianMSecs(
+    const double addColumn = BenchData::medianMSecs(
+        runs,
         [&] {
             fresh[QStringLiteral("1100subjects.dat")].setValue(1, QStringLiteral("note"),
                                                                QStringLiteral("first note"));
         },
         [&] {
             fresh.clear();
-            writeOrDie(path, bytes);
+            BenchData::writeBytes(path, bytes);
             DatParser(path).loadInto(fresh);
         });
 

@@ -5,6 +5,7 @@
 
 #include "app/appsettings.h"
 #include "benchdata.h"
+#include "benchgui.h"
 #include "coding/mainwindow.h"
 #include "subjects/datamodel.h"
 #include "subjects/dataview.h"
@@ -18,10 +19,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMimeData>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -102,19 +101,15 @@ double longestGapOfDrop(const QStringList &paths, int expectedSubjects)
     auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
     runEventLoop(settleMSecs);
 
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data.setUrls(urls);
+    const auto data = BenchGui::filesMimeData(paths);
 
     const LoopTurns turns;
-    QCoreApplication::postEvent(
-        view->viewport(),
-        new QDragEnterEvent(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
-    QCoreApplication::postEvent(
-        view->viewport(),
-        new QDropEvent(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(view->viewport(),
+                                new QDragEnterEvent(QPoint(10, 10), Qt::CopyAction, data.get(),
+                                                    Qt::LeftButton, Qt::NoModifier));
+    QCoreApplication::postEvent(view->viewport(),
+                                new QDropEvent(QPointF(10, 10), Qt::CopyAction, data.get(),
+                                               Qt::LeftButton, Qt::NoModifier));
     runEventLoop(settleMSecs);
     while (view->dataModel()->subjects().size() < expectedSubjects)
         runEventLoop(settleMSecs);
@@ -125,8 +120,7 @@ double longestGapOfDrop(const QStringList &paths, int expectedSubjects)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchGui::offscreenUnlessSet();
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.qpa.*=false"));
     QTemporaryDir dir;

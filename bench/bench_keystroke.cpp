@@ -6,21 +6,17 @@
 
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
+#include "benchdata.h"
+#include "benchgui.h"
 #include "coding/mainwindow.h"
 #include "coding/responseedit.h"
 #include "subjects/dataview.h"
 
 #include <QApplication>
-#include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QKeyEvent>
 #include <QLoggingCategory>
-#include <QMimeData>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,55 +24,17 @@
 
 namespace {
 
-constexpr int storiesPerSubject = 8;
 constexpr int codeGroups = 4;
 constexpr int codesPerGroup = 10;
 
-QByteArray storyText(int subject, int story)
-{
-    QByteArray text;
-    while (text.size() < 1200)
-        text += "Der Mann sah aus dem Fenster =aff1 und dachte an seine Familie =ach2, subject " +
-                QByteArray::number(subject) + " story " + QByteArray::number(story) + ". ";
-    return text;
-}
-
-// An Inquisit-like file: the default columns of a run, one subject after the
-// other, a few story trials among many ordinary ones.
+// The default columns and an empty note; the stories hold two of the codes.
 QByteArray generateFile(int subjects, int rowsPerSubject)
 {
-    QByteArrayList lines = {
-        "date\ttime\tgroup\tsubject\tbuild\tblocknum\ttrialnum\tblockcode\ttrialcode\t"
-        "pretrialpause\tposttrialpause\ttrialduration\ttrialtimeout\tresponse\tcorrect\t"
-        "latency\tstimulusnumber1\tstimulusitem1\tstimulusonset1\tstimulusnumber2\t"
-        "stimulusitem2\tstimulusonset2\texpressions.score\texpressions.percentcorrect\tnote"};
-    const int storyEvery = rowsPerSubject / storiesPerSubject;
-    for (int subject = 0; subject < subjects; ++subject) {
-        const QByteArray id = QByteArray::number(1000 + subject);
-        for (int row = 0; row < rowsPerSubject; ++row) {
-            const bool isStory = row % storyEvery == 0;
-            const QByteArray trialcode = isStory ? "story" + QByteArray::number(row / storyEvery)
-                                                 : "iat_trial_" + QByteArray::number(row % 7);
-            const QByteArray response = isStory ? storyText(subject, row / storyEvery)
-                                                : QByteArray::number(row % 2 ? 18 : 23);
-            lines.append("091016\t10:22:" + QByteArray::number(10 + row % 50) + "\t1\t" + id +
-                         "\t5.0.4.0\t" + QByteArray::number(row / 100 + 1) + "\t" +
-                         QByteArray::number(row + 1) + "\tpractice_block\t" + trialcode +
-                         "\t0\t0\t" + QByteArray::number(1500 + row % 300) + "\t0\t" + response +
-                         "\t1\t" + QByteArray::number(400 + (row * 37) % 900) +
-                         "\t3\tB1.jpg\t0\t4\tW2.jpeg\t250\t" + QByteArray::number(row % 13) +
-                         "\t0.85\t");
-        }
-    }
-    return lines.join("\r\n");
-}
-
-void writeOrDie(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size() || !file.flush())
-        qFatal("cannot write %s", qPrintable(path));
+    BenchData::Shape shape;
+    shape.rows = rowsPerSubject;
+    shape.sentence = "Der Mann sah aus dem Fenster =aff1 und dachte an seine Familie =ach2";
+    shape.columns = BenchData::Columns::Note;
+    return BenchData::generate(subjects, shape);
 }
 
 void useCodes()
@@ -95,12 +53,9 @@ void useCodes()
 
 void dropFile(DataView *view, const QString &path)
 {
-    QMimeData data;
-    data.setUrls({QUrl::fromLocalFile(path)});
-    QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &enter);
-    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view->viewport(), &drop);
+    const auto data = BenchGui::filesMimeData({path});
+    BenchGui::sendDragEnter(view->viewport(), data.get());
+    BenchGui::sendDrop(view->viewport(), data.get());
 }
 
 void typeCharacter(QWidget *editor, char character)
@@ -110,12 +65,6 @@ void typeCharacter(QWidget *editor, char character)
     QApplication::sendEvent(editor, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, text);
     QApplication::sendEvent(editor, &release);
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times.at(times.size() / 2);
 }
 
 struct Figures
@@ -137,22 +86,14 @@ Figures measure(const QString &path, const QByteArray &bytes, int keystrokes)
     editor->moveCursor(QTextCursor::End);
 
     std::vector<double> keystrokeTimes;
-    for (int i = 0; i < keystrokes; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        typeCharacter(editor, char('a' + i % 26));
-        keystrokeTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
+    for (int i = 0; i < keystrokes; ++i)
+        keystrokeTimes.push_back(
+            BenchData::elapsedMSecs([&] { typeCharacter(editor, char('a' + i % 26)); }));
 
     const QString rawPath = path + QStringLiteral(".raw");
-    std::vector<double> rawTimes;
-    for (int i = 0; i < std::min(keystrokes, 15); ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        writeOrDie(rawPath, bytes);
-        rawTimes.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return {median(keystrokeTimes), median(rawTimes)};
+    const double rawWrite = BenchData::medianMSecs(std::min(keystrokes, 15),
+                                                   [&] { BenchData::writeBytes(rawPath, bytes); });
+    return {BenchData::median(keystrokeTimes), rawWrite};
 }
 
 void report(const char *name, const QByteArray &bytes, int keystrokes, const Figures &figures)
@@ -167,8 +108,7 @@ void report(const char *name, const QByteArray &bytes, int keystrokes, const Fig
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchGui::offscreenUnlessSet();
     QApplication app(argc, argv);
     QLoggingCategory::setFilterRules(QStringLiteral("*.debug=false\nqt.qpa.*=false"));
     QTemporaryDir dir;
@@ -177,10 +117,10 @@ int main(int argc, char *argv[])
 
     const QString largePath = dir.filePath(QStringLiteral("subjects.dat"));
     const QByteArray large = generateFile(200, 750);
-    writeOrDie(largePath, large);
+    BenchData::writeBytes(largePath, large);
     const QString smallPath = dir.filePath(QStringLiteral("single.dat"));
     const QByteArray small = generateFile(1, 400);
-    writeOrDie(smallPath, small);
+    BenchData::writeBytes(smallPath, small);
 
     constexpr int largeKeystrokes = 31;
     constexpr int smallKeystrokes = 201;

@@ -12,7 +12,6 @@
 #include "data/subjectfile.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -21,7 +20,6 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -42,14 +40,9 @@ SubjectMap load(const QString &path)
 // is not part of the load.
 double loadMSecs(const QString &path, int runs)
 {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        const SubjectMap subjects = load(path);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    return BenchData::median(times);
+    SubjectMap subjects;
+    return BenchData::medianMSecs(
+        runs, [&] { subjects = load(path); }, [&] { subjects.clear(); });
 }
 
 qint64 rawRead(const QString &path)

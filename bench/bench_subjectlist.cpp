@@ -5,27 +5,23 @@
 
 #include "app/appsettings.h"
 #include "app/settingskeys.h"
+#include "benchdata.h"
+#include "benchgui.h"
 #include "subjects/datamodel.h"
 #include "subjects/dataview.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QDragEnterEvent>
-#include <QDropEvent>
-#include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QMimeData>
 #include <QPixmap>
 #include <QSettings>
 #include <QTemporaryDir>
-#include <QUrl>
 
-#include <algorithm>
 #include <cstdio>
-#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -42,9 +38,6 @@ const QStringList columns = {
 // One Inquisit-like file: rows of subjects in turn, every fourth row a story.
 QString writeDataFile(const QString &path, int subjects, int rowsPerSubject, int firstSubject)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        qFatal("cannot write %s", qPrintable(path));
     QByteArray bytes = columns.join(QLatin1Char('\t')).toUtf8();
     for (int s = 0; s < subjects; ++s) {
         for (int r = 0; r < rowsPerSubject; ++r) {
@@ -70,22 +63,8 @@ QString writeDataFile(const QString &path, int subjects, int rowsPerSubject, int
             bytes += "\r\n" + cells.join(QLatin1Char('\t')).toUtf8();
         }
     }
-    file.write(bytes);
+    BenchData::writeBytes(path, bytes);
     return path;
-}
-
-double median(QList<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.at(values.size() / 2);
-}
-
-double timeMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 void report(const char *what, double ms)
@@ -94,20 +73,9 @@ void report(const char *what, double ms)
     std::fflush(stdout);
 }
 
-QMimeData *urlsOf(const QStringList &paths)
-{
-    auto *data = new QMimeData;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls.append(QUrl::fromLocalFile(path));
-    data->setUrls(urls);
-    return data;
-}
-
 void dragEnter(DataView &view, const QMimeData *data)
 {
-    QDragEnterEvent event(QPoint(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &event);
+    BenchGui::sendDragEnter(view.viewport(), data);
 }
 
 void dragLeave(DataView &view)
@@ -118,8 +86,7 @@ void dragLeave(DataView &view)
 
 void dropEvent(DataView &view, const QMimeData *data)
 {
-    QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(view.viewport(), &event);
+    BenchGui::sendDrop(view.viewport(), data);
 }
 
 void dropOnto(DataView &view, const QMimeData *data)
@@ -139,24 +106,24 @@ void benchLargeDrop(const QDir &dir)
         bytes += QFileInfo(paths.last()).size();
     }
     std::printf("50 files of %.2f MB on average\n", double(bytes) / 50 / (1 << 20));
-    const std::unique_ptr<QMimeData> data(urlsOf(paths));
+    const auto data = BenchGui::filesMimeData(paths);
 
-    QList<double> enter;
-    QList<double> drop;
+    std::vector<double> enter;
+    std::vector<double> drop;
     for (int run = 0; run < runs; ++run) {
         DataView view;
         view.resize(400, 800);
         view.show();
-        enter.append(timeMs([&] { dragEnter(view, data.get()); }));
+        enter.push_back(BenchData::elapsedMSecs([&] { dragEnter(view, data.get()); }));
         dragLeave(view);
         dragEnter(view, data.get());
-        drop.append(timeMs([&] { dropEvent(view, data.get()); }));
+        drop.push_back(BenchData::elapsedMSecs([&] { dropEvent(view, data.get()); }));
         if (view.dataModel()->subjects().size() != 500)
             qFatal("expected 500 subjects, got %lld",
                    qlonglong(view.dataModel()->subjects().size()));
     }
-    report("drag enter, 50 x 1 MB (read + check + conflicts)", median(enter));
-    report("drop, 50 x 1 MB (read + check + conflicts + load)", median(drop));
+    report("drag enter, 50 x 1 MB (read + check + conflicts)", BenchData::median(enter));
+    report("drop, 50 x 1 MB (read + check + conflicts + load)", BenchData::median(drop));
 }
 
 void benchLongList(const QDir &dir)
@@ -167,7 +134,7 @@ void benchLongList(const QDir &dir)
         paths.append(
             writeDataFile(dir.filePath(QStringLiteral("list%1.dat").arg(f)), 100, 12, f * 100));
     }
-    const std::unique_ptr<QMimeData> data(urlsOf(paths));
+    const auto data = BenchGui::filesMimeData(paths);
     DataView view;
     view.resize(400, 800);
     view.show();
@@ -175,28 +142,29 @@ void benchLongList(const QDir &dir)
     if (view.dataModel()->subjects().size() != 2000)
         qFatal("expected 2000 subjects");
 
-    QList<double> layout;
-    QList<double> paint;
+    std::vector<double> layout;
+    std::vector<double> paint;
     for (int run = 0; run < runs; ++run) {
-        layout.append(timeMs([&] { view.doItemsLayout(); }));
-        paint.append(timeMs([&] { view.viewport()->grab(); }));
+        layout.push_back(BenchData::elapsedMSecs([&] { view.doItemsLayout(); }));
+        paint.push_back(BenchData::elapsedMSecs([&] { view.viewport()->grab(); }));
     }
-    report("layout of 2,000 subjects (every row's size)", median(layout));
-    report("paint of the visible rows of 2,000 subjects", median(paint));
+    report("layout of 2,000 subjects (every row's size)", BenchData::median(layout));
+    report("paint of the visible rows of 2,000 subjects", BenchData::median(paint));
 
     // Typing a word that no subject holds scans every story; a file name
     // part is found at the first test of each subject.
     for (const QString &word : {QStringLiteral("nowhere"), QStringLiteral("list1")}) {
-        QList<double> perCharacter;
+        std::vector<double> perCharacter;
         for (int run = 0; run < runs; ++run) {
             for (int length = 1; length <= word.size(); ++length) {
-                perCharacter.append(timeMs([&] { view.applyFilter(word.left(length)); }));
+                perCharacter.push_back(
+                    BenchData::elapsedMSecs([&] { view.applyFilter(word.left(length)); }));
             }
             view.applyFilter(QString());
         }
         const QByteArray what =
             QStringLiteral("filter 2,000 subjects per typed character (\"%1\")").arg(word).toUtf8();
-        report(what.constData(), median(perCharacter));
+        report(what.constData(), BenchData::median(perCharacter));
     }
 }
 
@@ -204,8 +172,7 @@ void benchLongList(const QDir &dir)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    BenchGui::offscreenUnlessSet();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
