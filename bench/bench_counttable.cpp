@@ -2,12 +2,12 @@
 // codes in 8 groups and 5 counted words: building its lines and writing the
 // file. Prints medians.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
 #include "benchdata.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
-#include "export/counttable.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/export/counttable.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

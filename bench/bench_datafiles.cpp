@@ -1,11 +1,11 @@
 // Reading and saving a large data file of many subjects, against raw file I/O
 // of the same bytes on the same machine in the same run.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
 #include "benchdata.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -3,12 +3,12 @@
 // time between two turns of the loop, which is the longest the window stops
 // answering, against a raw read of the same bytes in the same run.
 
-#include "app/appsettings.h"
 #include "benchdata.h"
 #include "benchgui.h"
-#include "coding/mainwindow.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
+#include "core/settings/appsettings.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,13 +4,13 @@
 // of 200 subjects and on a typical single-subject file; prints medians.
 // Painting is left out: it happens later, once per frame, not per keystroke.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
 #include "benchdata.h"
 #include "benchgui.h"
-#include "coding/mainwindow.h"
-#include "coding/responseedit.h"
-#include "subjects/dataview.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+#include "gui/coding/responseedit.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/subjects/dataview.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -6,10 +6,10 @@
 //   bench_load FILE [RUNS]                 prints the figures
 //   bench_load --load-once FILE            the child whose peak memory counts
 
-#include "app/appsettings.h"
 #include "benchdata.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/appsettings.h"
 
 #include <QCoreApplication>
 #include <QFile>

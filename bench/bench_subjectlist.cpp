@@ -3,12 +3,12 @@
 // checked and loaded again), laying out and painting a list of 2,000 subjects,
 // and filtering that list once per typed character. Prints medians.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
 #include "benchdata.h"
 #include "benchgui.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,11 +3,11 @@
 // may then hold a TAB or a line break, and every file must keep its rows and
 // hold exactly what its records hold.
 
-#include "data/datparser.h"
-#include "data/fieldtext.h"
-#include "data/savestatus.h"
-#include "data/subjectfile.h"
-#include "export/clipboardimport.h"
+#include "core/data/datparser.h"
+#include "core/data/fieldtext.h"
+#include "core/data/savestatus.h"
+#include "core/data/subjectfile.h"
+#include "core/export/clipboardimport.h"
 #include "fuzztesting.h"
 
 #include <algorithm>

@@ -7,11 +7,11 @@
 // colours separated by blanks, the search text, then the response, whose
 // further line feeds make further blocks of the document.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "coding/codepatterns.h"
-#include "coding/highlighter.h"
+#include "core/coding/codepatterns.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fuzztesting.h"
+#include "gui/coding/highlighter.h"
 
 #include <QApplication>
 #include <QTextEdit>

@@ -4,10 +4,10 @@
 // saves, keep its bytes when its lines are encoded again, and after the edit
 // read back as that table with the edited record's rows and nothing else changed.
 
-#include "data/datparser.h"
-#include "data/fieldtext.h"
-#include "data/savestatus.h"
-#include "data/subjectfile.h"
+#include "core/data/datparser.h"
+#include "core/data/fieldtext.h"
+#include "core/data/savestatus.h"
+#include "core/data/subjectfile.h"
 #include "fuzztesting.h"
 
 #include <cstddef>

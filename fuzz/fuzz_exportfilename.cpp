@@ -4,11 +4,11 @@
 //
 // Input: the pattern on the first line, then one line per required field.
 
-#include "app/appconstants.h"
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/subjectfile.h"
-#include "export/responsefiles.h"
+#include "core/data/subjectfile.h"
+#include "core/export/responsefiles.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fuzztesting.h"
 
 #include <QDir>

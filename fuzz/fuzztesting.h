@@ -4,10 +4,10 @@
 // one scratch folder for the whole run, inputs cut into fields, and the
 // failure that libFuzzer records as a finding.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -4,11 +4,11 @@
 // main window in a temporary folder, data files dropped onto its subject
 // list, and the modal boxes it opens answered with keys.
 
-#include "app/appsettings.h"
-#include "coding/mainwindow.h"
-#include "coding/responseedit.h"
+#include "core/settings/appsettings.h"
+#include "gui/coding/responseedit.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/subjects/dataview.h"
 #include "subjectlisttesting.h"
-#include "subjects/dataview.h"
 
 #include <QApplication>
 #include <QListWidget>

@@ -4,10 +4,10 @@
 // as UTF-16, fixture files written and read back, and a settings store with
 // the default story filter.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
 
 #include <QByteArray>

@@ -6,10 +6,10 @@
 //
 //   saveloop DATAFILE SETTINGSFILE
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QSettings>

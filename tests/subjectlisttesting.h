@@ -4,8 +4,8 @@
 // temporary folder, drag and drop events onto the list, and an answerer for
 // the modal boxes the list opens.
 
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
 
 #include <QAbstractScrollArea>

@@ -1,5 +1,5 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QFile>

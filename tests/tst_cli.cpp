@@ -1,12 +1,12 @@
-#include "agreement/agreementreportwriter.h"
-#include "agreement/scoreragreement.h"
-#include "agreement/scoringset.h"
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
+#include "core/agreement/agreementreportwriter.h"
+#include "core/agreement/scoreragreement.h"
+#include "core/agreement/scoringset.h"
+#include "core/export/clipboardtext.h"
+#include "core/export/counttable.h"
+#include "core/export/responsefiles.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
-#include "export/clipboardtext.h"
-#include "export/counttable.h"
-#include "export/responsefiles.h"
 
 #include <QDir>
 #include <QFile>

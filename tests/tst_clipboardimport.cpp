@@ -1,9 +1,9 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
-#include "export/clipboardimport.h"
-#include "export/clipboardtext.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/export/clipboardimport.h"
+#include "core/export/clipboardtext.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
 
 #include <QSettings>

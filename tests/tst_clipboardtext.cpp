@@ -1,7 +1,7 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/subjectfile.h"
-#include "export/clipboardtext.h"
+#include "core/data/subjectfile.h"
+#include "core/export/clipboardtext.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "coding/codepatterns.h"
+#include "core/coding/codepatterns.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

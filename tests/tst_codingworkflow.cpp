@@ -1,7 +1,7 @@
-#include "app/appconstants.h"
-#include "app/settingskeys.h"
-#include "coding/codepatterns.h"
 #include "codingwindowtesting.h"
+#include "core/coding/codepatterns.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/settingskeys.h"
 
 #include <QClipboard>
 #include <QDialog>

@@ -1,11 +1,11 @@
-#include "agreement/comparescorersdialog.h"
-#include "agreement/disagreementmodel.h"
-#include "app/settingskeys.h"
-#include "coding/mainwindow.h"
+#include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
+#include "gui/agreement/comparescorersdialog.h"
+#include "gui/agreement/disagreementmodel.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
 #include "subjectlisttesting.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>

@@ -1,7 +1,7 @@
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
+#include "gui/subjects/filelauncher.h"
 #include "subjectlisttesting.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
-#include "subjects/filelauncher.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

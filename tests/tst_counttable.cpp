@@ -1,7 +1,7 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/subjectfile.h"
-#include "export/counttable.h"
+#include "core/data/subjectfile.h"
+#include "core/export/counttable.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
 
 #include <QFile>

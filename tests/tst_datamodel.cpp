@@ -1,6 +1,6 @@
-#include "data/datparser.h"
+#include "core/data/datparser.h"
+#include "gui/subjects/datamodel.h"
 #include "subjectlisttesting.h"
-#include "subjects/datamodel.h"
 
 #include <QAbstractItemModelTester>
 #include <QIcon>

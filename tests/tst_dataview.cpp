@@ -1,7 +1,7 @@
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
+#include "gui/subjects/infodataviewdelegate.h"
 #include "subjectlisttesting.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
-#include "subjects/infodataviewdelegate.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
+#include "gui/subjects/infodatamodel.h"
+#include "gui/subjects/infodataviewdelegate.h"
 #include "subjectlisttesting.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
-#include "subjects/infodatamodel.h"
-#include "subjects/infodataviewdelegate.h"
 
 #include <QFontMetrics>
 #include <QIcon>

@@ -1,5 +1,5 @@
-#include "data/datafile.h"
-#include "data/datparser.h"
+#include "core/data/datafile.h"
+#include "core/data/datparser.h"
 #include "datafiletesting.h"
 
 #include <QTemporaryDir>

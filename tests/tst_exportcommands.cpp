@@ -1,9 +1,9 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "export/exportcommands.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
+#include "gui/mainwindow/exportcommands.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "data/fieldtext.h"
+#include "core/data/fieldtext.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "data/fileencoding.h"
+#include "core/data/fileencoding.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "subjects/filelauncher.h"
+#include "gui/subjects/filelauncher.h"
 
 #include <QDBusConnection>
 #include <QFile>

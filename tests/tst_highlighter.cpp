@@ -1,6 +1,6 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "coding/highlighter.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+#include "gui/coding/highlighter.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

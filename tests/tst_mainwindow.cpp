@@ -1,5 +1,5 @@
-#include "app/settingskeys.h"
 #include "codingwindowtesting.h"
+#include "core/settings/settingskeys.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "coding/responseedit.h"
+#include "gui/coding/responseedit.h"
 
 #include <QApplication>
 #include <QClipboard>

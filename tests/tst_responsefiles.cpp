@@ -1,8 +1,8 @@
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "data/datparser.h"
-#include "data/subjectfile.h"
-#include "export/responsefiles.h"
+#include "core/data/datparser.h"
+#include "core/data/subjectfile.h"
+#include "core/export/responsefiles.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 
 #include <QDir>
 #include <QFile>

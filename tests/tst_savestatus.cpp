@@ -1,4 +1,4 @@
-#include "data/savestatus.h"
+#include "core/data/savestatus.h"
 
 #include <QSignalSpy>
 #include <QTest>

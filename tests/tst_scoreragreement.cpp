@@ -1,10 +1,10 @@
-#include "agreement/agreementreport.h"
-#include "agreement/agreementreportwriter.h"
-#include "agreement/agreementstatistics.h"
-#include "agreement/scoreragreement.h"
-#include "agreement/scoringset.h"
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
+#include "core/agreement/agreementreport.h"
+#include "core/agreement/agreementreportwriter.h"
+#include "core/agreement/agreementstatistics.h"
+#include "core/agreement/scoreragreement.h"
+#include "core/agreement/scoringset.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
 
 #include <QDir>

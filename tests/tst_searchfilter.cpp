@@ -1,6 +1,6 @@
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
 #include "subjectlisttesting.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
-#include "app/appconstants.h"
-#include "app/appsettings.h"
-#include "app/settingskeys.h"
-#include "settings/settings.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+#include "gui/settings/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,4 +1,4 @@
-#include "data/subjectfile.h"
+#include "core/data/subjectfile.h"
 #include "datafiletesting.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
-#include "data/datafile.h"
-#include "data/savestatus.h"
-#include "data/subjectfile.h"
+#include "core/data/datafile.h"
+#include "core/data/savestatus.h"
+#include "core/data/subjectfile.h"
 #include "datafiletesting.h"
 
 #include <QDateTime>

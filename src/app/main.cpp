@@ -1,6 +1,6 @@
-#include "app/appconstants.h"
-#include "app/appsettings.h"
-#include "coding/mainwindow.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "gui/mainwindow/mainwindow.h"
 
 #include <QApplication>
 #include <QIcon>

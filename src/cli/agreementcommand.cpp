@@ -1,11 +1,11 @@
 #include "cli/agreementcommand.h"
 
-#include "agreement/agreementreport.h"
-#include "agreement/agreementreportwriter.h"
-#include "agreement/scoreragreement.h"
-#include "agreement/scoringset.h"
 #include "cli/console.h"
 #include "cli/datafileset.h"
+#include "core/agreement/agreementreport.h"
+#include "core/agreement/agreementreportwriter.h"
+#include "core/agreement/scoreragreement.h"
+#include "core/agreement/scoringset.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>

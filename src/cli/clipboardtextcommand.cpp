@@ -2,7 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/datafileset.h"
-#include "export/clipboardtext.h"
+#include "core/export/clipboardtext.h"
 
 ClipboardTextCommand::ClipboardTextCommand()
     : DataFileCommand(QStringLiteral("clipboard-text"),

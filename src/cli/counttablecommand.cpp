@@ -2,7 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/datafileset.h"
-#include "export/counttable.h"
+#include "core/export/counttable.h"
 
 #include <QCommandLineParser>
 

@@ -2,7 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/progressreport.h"
-#include "data/datparser.h"
+#include "core/data/datparser.h"
 
 #include <QFileInfo>
 

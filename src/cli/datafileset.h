@@ -1,6 +1,6 @@
 #pragma once
 
-#include "data/subjectfile.h"
+#include "core/data/subjectfile.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "cli/console.h"
 #include "cli/datafileset.h"
 #include "cli/progressreport.h"
-#include "export/responsefiles.h"
+#include "core/export/responsefiles.h"
 
 #include <QCommandLineParser>
 #include <QDir>

@@ -2,9 +2,9 @@
 
 #include "cli/console.h"
 #include "cli/datafileset.h"
-#include "data/fileencoding.h"
-#include "data/savestatus.h"
-#include "export/clipboardimport.h"
+#include "core/data/fileencoding.h"
+#include "core/data/savestatus.h"
+#include "core/export/clipboardimport.h"
 
 #include <QCommandLineParser>
 #include <QFile>

@@ -1,5 +1,5 @@
-#include "app/appconstants.h"
 #include "cli/commandlinetool.h"
+#include "core/settings/appconstants.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>

@@ -1,7 +1,7 @@
 #include "cli/toolsettings.h"
 
-#include "app/appconstants.h"
-#include "app/settingskeys.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/settingskeys.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/appsettings.h"
+#include "core/settings/appsettings.h"
 
 #include <QString>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "app/appsettings.h"
-#include "coding/mainwindow.h"
+#include "core/settings/appsettings.h"
+#include "gui/mainwindow/mainwindow.h"
 #include "screenshottour.h"
 
 #include <QApplication>

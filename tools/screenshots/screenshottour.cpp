@@ -1,9 +1,9 @@
 #include "screenshottour.h"
 
-#include "coding/mainwindow.h"
-#include "data/subjectfile.h"
-#include "subjects/datamodel.h"
-#include "subjects/dataview.h"
+#include "core/data/subjectfile.h"
+#include "gui/mainwindow/mainwindow.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

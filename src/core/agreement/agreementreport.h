@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/agreement/agreementtally.h"
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// What comparing two scorers' codings of the same data files found. Stories
+// are compared when file name, subject and trialcode agree, the n-th story
+// with a trialcode on one side with the n-th on the other; only such pairs
+// enter the figures. Everything is listed in subject and story order.
+struct AgreementReport
+{
+    enum class Scorer
+    {
+        A,
+        B
+    };
+
+    // One legal code; groups are numbered from 0 as in the settings.
+    struct CodeRow
+    {
+        int group = 0;
+        QString code;
+        AgreementTally tally;
+    };
+
+    // Every group that has legal codes. The correlations compare the
+    // per-subject totals of the group's codes over the subjects compared.
+    struct GroupRow
+    {
+        int group = 0;
+        AgreementTally tally;
+        int subjectCount = 0;
+        std::optional<double> intraclassCorrelation;
+        std::optional<double> pearsonCorrelation;
+    };
+
+    // A story of one subject: its trialcode and which of the subject's
+    // stories with that trialcode it is (0 for the first).
+    struct StoryPlace
+    {
+        QString fileName;
+        QString subjectId;
+        QString trialcode;
+        int occurrence = 0;
+    };
+
+    // A story and code the scorers counted differently: what they have to
+    // talk over to reach a consensus.
+    struct Disagreement
+    {
+        StoryPlace story;
+        QString filePathA;
+        QString filePathB;
+        int storyIndexA = 0;
+        int storyIndexB = 0;
+        int group = 0;
+        QString code;
+        int countA = 0;
+        int countB = 0;
+        QString responseA;
+        QString responseB;
+    };
+
+    // A file, subject or story that only one scorer has. For a file only
+    // fileName is set, for a subject fileName and subjectId.
+    struct Unmatched
+    {
+        Scorer scorer = Scorer::A;
+        StoryPlace place;
+        int storyIndex = -1;
+    };
+
+    struct SkippedFile
+    {
+        Scorer scorer = Scorer::A;
+        QString filePath;
+        QString reason;
+    };
+
+    int filesCompared = 0;
+    int subjectsCompared = 0;
+    int storiesCompared = 0;
+
+    QList<CodeRow> codes;
+    QList<GroupRow> groups;
+    AgreementTally overall;
+
+    QList<Disagreement> disagreements;
+    QList<Unmatched> unmatchedFiles;
+    QList<Unmatched> unmatchedSubjects;
+    QList<Unmatched> unmatchedStories;
+    QList<SkippedFile> skippedFiles;
+};

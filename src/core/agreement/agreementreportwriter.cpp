@@ -1,0 +1,292 @@
+#include "core/agreement/agreementreportwriter.h"
+
+#include "core/agreement/agreementreport.h"
+#include "core/data/fieldtext.h"
+
+#include <QList>
+#include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+using Scorer = AgreementReport::Scorer;
+using StoryPlace = AgreementReport::StoryPlace;
+using Unmatched = AgreementReport::Unmatched;
+
+// Enough to read an agreement off a terminal; the file keeps more for
+// further calculation.
+constexpr int summaryDecimals = 2;
+constexpr int reportDecimals = 4;
+
+const QString tab = QStringLiteral("\t");
+const QString lineEnd = QStringLiteral("\n");
+const QString undefinedMeasure = QStringLiteral("n/a");
+
+QString groupName(int group)
+{
+    return QStringLiteral("Group %1").arg(group + 1);
+}
+
+QString scorerName(Scorer scorer)
+{
+    return scorer == Scorer::A ? QStringLiteral("A") : QStringLiteral("B");
+}
+
+QString measure(const std::optional<double> &value, int decimals)
+{
+    return value ? QString::number(*value, 'f', decimals) : undefinedMeasure;
+}
+
+QStringList tallyCells(const AgreementTally &tally, int decimals)
+{
+    return {QString::number(tally.byA()), QString::number(tally.byB()),
+            QString::number(tally.agreements()),
+            QString::number(tally.categoryAgreement(), 'f', decimals)};
+}
+
+QStringList groupCells(const AgreementReport::GroupRow &row, int decimals)
+{
+    return QStringList{groupName(row.group)} + tallyCells(row.tally, decimals) +
+           QStringList{measure(row.intraclassCorrelation, decimals),
+                       measure(row.pearsonCorrelation, decimals),
+                       QString::number(row.subjectCount)};
+}
+
+// The n-th story with a trialcode is told apart from the first by its number.
+QString storyName(const StoryPlace &place)
+{
+    if (place.occurrence == 0)
+        return place.trialcode;
+    return QStringLiteral("%1 #%2").arg(place.trialcode).arg(place.occurrence + 1);
+}
+
+// How much of a place names what one scorer lacks.
+enum class Depth
+{
+    File,
+    Subject,
+    Story
+};
+
+QString placeName(const StoryPlace &place, Depth depth)
+{
+    QStringList parts{place.fileName};
+    if (depth != Depth::File)
+        parts << QStringLiteral("subject ") + place.subjectId;
+    if (depth == Depth::Story)
+        parts << storyName(place);
+    return parts.join(QStringLiteral(", "));
+}
+
+// Files first, then subjects, then stories.
+QList<std::pair<const QList<Unmatched> *, Depth>> unmatchedLists(const AgreementReport &report)
+{
+    return {{&report.unmatchedFiles, Depth::File},
+            {&report.unmatchedSubjects, Depth::Subject},
+            {&report.unmatchedStories, Depth::Story}};
+}
+
+// Load failures carry line breaks; a report line must not.
+QString oneLine(const QString &text)
+{
+    return FieldText::singleLine(text).simplified();
+}
+
+QString withoutTrailingBlanks(QString line)
+{
+    qsizetype end = line.size();
+    while (end > 0 && line.at(end - 1) == QLatin1Char(' '))
+        --end;
+    line.truncate(end);
+    return line;
+}
+
+// Every column as wide as its widest cell: the leading text columns aligned
+// left, the figures after them right.
+QString alignedTable(const QList<QStringList> &rows, int textColumns = 1)
+{
+    QList<int> widths;
+    for (const QStringList &row : rows) {
+        widths.resize(std::max(widths.size(), row.size()));
+        for (int column = 0; column < row.size(); ++column)
+            widths[column] = std::max(widths.at(column), int(row.at(column).size()));
+    }
+    QString text;
+    for (const QStringList &row : rows) {
+        QStringList cells;
+        for (int column = 0; column < row.size(); ++column) {
+            const QString &cell = row.at(column);
+            cells << (column < textColumns ? cell.leftJustified(widths.at(column))
+                                           : cell.rightJustified(widths.at(column)));
+        }
+        text += withoutTrailingBlanks(cells.join(QStringLiteral("  "))) + lineEnd;
+    }
+    return text;
+}
+
+QList<QStringList> comparedRows(const AgreementReport &report)
+{
+    return {{QStringLiteral("Files compared"), QString::number(report.filesCompared)},
+            {QStringLiteral("Subjects compared"), QString::number(report.subjectsCompared)},
+            {QStringLiteral("Stories compared"), QString::number(report.storiesCompared)}};
+}
+
+const QStringList tallyHeader{QStringLiteral("By A"), QStringLiteral("By B"),
+                              QStringLiteral("Agreements"), QStringLiteral("Category agreement")};
+const QStringList correlationHeader{QStringLiteral("ICC(2,1)"), QStringLiteral("r"),
+                                    QStringLiteral("Subjects")};
+
+QList<QStringList> codeRows(const AgreementReport &report, int decimals)
+{
+    QList<QStringList> rows{QStringList{QStringLiteral("Code"), QStringLiteral("Group")} +
+                            tallyHeader};
+    for (const AgreementReport::CodeRow &row : report.codes)
+        rows << QStringList{row.code, groupName(row.group)} + tallyCells(row.tally, decimals);
+    return rows;
+}
+
+QList<QStringList> groupRows(const AgreementReport &report, int decimals)
+{
+    QList<QStringList> rows{QStringList{QStringLiteral("Group")} + tallyHeader + correlationHeader};
+    for (const AgreementReport::GroupRow &row : report.groups)
+        rows << groupCells(row, decimals);
+    // The correlations compare per-subject totals within a group only.
+    rows << QStringList{QStringLiteral("Overall")} + tallyCells(report.overall, decimals) +
+                QStringList{QString(), QString(), QString()};
+    return rows;
+}
+
+QString unmatchedText(const AgreementReport &report, Scorer scorer)
+{
+    QString text;
+    for (const auto &[list, depth] : unmatchedLists(report)) {
+        for (const Unmatched &item : *list) {
+            if (item.scorer == scorer)
+                text += QStringLiteral("  ") + placeName(item.place, depth) + lineEnd;
+        }
+    }
+    if (text.isEmpty())
+        return text;
+    return lineEnd + QStringLiteral("Only scorer %1 has:").arg(scorerName(scorer)) + lineEnd + text;
+}
+
+QString skippedText(const AgreementReport &report)
+{
+    if (report.skippedFiles.isEmpty())
+        return QString();
+    QString text = lineEnd + QStringLiteral("Not loaded:") + lineEnd;
+    for (const AgreementReport::SkippedFile &file : report.skippedFiles) {
+        text += QStringLiteral("  %1: %2: %3")
+                    .arg(scorerName(file.scorer), file.filePath, oneLine(file.reason)) +
+                lineEnd;
+    }
+    return text;
+}
+
+QString tabSeparatedBlock(const QString &title, const QList<QStringList> &rows)
+{
+    QString text = title + lineEnd;
+    for (const QStringList &row : rows) {
+        QStringList cells;
+        for (const QString &cell : row)
+            cells << FieldText::singleLine(cell);
+        text += cells.join(tab) + lineEnd;
+    }
+    return text;
+}
+
+QList<QStringList> disagreementRows(const AgreementReport &report)
+{
+    QList<QStringList> rows{{QStringLiteral("File"), QStringLiteral("Subject"),
+                             QStringLiteral("Trialcode"), QStringLiteral("Occurrence"),
+                             QStringLiteral("Code"), QStringLiteral("Group"),
+                             QStringLiteral("Count A"), QStringLiteral("Count B"),
+                             QStringLiteral("Response A"), QStringLiteral("Response B")}};
+    for (const AgreementReport::Disagreement &d : report.disagreements) {
+        rows << QStringList{d.story.fileName,
+                            d.story.subjectId,
+                            d.story.trialcode,
+                            QString::number(d.story.occurrence + 1),
+                            d.code,
+                            groupName(d.group),
+                            QString::number(d.countA),
+                            QString::number(d.countB),
+                            d.responseA,
+                            d.responseB};
+    }
+    return rows;
+}
+
+QList<QStringList> unmatchedRows(const AgreementReport &report)
+{
+    QList<QStringList> rows{{QStringLiteral("Scorer"), QStringLiteral("File"),
+                             QStringLiteral("Subject"), QStringLiteral("Trialcode"),
+                             QStringLiteral("Occurrence")}};
+    for (const auto &[list, depth] : unmatchedLists(report)) {
+        for (const Unmatched &item : *list) {
+            const bool isStory = depth == Depth::Story;
+            rows << QStringList{scorerName(item.scorer), item.place.fileName, item.place.subjectId,
+                                item.place.trialcode,
+                                isStory ? QString::number(item.place.occurrence + 1) : QString()};
+        }
+    }
+    return rows;
+}
+
+QList<QStringList> skippedRows(const AgreementReport &report)
+{
+    QList<QStringList> rows{
+        {QStringLiteral("Scorer"), QStringLiteral("File"), QStringLiteral("Reason")}};
+    for (const AgreementReport::SkippedFile &file : report.skippedFiles)
+        rows << QStringList{scorerName(file.scorer), file.filePath, oneLine(file.reason)};
+    return rows;
+}
+
+} // namespace
+
+namespace AgreementReportWriter {
+
+QString summaryText(const AgreementReport &report)
+{
+    return alignedTable(comparedRows(report)) + lineEnd +
+           alignedTable(codeRows(report, summaryDecimals), 2) + lineEnd +
+           alignedTable(groupRows(report, summaryDecimals)) + lineEnd +
+           QStringLiteral("Disagreements: %1").arg(report.disagreements.size()) + lineEnd +
+           unmatchedText(report, Scorer::A) + unmatchedText(report, Scorer::B) +
+           skippedText(report);
+}
+
+QString tabSeparatedText(const AgreementReport &report)
+{
+    const QStringList blocks{
+        tabSeparatedBlock(QStringLiteral("Compared"), comparedRows(report)),
+        tabSeparatedBlock(QStringLiteral("Agreement per code"), codeRows(report, reportDecimals)),
+        tabSeparatedBlock(QStringLiteral("Agreement per group"), groupRows(report, reportDecimals)),
+        tabSeparatedBlock(QStringLiteral("Disagreements"), disagreementRows(report)),
+        tabSeparatedBlock(QStringLiteral("Only one scorer has"), unmatchedRows(report)),
+        tabSeparatedBlock(QStringLiteral("Not loaded"), skippedRows(report)),
+    };
+    return blocks.join(lineEnd);
+}
+
+bool writeTabSeparated(const AgreementReport &report, const QString &filePath, QString &error)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text)) {
+        error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = tabSeparatedText(report).toUtf8();
+    if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
+        // Not committed: the target keeps its old content.
+        error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+} // namespace AgreementReportWriter

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/agreement/agreementreport.h"
+
+class ScoringSet;
+
+// Compares two scorers' codings of the same data files. Codes are counted in
+// each story's response as the count table counts them, with the legal codes,
+// code syntax and row filter of the settings as they are at the call.
+namespace ScorerAgreement {
+
+AgreementReport compare(const ScoringSet &a, const ScoringSet &b);
+
+} // namespace ScorerAgreement

@@ -1,0 +1,76 @@
+#include "core/coding/codepatterns.h"
+
+#include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+
+#include <QSettings>
+
+namespace CodePatterns {
+
+namespace {
+
+const QString codePlaceholder = QStringLiteral("[code]");
+
+QString codeSyntax()
+{
+    return appSettings()->value(SettingsKeys::codeSyntax).toString();
+}
+
+} // namespace
+
+QStringList legalCodes(int group)
+{
+    return appSettings()
+        ->value(SettingsKeys::legalCodes(group))
+        .toString()
+        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+QStringList groupPatterns(int group, bool withSyntax)
+{
+    QStringList patterns = legalCodes(group);
+    if (withSyntax) {
+        const QString syntax = codeSyntax();
+        for (QString &code : patterns)
+            code = QString(syntax).replace(codePlaceholder, code);
+    }
+    return patterns;
+}
+
+QStringList codePatterns(bool withSyntax)
+{
+    QStringList patterns;
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
+        patterns += groupPatterns(group, withSyntax);
+    return patterns;
+}
+
+QRegExp codeMatch(const QStringList &patterns)
+{
+    return QRegExp(QLatin1Char('(') + patterns.join(QLatin1Char('|')) + QStringLiteral(")\\b"),
+                   Qt::CaseSensitive, QRegExp::RegExp);
+}
+
+int countMatchStarts(const QRegExp &pattern, const QString &text)
+{
+    int count = 0;
+    int position = -1;
+    while (position < text.size() - 1) {
+        position = pattern.indexIn(text, position + 1);
+        if (position < 0)
+            break;
+        ++count;
+    }
+    return count;
+}
+
+int countWords(const QString &text)
+{
+    QString words = codeMatch(codePatterns(true)).removeIn(text);
+    words.replace(QLatin1Char('-'), QLatin1Char(' '));
+    words.replace(QLatin1Char('.'), QStringLiteral(". "));
+    return countMatchStarts(AppConstants::wordPattern, words);
+}
+
+} // namespace CodePatterns

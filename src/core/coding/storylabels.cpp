@@ -1,0 +1,40 @@
+#include "core/coding/storylabels.h"
+
+#include "core/data/subjectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+const QString trialcodeField = QStringLiteral("trialcode");
+
+} // namespace
+
+namespace StoryLabels {
+
+QStringList of(const SubjectFile &subject)
+{
+    QStringList labels;
+    const int stories = subject.storyCount();
+    labels.reserve(stories);
+    for (int story = 0; story < stories; ++story)
+        labels.append(subject.value(story, trialcodeField));
+    if (appSettings()->value(SettingsKeys::sortTrials, false).toBool())
+        std::stable_sort(labels.begin(), labels.end());
+    return labels;
+}
+
+int storyAt(const SubjectFile &subject, const QStringList &labels, int row)
+{
+    if (row < 0 || row >= labels.size())
+        return -1;
+    const QString &label = labels.at(row);
+    const int occurrence = int(std::count(labels.cbegin(), labels.cbegin() + row, label));
+    return subject.storyIndexOf(trialcodeField, label, occurrence);
+}
+
+} // namespace StoryLabels

@@ -1,0 +1,519 @@
+#include "core/data/datafile.h"
+
+#include "core/data/fieldtext.h"
+#include "core/data/subjectfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+const QString rowsMismatchReason =
+    QStringLiteral("The subject's rows no longer match the rows of its data file.");
+const QString removedReason = QStringLiteral("The file no longer exists.");
+const QString replacedByFolderReason = QStringLiteral("A folder has taken the file's place.");
+const QString notWritableReason = QStringLiteral("The file is not writable.");
+const QString changedOnDiskReason =
+    QStringLiteral("The file was changed on disk by another program since it was last read or "
+                   "written, so it was not overwritten.");
+const QString writeFailedReason = QStringLiteral("Writing the file failed: %1");
+const QString readsBackOtherwiseReason =
+    QStringLiteral("Written in its %1 encoding, the file would be read back as %2 and show other "
+                   "text, so it was not overwritten.");
+
+// A column is known by its name and by how many columns of that name come
+// before it, so that headers with repeated names still line up.
+struct ColumnName
+{
+    QString name;
+    int occurrence = 0;
+};
+
+ColumnName columnNameAt(const QStringList &header, int index)
+{
+    const QString &name = header.at(index);
+    return {name, int(std::count(header.cbegin(), header.cbegin() + index, name))};
+}
+
+int columnIndex(const QStringList &header, const ColumnName &column)
+{
+    int seen = 0;
+    for (int i = 0; i < header.size(); ++i) {
+        if (header.at(i) == column.name && seen++ == column.occurrence)
+            return i;
+    }
+    return -1;
+}
+
+bool breaksRow(const QString &value)
+{
+    return std::any_of(value.cbegin(), value.cend(), FieldText::breaksRow);
+}
+
+bool hasOnlyEmptyCells(const QList<QStringList> &rows, int column)
+{
+    return std::all_of(rows.cbegin(), rows.cend(),
+                       [column](const QStringList &row) { return row.value(column).isEmpty(); });
+}
+
+// memchr directly: QByteArrayView::indexOf takes a slow general path for one
+// character, and the reader calls this for every field.
+qsizetype indexOf(QByteArrayView text, char16_t unit)
+{
+    if (text.isEmpty())
+        return -1;
+    const void *found = std::memchr(text.data(), unit, size_t(text.size()));
+    return found ? static_cast<const char *>(found) - text.data() : -1;
+}
+
+qsizetype indexOf(QStringView text, char16_t unit)
+{
+    return text.indexOf(QChar(unit));
+}
+
+char16_t unitAt(QByteArrayView text, qsizetype i)
+{
+    return uchar(text.at(i));
+}
+
+char16_t unitAt(QStringView text, qsizetype i)
+{
+    return text.at(i).unicode();
+}
+
+// Inquisit repeats most values (dates, codes, small numbers) in row after
+// row. Each is decoded once while a file is split and its text shared by the
+// rows that hold it: one allocation less per field, and a table that takes
+// far less memory. The views point into the text being split.
+template<typename View>
+class RepeatedFields
+{
+public:
+    RepeatedFields()
+        : m_entries(slotCount)
+    {}
+
+    // Appends the text of units to fields, sharing it with the earlier fields
+    // of the same units.
+    template<typename Decode>
+    void append(QStringList &fields, View units, Decode decode)
+    {
+        if (units.isEmpty() || units.size() > longestShared) {
+            fields.append(decode(units));
+            return;
+        }
+        Entry &entry = m_entries[slotOf(units)];
+        if (!sameUnits(entry.units, units)) {
+            entry.units = units;
+            entry.text = decode(units);
+        }
+        fields.append(entry.text);
+    }
+
+private:
+    static constexpr qsizetype longestShared = 32;
+    static constexpr size_t slotCount = 4096;
+
+    struct Entry
+    {
+        View units;
+        QString text;
+    };
+
+    // The view's own comparison orders as well, which costs more than an equality test.
+    static bool sameUnits(View a, View b)
+    {
+        return a.size() == b.size() &&
+               std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(*a.data())) == 0;
+    }
+
+    static size_t slotOf(View units)
+    {
+        size_t hash = size_t(units.size());
+        for (qsizetype i = 0; i < units.size(); ++i)
+            hash = hash * 31 + unitAt(units, i);
+        return hash % slotCount;
+    }
+
+    std::vector<Entry> m_entries;
+};
+
+} // namespace
+
+DataFile::DataFile(const QString &path)
+    : m_path(path)
+    , m_canonicalPath(QFileInfo(path).canonicalFilePath())
+{}
+
+QSharedPointer<DataFile> DataFile::read(const QString &path)
+{
+    QSharedPointer<DataFile> file(new DataFile(path));
+    QFile device(path);
+    if (!device.open(QIODevice::ReadOnly))
+        return file;
+    FileStamp stamp = FileStamp::current(path);
+    const QByteArray bytes = device.readAll();
+    // Half a file must never become the table that a save writes back.
+    if (device.error() != QFileDevice::NoError)
+        return file;
+    stamp.recordContent(bytes);
+    file->m_stamp = stamp;
+    file->parse(bytes);
+    return file;
+}
+
+QByteArray DataFile::encode(const QString &text, QString *failure) const
+{
+    return m_encoding.encode(text, failure);
+}
+
+void DataFile::parse(const QByteArray &bytes)
+{
+    m_encoding = FileEncoding::detect(bytes);
+    m_encoded = bytes;
+    const qsizetype markSize = m_encoding.byteOrderMark().size();
+    const QByteArrayView payload = QByteArrayView(bytes).sliced(markSize);
+    if (m_encoding.isUtf16()) {
+        const QString text = m_encoding.decode(payload);
+        split(QStringView(text), markSize, 2, [](QStringView field) { return field.toString(); });
+    } else {
+        const FileEncoding encoding = m_encoding;
+        split(payload, markSize, 1,
+              [encoding](QByteArrayView field) { return encoding.decode(field); });
+    }
+}
+
+// Lines end at a line feed, and a carriage return right before it belongs to
+// the line end; fields are separated by TABs. Every other unit, a NUL or a
+// lone carriage return included, stays in its field.
+template<typename View, typename DecodeField>
+void DataFile::split(View text, qsizetype byteOffset, int unitSize, DecodeField decodeField)
+{
+    qsizetype fieldCount = 1;
+    RepeatedFields<View> repeated;
+    for (qsizetype start = 0; start < text.size();) {
+        const qsizetype lineFeed = indexOf(text.sliced(start), u'\n');
+        qsizetype end = lineFeed == -1 ? text.size() : start + lineFeed;
+        const qsizetype next = end + 1;
+        if (lineFeed != -1 && end > start && unitAt(text, end - 1) == u'\r')
+            --end;
+
+        QStringList fields;
+        fields.reserve(fieldCount);
+        for (qsizetype fieldStart = start;;) {
+            const qsizetype tab = indexOf(text.sliced(fieldStart, end - fieldStart), u'\t');
+            const qsizetype fieldEnd = tab == -1 ? end : fieldStart + tab;
+            repeated.append(fields, text.sliced(fieldStart, fieldEnd - fieldStart), decodeField);
+            if (tab == -1)
+                break;
+            fieldStart = fieldEnd + 1;
+        }
+        if (m_lines.isEmpty())
+            fieldCount = fields.size();
+        m_lines.append(std::move(fields));
+        m_encodedLines.append({byteOffset + start * unitSize, (end - start) * unitSize});
+        start = next;
+    }
+}
+
+QStringList DataFile::groupBySubject(int column)
+{
+    QStringList subjects;
+    m_linesBySubject.clear();
+    m_headerBySubject.clear();
+    auto lines = m_linesBySubject.end();
+    for (qsizetype line = 1; line < m_lines.size(); ++line) {
+        const QString subject = m_lines.at(line).value(column);
+        // A subject's rows mostly follow one another.
+        if (lines == m_linesBySubject.end() || lines.key() != subject)
+            lines = m_linesBySubject.find(subject);
+        if (lines == m_linesBySubject.end()) {
+            lines = m_linesBySubject.insert(subject, {});
+            m_headerBySubject.insert(subject, m_lines.first());
+            subjects.append(subject);
+        }
+        lines->append(line);
+    }
+    return subjects;
+}
+
+QList<QStringList> DataFile::rowsOf(const QString &subject) const
+{
+    QList<QStringList> rows;
+    const QList<qsizetype> lines = m_linesBySubject.value(subject);
+    rows.reserve(lines.size());
+    for (const qsizetype line : lines) {
+        rows.append(m_lines.at(line));
+        if (rows.last().size() < m_lines.first().size())
+            rows.last().resize(m_lines.first().size());
+    }
+    return rows;
+}
+
+bool DataFile::othersHoldValue(const QString &subject, const QStringList &recordHeader,
+                               int recordColumn) const
+{
+    const int column = columnIndex(m_lines.value(0), columnNameAt(recordHeader, recordColumn));
+    if (column == -1)
+        return false;
+    for (auto it = m_linesBySubject.cbegin(); it != m_linesBySubject.cend(); ++it) {
+        if (it.key() == subject)
+            continue;
+        for (const qsizetype line : it.value()) {
+            if (!m_lines.at(line).value(column).isEmpty())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool DataFile::save(SubjectFile &record, QString *failure)
+{
+    return merge(record.subjectId, record.header, record.rows, failure) && write(failure);
+}
+
+bool DataFile::merge(const QString &subject, const QStringList &header, QList<QStringList> &rows,
+                     QString *failure)
+{
+    const auto own = m_linesBySubject.constFind(subject);
+    if (own == m_linesBySubject.cend() || own->size() != rows.size()) {
+        *failure = rowsMismatchReason;
+        return false;
+    }
+    const QList<qsizetype> lines = *own;
+    const QStringList lastHeader = m_headerBySubject.value(subject);
+
+    // Columns the record removed since its last save: its cells are cleared,
+    // and the column goes only when no row keeps a value in it.
+    for (int i = 0; i < lastHeader.size(); ++i) {
+        const ColumnName column = columnNameAt(lastHeader, i);
+        const int fileColumn = columnIndex(m_lines.first(), column);
+        if (fileColumn == -1 || columnIndex(header, column) != -1)
+            continue;
+        for (const qsizetype line : lines)
+            setCell(line, fileColumn, QString());
+        if (isColumnEmpty(fileColumn))
+            removeColumn(fileColumn);
+    }
+
+    for (int j = 0; j < header.size(); ++j) {
+        const ColumnName column = columnNameAt(header, j);
+        int fileColumn = columnIndex(m_lines.first(), column);
+        if (fileColumn == -1) {
+            // The record had it at its last save, so another subject emptied
+            // and dropped it since; only a value of this record brings it back.
+            const bool droppedByOther = columnIndex(lastHeader, column) != -1;
+            if (droppedByOther && hasOnlyEmptyCells(rows, j))
+                continue;
+            fileColumn = appendColumn(column.name);
+        }
+        for (qsizetype k = 0; k < rows.size(); ++k) {
+            const QString value = rows.at(k).value(j);
+            if (value == m_lines.at(lines.at(k)).value(fileColumn))
+                continue;
+            // A TAB or line break would split the field or the row.
+            if (breaksRow(value))
+                rows[k][j] = FieldText::singleLine(value);
+            setCell(lines.at(k), fileColumn, rows.at(k).at(j));
+        }
+    }
+    m_headerBySubject.insert(subject, header);
+    return true;
+}
+
+void DataFile::setCell(qsizetype line, int column, const QString &value)
+{
+    if (m_lines.at(line).value(column) == value)
+        return;
+    QStringList &cells = m_lines[line];
+    if (column >= cells.size())
+        cells.resize(column + 1);
+    cells[column] = value;
+    m_encodedLines[line] = EncodedLine();
+}
+
+int DataFile::appendColumn(const QString &name)
+{
+    m_lines.first().append(name);
+    m_encodedLines.first() = EncodedLine();
+    return int(m_lines.first().size() - 1);
+}
+
+void DataFile::removeColumn(int column)
+{
+    for (qsizetype line = 0; line < m_lines.size(); ++line) {
+        if (column < m_lines.at(line).size()) {
+            m_lines[line].removeAt(column);
+            m_encodedLines[line] = EncodedLine();
+        }
+    }
+}
+
+bool DataFile::isColumnEmpty(int column) const
+{
+    return std::all_of(m_lines.cbegin() + 1, m_lines.cend(),
+                       [column](const QStringList &row) { return row.value(column).isEmpty(); });
+}
+
+// Lines that did not change since the last read or write keep their bytes;
+// only changed lines are encoded again. Unchanged lines that already follow
+// one another with this line end between them are copied as one run, so that
+// a save of one edit costs little more than the copy of the file's bytes.
+bool DataFile::encodeLines(QString *failure)
+{
+    const QByteArray lineEnd = m_encoding.encode(u"\r\n", nullptr);
+    const QByteArray fieldSeparator = m_encoding.encode(u"\t", nullptr);
+    const qsizetype columnCount = m_lines.first().size();
+    QByteArray bytes;
+    bytes.reserve(m_encoded.size() + m_encoded.size() / 64 + 64);
+    bytes.append(m_encoding.byteOrderMark());
+    QList<EncodedLine> encodedLines(m_lines.size());
+
+    // The run of old bytes waiting to be copied, and where it goes in bytes.
+    qsizetype runStart = 0;
+    qsizetype runEnd = -1;
+    qsizetype runTarget = 0;
+    const auto copyRun = [&] {
+        if (runEnd >= 0)
+            bytes.append(m_encoded.constData() + runStart, runEnd - runStart);
+        runEnd = -1;
+    };
+    const auto continuesRun = [&](const EncodedLine &known) {
+        return runEnd >= 0 && known.offset == runEnd + lineEnd.size() &&
+               QByteArrayView(m_encoded).sliced(runEnd, lineEnd.size()) == lineEnd;
+    };
+
+    for (qsizetype i = 0; i < m_lines.size(); ++i) {
+        const EncodedLine known = m_encodedLines.at(i);
+        const bool complete = m_lines.at(i).size() >= columnCount;
+        EncodedLine &line = encodedLines[i];
+        if (known.isValid() && complete && continuesRun(known)) {
+            line = {runTarget + (known.offset - runStart), known.length};
+            runEnd = known.offset + known.length;
+            continue;
+        }
+        copyRun();
+        if (i > 0)
+            bytes.append(lineEnd);
+        line.offset = bytes.size();
+        if (known.isValid() && complete) {
+            line.length = known.length;
+            runStart = known.offset;
+            runEnd = known.offset + known.length;
+            runTarget = bytes.size();
+            continue;
+        }
+        if (known.isValid()) {
+            bytes.append(m_encoded.constData() + known.offset, known.length);
+        } else {
+            QString reason;
+            const QByteArray encoded = m_encoding.encode(m_lines.at(i).join(u'\t'), &reason);
+            if (!reason.isEmpty()) {
+                *failure = reason;
+                return false;
+            }
+            bytes.append(encoded);
+        }
+        line.length = bytes.size() - line.offset;
+        for (qsizetype cell = m_lines.at(i).size(); cell < columnCount; ++cell)
+            bytes.append(fieldSeparator);
+    }
+    copyRun();
+    m_encoded = bytes;
+    m_encodedLines = encodedLines;
+    return true;
+}
+
+bool DataFile::write(QString *failure)
+{
+    const QFileInfo target(m_path);
+    if (target.isDir()) {
+        *failure = replacedByFolderReason;
+        return false;
+    }
+    if (!target.exists()) {
+        *failure = removedReason;
+        return false;
+    }
+    if (!target.isWritable()) {
+        *failure = notWritableReason;
+        return false;
+    }
+    if (!m_stamp.matches(m_path)) {
+        *failure = changedOnDiskReason;
+        return false;
+    }
+    const QByteArray lastWritten = m_encoded;
+    if (!encodeLines(failure))
+        return false;
+    if (!readsBackAsWritten(failure))
+        return false;
+
+    QSaveFile file(m_path);
+    // Writing in place could leave a torn file, so only a folder that refuses
+    // the temporary file makes it the way.
+    const bool inPlace = !QFileInfo(target.absolutePath()).isWritable();
+    file.setDirectWriteFallback(inPlace);
+    bool written = file.open(QIODevice::WriteOnly);
+    written = written && file.write(m_encoded) == m_encoded.size();
+    // commit() can miss a failed last flush.
+    written = written && file.flush();
+    if (!written) {
+        *failure = writeFailedReason.arg(file.errorString());
+        file.cancelWriting();
+    } else if (!file.commit()) {
+        written = false;
+        *failure = writeFailedReason.arg(file.errorString());
+    }
+    if (written) {
+        m_stamp = FileStamp::current(m_path);
+        m_stamp.recordContent(m_encoded);
+    } else if (inPlace) {
+        restoreAfterFailedWrite(lastWritten);
+    }
+    return written;
+}
+
+// The bytes of an 8-bit file can come to look like UTF-8 or UTF-16 (an edit
+// that takes away its last byte that UTF-8 does not allow, a line end that
+// makes a file that starts with a byte-order mark a whole number of UTF-16
+// units); read back in that encoding they would show other text. UTF-8 and
+// UTF-16 files always read back in their own encoding.
+bool DataFile::readsBackAsWritten(QString *failure) const
+{
+    if (m_encoding.kind() != FileEncoding::Windows1252)
+        return true;
+    const FileEncoding readBack = FileEncoding::detect(m_encoded);
+    if (readBack.kind() == FileEncoding::Windows1252)
+        return true;
+    const QByteArrayView payload =
+        QByteArrayView(m_encoded).sliced(readBack.byteOrderMark().size());
+    if (readBack.decode(payload) == m_encoding.decode(m_encoded))
+        return true;
+    *failure = readsBackOtherwiseReason.arg(m_encoding.name(), readBack.name());
+    return false;
+}
+
+// A write in place that failed may have left a part of the new version in the
+// file. The last version written goes back, so that the file is not left torn;
+// the failed write freed the room it needs. Whatever the file holds now comes
+// from this program, not from another one.
+void DataFile::restoreAfterFailedWrite(const QByteArray &lastWritten)
+{
+    QFile file(m_path);
+    bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == lastWritten;
+    file.close();
+    if (!intact) {
+        intact = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                 file.write(lastWritten) == lastWritten.size() && file.flush();
+        file.close();
+    }
+    m_stamp = FileStamp::current(m_path);
+    if (intact)
+        m_stamp.recordContent(lastWritten);
+}

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/data/fileencoding.h"
+#include "core/data/filestamp.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QSharedPointer>
+#include <QString>
+#include <QStringList>
+
+class SubjectFile;
+
+// One data file on disk and its whole table, shared by every subject record
+// loaded from it. Saving a record merges that record's rows into the table and
+// writes the whole file, so that the rows of the file's other subjects, and
+// rows without a subject, stay exactly as they are.
+class DataFile
+{
+public:
+    // Reads the whole file at once. A file that cannot be read has no lines.
+    static QSharedPointer<DataFile> read(const QString &path);
+
+    QString path() const { return m_path; }
+    // Empty when the file did not exist when it was read.
+    QString canonicalPath() const { return m_canonicalPath; }
+    FileEncoding encoding() const { return m_encoding; }
+
+    // The header first, then every data row, in file order. Once a column was
+    // appended, a row may be shorter than the header: its missing cells are empty.
+    const QList<QStringList> &lines() const { return m_lines; }
+
+    // text in this file's encoding, without a byte-order mark. When a
+    // character cannot be held, failure names it and the result is empty.
+    QByteArray encode(const QString &text, QString *failure) const;
+
+    // Gives every data row to the subject named in its cell of column and
+    // returns the subjects in the order of their first rows.
+    QStringList groupBySubject(int column);
+    QList<QStringList> rowsOf(const QString &subject) const;
+
+    // Whether a row of another subject keeps a value in the column of the
+    // record's header at recordColumn.
+    bool othersHoldValue(const QString &subject, const QStringList &recordHeader,
+                         int recordColumn) const;
+
+    // Merges the record into the table and writes the whole file. On failure
+    // the file on disk stays as it was, the table keeps the record's values
+    // for the next save, and failure says why.
+    bool save(SubjectFile &record, QString *failure);
+
+private:
+    // The bytes of a line's own cells in m_encoded; invalid once the line
+    // changed and has to be encoded again.
+    struct EncodedLine
+    {
+        qsizetype offset = 0;
+        qsizetype length = -1;
+        bool isValid() const { return length >= 0; }
+    };
+
+    explicit DataFile(const QString &path);
+
+    void parse(const QByteArray &bytes);
+    template<typename View, typename DecodeField>
+    void split(View text, qsizetype byteOffset, int unitSize, DecodeField decodeField);
+
+    bool merge(const QString &subject, const QStringList &header, QList<QStringList> &rows,
+               QString *failure);
+    void setCell(qsizetype line, int column, const QString &value);
+    int appendColumn(const QString &name);
+    void removeColumn(int column);
+    bool isColumnEmpty(int column) const;
+
+    bool encodeLines(QString *failure);
+    bool write(QString *failure);
+    bool readsBackAsWritten(QString *failure) const;
+    void restoreAfterFailedWrite(const QByteArray &lastWritten);
+
+    QString m_path;
+    QString m_canonicalPath;
+    FileEncoding m_encoding;
+    FileStamp m_stamp;
+    // A row may be shorter than the header: the cells of columns appended
+    // after it was last changed are empty and not stored, so that a new column
+    // costs nothing per row.
+    QList<QStringList> m_lines;
+    QByteArray m_encoded;
+    QList<EncodedLine> m_encodedLines;
+    QHash<QString, QList<qsizetype>> m_linesBySubject;
+    // Each subject's header as its record had it at its last save: what the
+    // record added or removed since shows against it.
+    QHash<QString, QStringList> m_headerBySubject;
+};

@@ -1,0 +1,130 @@
+#include "core/data/datparser.h"
+
+#include "core/data/datafile.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+namespace {
+
+const QString subjectField = QStringLiteral("subject");
+
+// A record stands for a loaded subject; a default-constructed one holds no key.
+bool holdsKey(const SubjectFile &record)
+{
+    return record.dataFile || !record.subjectId.isEmpty();
+}
+
+} // namespace
+
+DatParser::DatParser(const QString &fileName)
+    : fileName(fileName)
+    , m_file(DataFile::read(fileName))
+{
+    table = m_file->lines();
+}
+
+bool DatParser::check(QString &error) const
+{
+    if (table.isEmpty())
+        return false;
+    const qsizetype fieldCount = table.first().size();
+    for (qsizetype row = 1; row < table.size(); ++row) {
+        if (table.at(row).size() != fieldCount) {
+            error = QStringLiteral("Table not consistet. (Tabs/Newlines messed up?)");
+            return false;
+        }
+    }
+    if (table.size() == 1) {
+        error = QStringLiteral("Not enough data in file (only a header?)");
+        return false;
+    }
+    return SubjectFile(table.at(0), table.at(1), fileName).checkRequiredFields(error);
+}
+
+QString DatParser::conflictWith(const SubjectMap &subjects) const
+{
+    const QString canonicalPath = m_file->canonicalPath();
+    if (!canonicalPath.isEmpty()) {
+        for (const SubjectFile &record : subjects) {
+            if (record.dataFile && record.dataFile->canonicalPath() == canonicalPath)
+                return alreadyLoadedReason();
+        }
+    }
+    const QStringList keys = subjectKeys();
+    for (const QString &key : keys) {
+        const auto stored = subjects.constFind(key);
+        if (stored != subjects.cend() && holdsKey(*stored))
+            return keysTakenReason();
+    }
+    return {};
+}
+
+bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
+{
+    if (!check(reason))
+        return false;
+    reason = conflictWith(subjects);
+    return reason.isEmpty();
+}
+
+void DatParser::loadInto(SubjectMap &subjects) const
+{
+    // Rows of two files must never merge into one subject, nor a file's rows
+    // be held twice: either would be written into a file at the next save.
+    QString ignored;
+    if (!canLoadInto(subjects, ignored))
+        return;
+    const SubjectFile firstRecord(table.at(0), table.at(1), fileName);
+    const QString name = QFileInfo(fileName).fileName();
+    const QStringList subjectIds = m_file->groupBySubject(firstRecord.fieldIndex(subjectField));
+    for (const QString &subjectId : subjectIds) {
+        SubjectFile record = firstRecord;
+        record.subjectId = subjectId;
+        record.rows = m_file->rowsOf(subjectId);
+        record.dataFile = m_file;
+        subjects.insert(subjectId + name, record);
+    }
+}
+
+QStringList DatParser::subjectKeys() const
+{
+    QString ignored;
+    if (!check(ignored))
+        return {};
+    const int column = SubjectFile(table.at(0), table.at(1), fileName).fieldIndex(subjectField);
+    const QString name = QFileInfo(fileName).fileName();
+    QStringList keys;
+    QSet<QString> seen;
+    for (qsizetype row = 1; row < table.size(); ++row) {
+        const QString &subjectId = table.at(row).at(column);
+        if (row > 1 && subjectId == table.at(row - 1).at(column))
+            continue;
+        if (!seen.contains(subjectId)) {
+            seen.insert(subjectId);
+            keys.append(subjectId + name);
+        }
+    }
+    return keys;
+}
+
+QString DatParser::alreadyLoadedReason()
+{
+    return tr("This file is already loaded.");
+}
+
+QString DatParser::unreadableReason(const QString &path)
+{
+    const QFileInfo file(path);
+    if (!file.exists())
+        return tr("No such file.");
+    if (file.isDir())
+        return tr("This is a folder, not a data file.");
+    return tr("The file cannot be read, or it is empty.");
+}
+
+QString DatParser::keysTakenReason()
+{
+    return tr("Subjects of this file have the same names as those of a loaded file in another "
+              "folder; rename one of the files to load both.");
+}

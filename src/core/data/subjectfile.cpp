@@ -1,0 +1,243 @@
+#include "core/data/subjectfile.h"
+
+#include "core/data/datafile.h"
+#include "core/data/savestatus.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+
+#include <QDebug>
+#include <QRegExp>
+#include <QSettings>
+
+#include <algorithm>
+
+namespace {
+
+// The fields the subject list's search looks in, in this order.
+const QStringList searchedFields = {QStringLiteral("note"), QStringLiteral("response"),
+                                    QStringLiteral("trialcode"), QStringLiteral("subject")};
+
+const QString notLoadedReason =
+    QStringLiteral("The subject was not loaded from its data file, so nothing was written.");
+
+// Which rows are stories, under the settings as they are at this call.
+class StoryFilter
+{
+public:
+    explicit StoryFilter(const SubjectFile &record)
+        : m_column(record.fieldIndex(appSettings()->value(SettingsKeys::rowFilterField).toString()))
+        , m_regExp(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
+                   Qt::CaseSensitive, QRegExp::RegExp)
+    {}
+
+    bool isStory(const QStringList &row) const
+    {
+        return m_column != -1 && m_regExp.indexIn(row.value(m_column)) != -1;
+    }
+
+private:
+    int m_column;
+    QRegExp m_regExp;
+};
+
+// A name of ASCII letters, digits and underscores holds no expression
+// character, so as an expression it matches exactly the names equal to it
+// letter by letter without case, each letter taken in lower case the way the
+// expression takes it. Comparing them so costs a small part of matching.
+bool isPlainName(const QString &name)
+{
+    return std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+        return (c.unicode() < 128 && c.isLetterOrNumber()) || c == u'_';
+    });
+}
+
+bool equalIgnoringCase(const QString &entry, const QString &plainName)
+{
+    if (entry.size() != plainName.size())
+        return false;
+    for (qsizetype i = 0; i < entry.size(); ++i) {
+        if (entry.at(i).toLower() != plainName.at(i).toLower())
+            return false;
+    }
+    return true;
+}
+
+// The columns of the fields that the search looks in, in search order.
+QList<int> searchedColumns(const SubjectFile &record)
+{
+    QList<int> columns;
+    for (const QString &field : searchedFields) {
+        const int column = record.fieldIndex(field);
+        if (column != -1)
+            columns.append(column);
+    }
+    return columns;
+}
+
+bool holdsSearchText(const QStringList &row, const QList<int> &columns, const QString &text)
+{
+    return std::any_of(columns.cbegin(), columns.cend(), [&](int column) {
+        return row.value(column).contains(text, Qt::CaseInsensitive);
+    });
+}
+
+} // namespace
+
+SubjectFile::SubjectFile(const QStringList &fileHeader, const QStringList &firstRow,
+                         const QString &path)
+    : header(fileHeader)
+    , rows{firstRow}
+    , filePath(path)
+{
+    QString ignored;
+    if (checkRequiredFields(ignored))
+        subjectId = firstRow.value(fieldIndex(QStringLiteral("subject")));
+}
+
+bool SubjectFile::checkRequiredFields(QString &error) const
+{
+    QString missing;
+    for (const QString &name : AppConstants::requiredFields) {
+        if (fieldIndex(name) == -1)
+            missing += QStringLiteral("field '") + name + QStringLiteral("' is missing \n");
+    }
+    if (missing.isEmpty())
+        return true;
+    error = QStringLiteral("File not compatible:\n") + missing;
+    return false;
+}
+
+int SubjectFile::fieldIndex(const QString &name) const
+{
+    if (isPlainName(name)) {
+        const auto found =
+            std::find_if(header.cbegin(), header.cend(),
+                         [&name](const QString &entry) { return equalIgnoringCase(entry, name); });
+        return found == header.cend() ? -1 : int(found - header.cbegin());
+    }
+    const QRegExp pattern(name, Qt::CaseInsensitive, QRegExp::RegExp);
+    for (int i = 0; i < header.size(); ++i) {
+        if (pattern.exactMatch(header.at(i)))
+            return i;
+    }
+    return -1;
+}
+
+int SubjectFile::storyCount() const
+{
+    const StoryFilter filter(*this);
+    return int(std::count_if(rows.cbegin(), rows.cend(),
+                             [&filter](const QStringList &row) { return filter.isStory(row); }));
+}
+
+qsizetype SubjectFile::rowOfStory(int i) const
+{
+    if (i < 0)
+        return -1;
+    const StoryFilter filter(*this);
+    int story = 0;
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (filter.isStory(rows.at(row)) && story++ == i)
+            return row;
+    }
+    return -1;
+}
+
+const QStringList &SubjectFile::story(int i) const
+{
+    const qsizetype row = rowOfStory(i);
+    return row == -1 ? emptyRow : rows.at(row);
+}
+
+QStringList &SubjectFile::storyForWrite(int i)
+{
+    const qsizetype row = rowOfStory(i);
+    return row == -1 ? emptyRow : rows[row];
+}
+
+int SubjectFile::storyIndexOf(const QString &field, const QString &value) const
+{
+    return storyIndexOf(field, value, 0);
+}
+
+int SubjectFile::storyIndexOf(const QString &field, const QString &value, int occurrence) const
+{
+    const StoryFilter filter(*this);
+    const int column = fieldIndex(field);
+    int story = 0;
+    for (const QStringList &row : rows) {
+        if (!filter.isStory(row))
+            continue;
+        const QString storyValue = column == -1 ? QString() : row.value(column);
+        if (storyValue == value && occurrence-- == 0)
+            return story;
+        ++story;
+    }
+    return -1;
+}
+
+QString SubjectFile::value(int i, const QString &field) const
+{
+    const int column = fieldIndex(field);
+    return column == -1 ? QString() : story(i).value(column);
+}
+
+bool SubjectFile::matches(int i, const QString &text) const
+{
+    return text.trimmed().isEmpty() || holdsSearchText(story(i), searchedColumns(*this), text);
+}
+
+bool SubjectFile::anyStoryMatches(const QString &text) const
+{
+    const bool anyText = text.trimmed().isEmpty();
+    const StoryFilter filter(*this);
+    const QList<int> columns = searchedColumns(*this);
+    return std::any_of(rows.cbegin(), rows.cend(), [&](const QStringList &row) {
+        return filter.isStory(row) && (anyText || holdsSearchText(row, columns, text));
+    });
+}
+
+void SubjectFile::setValue(int i, const QString &field, const QString &value)
+{
+    // Writing into the empty row of a story that does not exist would corrupt it.
+    const qsizetype row = rowOfStory(i);
+    if (row == -1)
+        return;
+    int column = fieldIndex(field);
+    if (column == -1) {
+        header.append(field);
+        for (QStringList &cells : rows)
+            cells.append(QString());
+        column = int(header.size() - 1);
+        qDebug().nospace() << "created field " << field << " (" << column << ")";
+    }
+    rows[row][column] = value;
+    save();
+}
+
+void SubjectFile::save()
+{
+    QString failure = notLoadedReason;
+    if (dataFile && dataFile->save(*this, &failure))
+        SaveStatus::instance()->reportSuccess(filePath);
+    else
+        SaveStatus::instance()->reportFailure(filePath, failure);
+}
+
+void SubjectFile::removeField(const QString &field)
+{
+    const int column = fieldIndex(field);
+    if (column == -1)
+        return;
+    if (dataFile && dataFile->othersHoldValue(subjectId, header, column)) {
+        for (QStringList &cells : rows) {
+            if (!cells.value(column).isEmpty())
+                cells[column].clear();
+        }
+        return;
+    }
+    header.removeAt(column);
+    for (QStringList &cells : rows)
+        cells.removeAt(column);
+}

@@ -1,0 +1,151 @@
+#include "core/export/clipboardimport.h"
+
+#include "core/data/fieldtext.h"
+#include "core/data/savestatus.h"
+#include "core/settings/appconstants.h"
+
+#include <QDebug>
+#include <QHash>
+#include <QPair>
+#include <QRegularExpression>
+#include <QSet>
+
+namespace ClipboardImport {
+
+namespace {
+
+constexpr int shownWarningCount = 10;
+
+const QString trialcodeField = QStringLiteral("trialcode");
+const QString noteField = QStringLiteral("note");
+const QString responseField = QStringLiteral("response");
+
+const QString headerBroken = QStringLiteral("header broken: ");
+const QString subjectNotFound = QStringLiteral(" couldn't be processed. Subject not found");
+const QString storyNotFound =
+    QStringLiteral("Warning, response ignored (subject is there, but story doesn't exist): ");
+const QString responseEmpty = QStringLiteral("Warning, response ignored (empty): ");
+const QString saveFailed = QStringLiteral("Could not save %1: %2");
+const QString allFine = QStringLiteral("Data pasted. \nAll should be fine!");
+const QString pleaseNote = QStringLiteral("Please note:\n");
+const QString moreWarnings = QStringLiteral("..");
+
+bool isHeaderLine(const QString &line)
+{
+    return line.startsWith(AppConstants::responseMarker);
+}
+
+bool isNoteLine(const QString &line)
+{
+    return line.startsWith(AppConstants::noteMarker);
+}
+
+// Collects the save failures that the values written during a paste cause,
+// one per data file, so that a paste never reports success for a value that
+// did not reach its file.
+class SaveFailureCollector
+{
+public:
+    explicit SaveFailureCollector(QStringList &warnings)
+    {
+        m_connection =
+            QObject::connect(SaveStatus::instance(), &SaveStatus::saveFailed,
+                             [this, &warnings](const QString &filePath, const QString &reason) {
+                                 if (m_reportedFiles.contains(filePath))
+                                     return;
+                                 m_reportedFiles.insert(filePath);
+                                 warnings << saveFailed.arg(filePath, reason);
+                             });
+    }
+    ~SaveFailureCollector() { QObject::disconnect(m_connection); }
+
+    SaveFailureCollector(const SaveFailureCollector &) = delete;
+    SaveFailureCollector &operator=(const SaveFailureCollector &) = delete;
+
+private:
+    QMetaObject::Connection m_connection;
+    QSet<QString> m_reportedFiles;
+};
+
+} // namespace
+
+QStringList apply(const QString &text, SubjectMap &subjects)
+{
+    static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
+    const QStringList lines = text.split(lineEnd, Qt::SkipEmptyParts);
+
+    QStringList warnings;
+    const SaveFailureCollector saveFailures(warnings);
+    // Blocks already met per subject key and trialcode: the next one goes to
+    // the story after them, so a pasted copy restores stories that share a trialcode.
+    QHash<QPair<QString, QString>, int> blocksMet;
+
+    int i = 0;
+    while (i < lines.size()) {
+        const QString &header = lines.at(i);
+        if (!isHeaderLine(header)) {
+            ++i;
+            continue;
+        }
+
+        const QStringList parts = QString(header)
+                                      .remove(AppConstants::responseMarker)
+                                      .split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (parts.size() != 3) {
+            warnings << headerBroken + header;
+            ++i;
+            continue;
+        }
+        const QString &fileName = parts.at(0);
+        const QString &trialcode = parts.at(2);
+        const QString subjectKey = parts.at(1) + fileName;
+
+        const auto found = subjects.find(subjectKey);
+        if (found == subjects.end()) {
+            warnings << header + subjectNotFound;
+            ++i;
+            continue;
+        }
+        SubjectFile &subject = found.value();
+
+        const int occurrence = blocksMet[qMakePair(subjectKey, trialcode)]++;
+        const int story = subject.storyIndexOf(trialcodeField, trialcode, occurrence);
+        if (story < 0) {
+            warnings << storyNotFound + header;
+            ++i;
+            continue;
+        }
+        qDebug() << "paste:" << fileName << parts.at(1) << trialcode;
+
+        int next = i + 1;
+        if (next < lines.size() && isNoteLine(lines.at(next))) {
+            // Only the leading marker goes: the note's own text is kept whole.
+            const QString note = lines.at(next).mid(AppConstants::noteMarker.size());
+            subject.setValue(story, noteField, FieldText::singleLine(note));
+            ++next;
+        }
+
+        QString response;
+        while (next < lines.size() && !isHeaderLine(lines.at(next)))
+            response += lines.at(next++);
+        if (response.trimmed().isEmpty())
+            warnings << responseEmpty + header;
+        else
+            subject.setValue(story, responseField, FieldText::singleLine(response));
+
+        i = next;
+    }
+    return warnings;
+}
+
+QString resultMessage(const QStringList &warnings)
+{
+    if (warnings.isEmpty())
+        return allFine;
+    QStringList shown = warnings.mid(0, shownWarningCount);
+    if (warnings.size() > shownWarningCount)
+        shown << moreWarnings;
+    return pleaseNote + shown.join(QLatin1Char('\n'));
+}
+
+} // namespace ClipboardImport

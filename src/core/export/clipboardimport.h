@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/data/subjectfile.h"
+
+#include <QString>
+#include <QStringList>
+
+// Writes the notes and responses of text in the clipboard form (see
+// ClipboardText) back into the loaded subjects.
+namespace ClipboardImport {
+
+// Applies every block through SubjectFile::setValue, so each value is saved at
+// once, and returns the problems met, in the order met, a data file that could
+// not be saved among them. Within one subject the n-th block for a trialcode
+// goes to the n-th story with it. Pasted values are made single-line first.
+QStringList apply(const QString &text, SubjectMap &subjects);
+
+// The message that sums up a paste with these warnings.
+QString resultMessage(const QStringList &warnings);
+
+} // namespace ClipboardImport

@@ -1,0 +1,158 @@
+#include "core/export/counttable.h"
+
+#include "core/coding/codepatterns.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+
+#include <QFileInfo>
+#include <QHash>
+#include <QRegExp>
+#include <QSaveFile>
+#include <QSet>
+#include <QSettings>
+
+namespace CountTable {
+
+namespace {
+
+const QString trialcodeField = QStringLiteral("trialcode");
+const QString blocknumField = QStringLiteral("blocknum");
+const QString responseField = QStringLiteral("response");
+const QString separator = QStringLiteral("_");
+const QString wordCountName = QStringLiteral("wc");
+
+// A word or code pattern counted wherever it ends at a word boundary.
+struct Counter
+{
+    QString name;
+    QRegExp match;
+};
+
+QList<Counter> counters(const QStringList &names, const QStringList &patterns)
+{
+    QList<Counter> result;
+    result.reserve(names.size());
+    for (qsizetype k = 0; k < names.size(); ++k)
+        result.append({names.at(k), CodePatterns::codeMatch({patterns.at(k)})});
+    return result;
+}
+
+// What the table needs of one subject's first story for each trialcode.
+struct StoryCells
+{
+    QString blocknum;
+    QString response;
+};
+
+struct SubjectStories
+{
+    const SubjectFile *subject;
+    QHash<QString, StoryCells> firstStoryOf;
+};
+
+// Walks each subject's stories once, keeping the first story of every
+// trialcode and the trialcodes in the order of their first appearance.
+QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
+                                     QStringList &trialcodes)
+{
+    QSet<QString> known;
+    QList<SubjectStories> result;
+    result.reserve(subjects.size());
+    for (const SubjectFile *subject : subjects) {
+        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
+        const int blocknumColumn = subject->fieldIndex(blocknumField);
+        const int responseColumn = subject->fieldIndex(responseField);
+        SubjectStories stories{subject, {}};
+        const int storyCount = subject->storyCount();
+        for (int i = 0; i < storyCount; ++i) {
+            const QStringList &row = subject->story(i);
+            const QString trialcode = row.value(trialcodeColumn);
+            if (stories.firstStoryOf.contains(trialcode))
+                continue;
+            stories.firstStoryOf.insert(trialcode,
+                                        {row.value(blocknumColumn), row.value(responseColumn)});
+            if (!known.contains(trialcode)) {
+                known.insert(trialcode);
+                trialcodes << trialcode;
+            }
+        }
+        result << stories;
+    }
+    return result;
+}
+
+QStringList columnNames(const QStringList &trialcodes, const QList<Counter> &words,
+                        const QList<Counter> &codes)
+{
+    QStringList names = {QStringLiteral("filename"), QStringLiteral("subject")};
+    for (const QString &trialcode : trialcodes)
+        names << trialcode + separator + blocknumField;
+    for (const QString &trialcode : trialcodes) {
+        const QString wordCount = trialcode + separator + wordCountName;
+        names << wordCount;
+        for (const Counter &word : words)
+            names << wordCount + separator + word.name;
+    }
+    for (const QString &trialcode : trialcodes) {
+        for (const Counter &code : codes)
+            names << trialcode + separator + code.name;
+    }
+    return names;
+}
+
+// A trialcode the subject lacks reads as an empty story: no block number,
+// zero counts.
+QStringList subjectCells(const SubjectStories &stories, const QStringList &trialcodes,
+                         const QList<Counter> &words, const QList<Counter> &codes)
+{
+    QStringList cells = {QFileInfo(stories.subject->filePath).fileName(),
+                         stories.subject->subjectId};
+    for (const QString &trialcode : trialcodes)
+        cells << stories.firstStoryOf.value(trialcode).blocknum;
+    for (const QString &trialcode : trialcodes) {
+        const QString response = stories.firstStoryOf.value(trialcode).response;
+        cells << QString::number(CodePatterns::countWords(response));
+        for (const Counter &word : words)
+            cells << QString::number(CodePatterns::countMatchStarts(word.match, response));
+    }
+    for (const QString &trialcode : trialcodes) {
+        const QString response = stories.firstStoryOf.value(trialcode).response;
+        for (const Counter &code : codes)
+            cells << QString::number(CodePatterns::countMatchStarts(code.match, response));
+    }
+    return cells;
+}
+
+} // namespace
+
+QStringList countTableLines(const QList<const SubjectFile *> &subjects)
+{
+    const QStringList wordList = appSettings()
+                                     ->value(SettingsKeys::words, QString())
+                                     .toString()
+                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QList<Counter> words = counters(wordList, wordList);
+    const QList<Counter> codes =
+        counters(CodePatterns::codePatterns(false), CodePatterns::codePatterns(true));
+
+    QStringList trialcodes;
+    const QList<SubjectStories> stories = collectStories(subjects, trialcodes);
+
+    QStringList lines;
+    lines.reserve(stories.size() + 1);
+    lines << columnNames(trialcodes, words, codes).join(QLatin1Char('\t'));
+    for (const SubjectStories &subjectStories : stories)
+        lines << subjectCells(subjectStories, trialcodes, words, codes).join(QLatin1Char('\t'));
+    return lines;
+}
+
+bool writeCountTable(const QString &filePath, const QStringList &lines)
+{
+    const QByteArray content = lines.join(QLatin1Char('\n')).toUtf8();
+    QSaveFile file(filePath);
+    return file.open(QIODevice::WriteOnly | QIODevice::Text) &&
+           file.write(content) == content.size() && file.commit();
+}
+
+} // namespace CountTable

@@ -1,0 +1,117 @@
+#include "gui/agreement/disagreementmodel.h"
+
+#include <utility>
+
+namespace {
+
+bool isCount(int column)
+{
+    return column == DisagreementModel::CountAColumn || column == DisagreementModel::CountBColumn;
+}
+
+bool isResponse(int column)
+{
+    return column == DisagreementModel::ResponseAColumn ||
+           column == DisagreementModel::ResponseBColumn;
+}
+
+} // namespace
+
+DisagreementModel::DisagreementModel(QList<AgreementReport::Disagreement> disagreements,
+                                     QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_disagreements(std::move(disagreements))
+{}
+
+int DisagreementModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_disagreements.size());
+}
+
+int DisagreementModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : ColumnCount;
+}
+
+QVariant DisagreementModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid))
+        return QVariant();
+    const AgreementReport::Disagreement &disagreement = m_disagreements.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+        return displayData(disagreement, index.column());
+    case Qt::ToolTipRole:
+        // A response is often wider than its column.
+        return isResponse(index.column()) ? displayData(disagreement, index.column()) : QVariant();
+    case Qt::TextAlignmentRole:
+        return isCount(index.column()) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
+                                       : QVariant();
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DisagreementModel::displayData(const AgreementReport::Disagreement &disagreement,
+                                        int column) const
+{
+    const AgreementReport::StoryPlace &story = disagreement.story;
+    switch (column) {
+    case FileColumn:
+        return story.fileName;
+    case SubjectColumn:
+        return story.subjectId;
+    case StoryColumn:
+        // The n-th story with a trialcode is told apart from the first by its number.
+        if (story.occurrence == 0)
+            return story.trialcode;
+        return tr("%1 #%2").arg(story.trialcode).arg(story.occurrence + 1);
+    case GroupColumn:
+        return tr("Group %1").arg(disagreement.group + 1);
+    case CodeColumn:
+        return disagreement.code;
+    case CountAColumn:
+        return disagreement.countA;
+    case CountBColumn:
+        return disagreement.countB;
+    case ResponseAColumn:
+        return disagreement.responseA;
+    case ResponseBColumn:
+        return disagreement.responseB;
+    default:
+        return QVariant();
+    }
+}
+
+QVariant DisagreementModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    switch (section) {
+    case FileColumn:
+        return tr("File");
+    case SubjectColumn:
+        return tr("Subject");
+    case StoryColumn:
+        return tr("Story");
+    case GroupColumn:
+        return tr("Group");
+    case CodeColumn:
+        return tr("Code");
+    case CountAColumn:
+        return tr("Count A");
+    case CountBColumn:
+        return tr("Count B");
+    case ResponseAColumn:
+        return tr("Response A");
+    case ResponseBColumn:
+        return tr("Response B");
+    default:
+        return QVariant();
+    }
+}
+
+const AgreementReport::Disagreement &DisagreementModel::disagreementAt(int row) const
+{
+    return m_disagreements.at(row);
+}

@@ -1,0 +1,47 @@
+#include "gui/coding/responseedit.h"
+
+#include "core/data/fieldtext.h"
+
+#include <QKeyEvent>
+#include <QMimeData>
+
+#include <algorithm>
+
+void ResponseEdit::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Tab:
+        event->ignore();
+        return;
+    default:
+        break;
+    }
+
+    // Some platforms send Shift+Tab with a tab as its text, which QTextEdit
+    // would insert; such keys go on without their text.
+    const QString text = event->text();
+    if (std::none_of(text.cbegin(), text.cend(), FieldText::breaksRow)) {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    QKeyEvent withoutText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),
+                          event->nativeVirtualKey(), event->nativeModifiers(), QString(),
+                          event->isAutoRepeat(), event->count(), event->device());
+    QTextEdit::keyPressEvent(&withoutText);
+    event->setAccepted(withoutText.isAccepted());
+}
+
+// Inserted as one edit at the cursor, so the text changes once per paste and
+// never holds a line break, not even for a moment. The source is always taken
+// as plain text: QTextEdit would otherwise read Markdown, turning a pasted
+// "**x**" into "x".
+void ResponseEdit::insertFromMimeData(const QMimeData *source)
+{
+    const QString text = FieldText::singleLine(source->text());
+    if (text.isEmpty())
+        return;
+    insertPlainText(text);
+    ensureCursorVisible();
+}

@@ -1,0 +1,107 @@
+#include "gui/mainwindow/exportcommands.h"
+
+#include "core/export/clipboardimport.h"
+#include "core/export/clipboardtext.h"
+#include "core/export/counttable.h"
+#include "core/export/responsefiles.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataview.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace {
+
+void showMessage(const QString &text)
+{
+    QMessageBox box;
+    // Pasted text and file names are shown as they are, never as markup.
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.exec();
+}
+
+} // namespace
+
+ExportCommands::ExportCommands(QWidget *dialogParent, DataView *view)
+    : m_dialogParent(dialogParent)
+    , m_view(view)
+{}
+
+QList<const SubjectFile *> ExportCommands::exportSubjects(bool all) const
+{
+    QModelIndexList indexes;
+    if (all) {
+        const DataModel *model = m_view->dataModel();
+        for (int row = 0; row < model->rowCount(); ++row)
+            indexes << model->index(row, 0);
+    } else {
+        indexes = m_view->selectionModel()->selectedIndexes();
+    }
+
+    QList<const SubjectFile *> subjects;
+    for (const QModelIndex &index : std::as_const(indexes)) {
+        if (const SubjectFile *subject = DataModel::subjectFile(index))
+            subjects << subject;
+    }
+    return subjects;
+}
+
+QString ExportCommands::clipboardText(bool all) const
+{
+    return ClipboardText::forSubjects(exportSubjects(all));
+}
+
+void ExportCommands::copyToClipboard(bool all)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear(QClipboard::Clipboard);
+    clipboard->setText(clipboardText(all), QClipboard::Clipboard);
+    showMessage(all ? tr("All data was copied to the clipboard.\nGo paste it somewhere!")
+                    : tr("The selected data was copied to the clipboard.\nGo paste it somewhere!"));
+}
+
+void ExportCommands::pasteFromClipboard()
+{
+    pasteClipboardText(QGuiApplication::clipboard()->text(QClipboard::Clipboard));
+}
+
+void ExportCommands::pasteClipboardText(const QString &text)
+{
+    const QStringList warnings = ClipboardImport::apply(text, m_view->dataModel()->subjects());
+    showMessage(ClipboardImport::resultMessage(warnings));
+}
+
+void ExportCommands::exportResponseFiles(bool all)
+{
+    const QString directory = QFileDialog::getExistingDirectory(
+        m_dialogParent, tr("Choose Directory"), QString(), QFileDialog::ShowDirsOnly);
+    if (directory.isEmpty())
+        return;
+    // The selection is read only now: the dialog may have run for a while.
+    const QList<const SubjectFile *> subjects = exportSubjects(all);
+    for (const SubjectFile *subject : subjects) {
+        const QStringList failures = ResponseFiles::exportResponseFiles(*subject, QDir(directory));
+        for (const QString &path : failures)
+            showMessage(tr("Cannot write file: ") + path);
+    }
+}
+
+void ExportCommands::exportCountTable(bool all)
+{
+    const QList<const SubjectFile *> subjects = exportSubjects(all);
+    if (subjects.isEmpty())
+        return;
+    const QStringList lines = CountTable::countTableLines(subjects);
+    const QString filePath = QFileDialog::getSaveFileName(
+        m_dialogParent, tr("Choose output file"),
+        QFileInfo(subjects.first()->filePath).absolutePath(), tr("Dat files (*.dat *.txt)"));
+    if (filePath.isEmpty())
+        return;
+    if (!CountTable::writeCountTable(filePath, lines))
+        showMessage(tr("Cannot write file :("));
+}

@@ -1,0 +1,616 @@
+#include "gui/mainwindow/mainwindow.h"
+
+#include "core/coding/codepatterns.h"
+#include "core/coding/storylabels.h"
+#include "core/data/fieldtext.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+#include "gui/agreement/comparescorersdialog.h"
+#include "gui/coding/highlighter.h"
+#include "gui/mainwindow/exportcommands.h"
+#include "gui/mainwindow/savestatuslabel.h"
+#include "gui/settings/settings.h"
+#include "gui/subjects/datamodel.h"
+#include "ui_mainwindow.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSettings>
+#include <QShortcut>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QToolBar>
+
+#include <limits>
+
+namespace {
+
+const QString responseField = QStringLiteral("response");
+const QString noteField = QStringLiteral("note");
+const QString scoredField = QStringLiteral("scored");
+const QString scoredValue = QStringLiteral("true");
+
+// Narrower than the layout allows: the window shrinks as far as it can.
+constexpr int narrowestWidth = 300;
+
+// A story row past every list's end, standing for the last story of a subject.
+constexpr int lastStoryRow = std::numeric_limits<int>::max();
+
+bool isScored(const SubjectFile &subject)
+{
+    return subject.storyCount() > 0 && subject.value(0, scoredField) == scoredValue;
+}
+
+bool hasNote(const SubjectFile &subject, int story)
+{
+    return !subject.value(story, noteField).isEmpty();
+}
+
+// A note of blanks only shows the note icon but is passed over by the note search.
+bool hasNoteToVisit(const SubjectFile &subject, const QStringList &labels, int row)
+{
+    const int story = StoryLabels::storyAt(subject, labels, row);
+    return story >= 0 && !subject.value(story, noteField).trimmed().isEmpty();
+}
+
+// The same picture for the selected item: the style's selected tint turns the
+// orange button a muddy grey.
+QIcon storyIcon(bool withNote)
+{
+    const QPixmap picture(withNote ? QStringLiteral(":/new/Icons/seen4.png")
+                                   : QStringLiteral(":/new/Icons/seen3.png"));
+    QIcon icon(picture);
+    icon.addPixmap(picture, QIcon::Selected);
+    return icon;
+}
+
+// The raw text keeps no-break spaces, which the plain text turns into blanks;
+// whatever could still break the data file's row becomes a blank.
+QString storedText(const QTextEdit *editor)
+{
+    return FieldText::singleLine(editor->document()->toRawText());
+}
+
+} // namespace
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::MainWindow>())
+{
+    ui->setupUi(this);
+    highlighter = new Highlighter(ui->responseEdit);
+    exports = std::make_unique<ExportCommands>(this, ui->dataView);
+
+    const DataModel *model = ui->dataView->dataModel();
+    connect(model, &DataModel::dataChanged, this, &MainWindow::on_dataView_dataChangedSignal);
+    connect(model, &DataModel::currentItemDeleted, this,
+            &MainWindow::on_dataView_currentItemDeleted);
+    on_dataView_dataChangedSignal();
+
+    const QList<QToolBar *> toolBars = findChildren<QToolBar *>();
+    for (QToolBar *toolBar : toolBars)
+        toolBar->hide();
+    resize(narrowestWidth, height());
+    setWindowTitle(AppConstants::programName);
+    addClickShortcut(Qt::Key_PageDown, ui->toolButtonSeenNext);
+    addClickShortcut(Qt::Key_PageUp, ui->toolButtonSeenPrev);
+    ui->tabWidget->setCurrentWidget(ui->tabCoding);
+    ui->statusBar->addWidget(new SaveStatusLabel(ui->statusBar), 1);
+
+    {
+        // Building and destroying the dialog stores every setting it edits, so
+        // that every other reader finds them in the store.
+        const Settings startupPass;
+    }
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::addClickShortcut(Qt::Key key, QAbstractButton *button)
+{
+    const auto *shortcut = new QShortcut(QKeySequence(key), this);
+    connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
+}
+
+void MainWindow::on_dataView_currentItemDeleted()
+{
+    currentSubject = nullptr;
+}
+
+void MainWindow::on_settingsButton_clicked()
+{
+    Settings dialog;
+    const QMetaObject::Connection codesConnection =
+        connect(&dialog, &Settings::codesChanged, this, &MainWindow::on_codesChanged);
+    dialog.exec();
+    disconnect(codesConnection);
+}
+
+void MainWindow::on_codesChanged()
+{
+    rehighlightResponse();
+}
+
+// Highlighting anew reports the editor's text as changed although it is not;
+// storing it then would store the editor's rendering of the text.
+void MainWindow::rehighlightResponse()
+{
+    const QSignalBlocker blocker(ui->responseEdit);
+    highlighter->rehighlight();
+}
+
+void MainWindow::on_dataView_selectionChangedSignal(const QModelIndexList &selected)
+{
+    ui->tabCoding->setEnabled(false);
+    if (selected.isEmpty())
+        return;
+    SubjectFile *next = DataModel::subjectFile(selected.first());
+    if (currentSubject && next != currentSubject)
+        leaveSubject();
+    currentSubject = next;
+    refreshStoryList();
+}
+
+void MainWindow::on_dataView_dataChangedSignal()
+{
+    int subjects = ui->dataView->dataModel()->rowCount();
+    if (subjects == 1) {
+        currentSubject = DataModel::subjectFile(ui->dataView->dataModel()->index(0, 0));
+        if (!currentSubject)
+            subjects = 0;
+    }
+    on_dataView_selectionChangedSignal(ui->dataView->selectionModel()->selectedIndexes());
+
+    ui->groupBoxDataView->setTitle(tr("Subjects (%1):").arg(subjects));
+    const bool loaded = subjects != 0;
+    ui->searchEdit->setVisible(loaded);
+    ui->searchEditLabel->setVisible(loaded);
+    ui->tabWidget->setVisible(loaded);
+    ui->actionCompareScorers->setEnabled(loaded);
+    if (!loaded)
+        resize(narrowestWidth, height());
+}
+
+// Offers to mark the subject being left as scored, unless it has no stories or
+// is scored already.
+void MainWindow::leaveSubject()
+{
+    if (currentSubject->storyCount() == 0 || isScored(*currentSubject))
+        return;
+    if (askToMarkScored(*currentSubject) && currentSubject && currentSubject->storyCount() > 0)
+        currentSubject->setValue(0, scoredField, scoredValue);
+}
+
+bool MainWindow::askToMarkScored(const SubjectFile &subject)
+{
+    QMessageBox box(this);
+    box.setWindowTitle(AppConstants::programName);
+    box.setIcon(QMessageBox::Question);
+    box.setTextFormat(Qt::RichText);
+    box.setText(tr("You are about to leave <b>subject %1</b>.<br>Do you want to mark the subject "
+                   "as \"scored?\"")
+                    .arg(subject.subjectId.toHtmlEscaped()));
+    QPushButton *mark = box.addButton(tr("Mark as Scored [Enter]"), QMessageBox::AcceptRole);
+    mark->setIcon(QIcon(QStringLiteral(":/new/Icons/checked.png")));
+    QPushButton *keep = box.addButton(tr("Do not Mark as Scored [ESC]"), QMessageBox::RejectRole);
+    keep->setIcon(QIcon(QStringLiteral(":/new/Icons/unchecked.png")));
+    box.setDefaultButton(mark);
+    box.setEscapeButton(keep);
+    box.exec();
+    return box.clickedButton() == mark;
+}
+
+void MainWindow::refreshStoryList()
+{
+    if (!currentSubject)
+        return;
+    appSettings()->setValue(SettingsKeys::lastSubject, currentSubject->filePath);
+    ui->listWidget->clear();
+    ui->responseEdit->clear();
+
+    const QStringList labels = StoryLabels::of(*currentSubject);
+    if (labels.isEmpty()) {
+        ui->tabCoding->setEnabled(false);
+        return;
+    }
+    ui->tabCoding->setEnabled(true);
+    ui->listWidget->addItems(labels);
+    updateStoryIcons();
+    ui->listWidget->setCurrentRow(0);
+}
+
+void MainWindow::on_listWidget_currentItemChanged(QListWidgetItem *current, QListWidgetItem *)
+{
+    if (current)
+        showStory(current);
+}
+
+void MainWindow::showStory(const QListWidgetItem *item)
+{
+    if (!currentSubject)
+        return;
+    const int story = storyOfItem(item);
+    if (story < 0) {
+        qDebug() << "story not found.. " << item->text();
+        return;
+    }
+    const QString note = currentSubject->value(story, noteField);
+    {
+        // Showing is no edit. The editors' rendering of a text is not always
+        // byte for byte the stored one, so their change handlers stay out.
+        const QSignalBlocker responseBlocker(ui->responseEdit);
+        const QSignalBlocker noteBlocker(ui->noteEdit);
+        ui->responseEdit->setPlainText(currentSubject->value(story, responseField));
+        ui->noteEdit->setPlainText(note);
+    }
+    // Storing the story as it stands gives a file without a note column one.
+    currentSubject->setValue(story, noteField, note);
+    updateStoryInfo();
+}
+
+void MainWindow::showCurrentStoryAgain()
+{
+    const QListWidgetItem *item = ui->listWidget->currentItem();
+    if (item && !ui->listWidget->selectedItems().isEmpty())
+        showStory(item);
+}
+
+int MainWindow::storyOfItem(const QListWidgetItem *item) const
+{
+    return StoryLabels::storyAt(*currentSubject, listedLabels(), ui->listWidget->row(item));
+}
+
+// The story of the story list's current item when an item is selected, else -1.
+int MainWindow::selectedStory() const
+{
+    const QListWidgetItem *item = ui->listWidget->currentItem();
+    if (!item || ui->listWidget->selectedItems().isEmpty())
+        return -1;
+    return storyOfItem(item);
+}
+
+QStringList MainWindow::listedLabels() const
+{
+    QStringList labels;
+    labels.reserve(ui->listWidget->count());
+    for (int row = 0; row < ui->listWidget->count(); ++row)
+        labels.append(ui->listWidget->item(row)->text());
+    return labels;
+}
+
+void MainWindow::on_responseEdit_textChanged()
+{
+    if (!currentSubject)
+        return;
+    writeBack(ui->responseEdit, responseField);
+    updateStoryInfo();
+}
+
+void MainWindow::on_noteEdit_textChanged()
+{
+    if (!currentSubject || ui->listWidget->selectedItems().isEmpty())
+        return;
+    writeBack(ui->noteEdit, noteField);
+    // Subject rows show whether any of their stories has a note.
+    ui->dataView->viewport()->update();
+    updateStoryInfo();
+}
+
+void MainWindow::writeBack(QTextEdit *editor, const QString &field)
+{
+    const int story = selectedStory();
+    if (story >= 0)
+        currentSubject->setValue(story, field, storedText(editor));
+}
+
+void MainWindow::updateStoryInfo()
+{
+    ui->labelInfoWordCount->setText(
+        QString::number(CodePatterns::countWords(storedText(ui->responseEdit))));
+    updateStoryIcons();
+}
+
+void MainWindow::updateStoryIcons()
+{
+    if (!currentSubject)
+        return;
+    const QStringList labels = listedLabels();
+    for (int row = 0; row < labels.size(); ++row) {
+        const int story = StoryLabels::storyAt(*currentSubject, labels, row);
+        if (story >= 0)
+            ui->listWidget->item(row)->setIcon(storyIcon(hasNote(*currentSubject, story)));
+    }
+}
+
+void MainWindow::on_toolButtonNoteNext_clicked()
+{
+    search(&MainWindow::findNextNote, SearchDirection::Forward,
+           tr("No more subsequent notes found!\nStart searching from the top?"));
+}
+
+void MainWindow::on_toolButtonNotePrev_clicked()
+{
+    search(&MainWindow::findPreviousNote, SearchDirection::Backward,
+           tr("No more previous notes found!\nStart searching from the bottom?"));
+}
+
+void MainWindow::on_toolButtonSeenNext_clicked()
+{
+    search(&MainWindow::findNextStory, SearchDirection::Forward,
+           tr("No more subsequent unseen responses found!\nStart searching from the top?"));
+}
+
+void MainWindow::on_toolButtonSeenPrev_clicked()
+{
+    search(&MainWindow::findPreviousStory, SearchDirection::Backward,
+           tr("No more previous unseen responses found!\nStart searching from the bottom?"));
+}
+
+// Runs a search; when it runs off the end it goes back home and offers to
+// start again from the other end, as often as the scorer says yes.
+void MainWindow::search(Search search, SearchDirection direction, const QString &question)
+{
+    const SearchPosition home = homePosition();
+    SearchPosition from = searchStart(direction);
+    while (!(this->*search)(from)) {
+        makeSubjectCurrent(home.subjectRow);
+        ui->listWidget->setCurrentRow(home.storyRow);
+        const QMessageBox::StandardButton answer =
+            QMessageBox::warning(this, AppConstants::programName, question,
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes);
+        if (answer != QMessageBox::Yes)
+            return;
+        // The list always has a row: the placeholder row while nothing is loaded.
+        const int subjectRows = ui->dataView->dataModel()->rowCount();
+        from = direction == SearchDirection::Forward
+                   ? SearchPosition{0, 0}
+                   : SearchPosition{subjectRows - 1, lastStoryRow};
+        makeSubjectCurrent(from.subjectRow);
+    }
+}
+
+// Every row of a visible subject's story list is a story of that subject, so
+// this steps to the next story, crossing into the next visible subject.
+bool MainWindow::findNextStory(SearchPosition from)
+{
+    for (int subjectRow = from.subjectRow, storyRow = from.storyRow;
+         subjectRow < ui->dataView->dataModel()->rowCount(); ++subjectRow, storyRow = 0) {
+        if (!isSearchable(subjectRow))
+            continue;
+        const SubjectFile &subject = *subjectAt(subjectRow);
+        makeSubjectCurrent(subjectRow);
+        const QStringList labels = listedLabels();
+        for (int row = storyRow; row < labels.size(); ++row) {
+            if (StoryLabels::storyAt(subject, labels, row) >= 0) {
+                showStoryRow(row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Makes every subject row current that it steps to, hidden or not, and
+// searches only the visible ones.
+bool MainWindow::findPreviousStory(SearchPosition from)
+{
+    for (int subjectRow = from.subjectRow, storyRow = from.storyRow;;) {
+        if (isSearchable(subjectRow) && storyRow >= 0) {
+            const SubjectFile &subject = *subjectAt(subjectRow);
+            const QStringList labels = listedLabels();
+            for (int row = qMin(storyRow, int(labels.size()) - 1); row >= 0; --row) {
+                if (StoryLabels::storyAt(subject, labels, row) >= 0) {
+                    showStoryRow(row);
+                    return true;
+                }
+            }
+        }
+        if (--subjectRow < 0)
+            return false;
+        makeSubjectCurrent(subjectRow);
+        storyRow = ui->listWidget->count() - 1;
+    }
+}
+
+// Makes no subject current before it has found a note, so the subjects it
+// passes over ask nothing.
+bool MainWindow::findNextNote(SearchPosition from)
+{
+    for (int subjectRow = from.subjectRow, storyRow = from.storyRow;
+         subjectRow < ui->dataView->dataModel()->rowCount(); ++subjectRow, storyRow = 0) {
+        if (!isSearchable(subjectRow))
+            continue;
+        const SubjectFile &subject = *subjectAt(subjectRow);
+        const QStringList labels = StoryLabels::of(subject);
+        for (int row = storyRow; row < labels.size(); ++row) {
+            if (hasNoteToVisit(subject, labels, row)) {
+                makeSubjectCurrent(subjectRow);
+                showStoryRow(row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool MainWindow::findPreviousNote(SearchPosition from)
+{
+    for (int subjectRow = from.subjectRow, storyRow = from.storyRow; subjectRow >= 0;
+         --subjectRow, storyRow = lastStoryRow) {
+        if (!isSearchable(subjectRow) || storyRow < 0)
+            continue;
+        const SubjectFile &subject = *subjectAt(subjectRow);
+        const QStringList labels = StoryLabels::of(subject);
+        for (int row = qMin(storyRow, int(labels.size()) - 1); row >= 0; --row) {
+            if (hasNoteToVisit(subject, labels, row)) {
+                makeSubjectCurrent(subjectRow);
+                showStoryRow(row);
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// The first selected subject, and the story after (or before) the current one;
+// without a selected story, the first story forward and none backward.
+MainWindow::SearchPosition MainWindow::searchStart(SearchDirection direction) const
+{
+    const SearchPosition home = homePosition();
+    const bool forward = direction == SearchDirection::Forward;
+    if (ui->listWidget->selectedItems().isEmpty())
+        return {home.subjectRow, forward ? 0 : -1};
+    return {home.subjectRow, ui->listWidget->currentRow() + (forward ? 1 : -1)};
+}
+
+MainWindow::SearchPosition MainWindow::homePosition() const
+{
+    const QModelIndexList selected = ui->dataView->selectionModel()->selectedIndexes();
+    const int subjectRow = selected.isEmpty() ? 0 : selected.first().row();
+    const bool storySelected = !ui->listWidget->selectedItems().isEmpty();
+    return {subjectRow, storySelected ? ui->listWidget->currentRow() : 0};
+}
+
+bool MainWindow::isSearchable(int subjectRow) const
+{
+    return subjectRow >= 0 && subjectRow < ui->dataView->dataModel()->rowCount() &&
+           !ui->dataView->isRowHidden(subjectRow) && subjectAt(subjectRow);
+}
+
+SubjectFile *MainWindow::subjectAt(int subjectRow) const
+{
+    return DataModel::subjectFile(ui->dataView->dataModel()->index(subjectRow, 0));
+}
+
+// Runs the selection handling (scored prompt, story list refilled) unless the
+// row already is the current and only selected one.
+void MainWindow::makeSubjectCurrent(int subjectRow)
+{
+    ui->dataView->setCurrentIndex(ui->dataView->dataModel()->index(subjectRow, 0));
+}
+
+void MainWindow::showStoryRow(int storyRow)
+{
+    const bool alreadyCurrent = ui->listWidget->currentRow() == storyRow;
+    ui->listWidget->setCurrentRow(storyRow);
+    if (alreadyCurrent)
+        showStory(ui->listWidget->currentItem());
+}
+
+void MainWindow::on_buttonCopyToClipboard_clicked()
+{
+    exports->copyToClipboard(false);
+}
+
+void MainWindow::on_buttonCopyAllToClipboard_clicked()
+{
+    exports->copyToClipboard(true);
+}
+
+// The editors show the pasted values at once: left showing the old ones, the
+// next keystroke would write them over what was pasted.
+void MainWindow::on_buttonPasteFromClipboard_clicked()
+{
+    exports->pasteFromClipboard();
+    ui->dataView->viewport()->update();
+    showCurrentStoryAgain();
+}
+
+void MainWindow::on_buttonExportAll_clicked()
+{
+    exports->exportResponseFiles(true);
+}
+
+void MainWindow::on_buttonExportSome_clicked()
+{
+    exports->exportResponseFiles(false);
+}
+
+void MainWindow::on_buttonExportAllTable_clicked()
+{
+    exports->exportCountTable(true);
+}
+
+void MainWindow::on_buttonExportSomeTable_clicked()
+{
+    exports->exportCountTable(false);
+}
+
+void MainWindow::on_searchEdit_textEdited(const QString &text)
+{
+    ui->dataView->applyFilter(text);
+    highlighter->searchText = text;
+    rehighlightResponse();
+}
+
+// Scorer A's side is the loaded files. The dialog stays open beside the
+// window, so that the scorers can go from one disagreement to the next.
+void MainWindow::on_actionCompareScorers_triggered()
+{
+    const QStringList filesOfA = loadedFilePaths();
+    const QString folderOfB = CompareScorersDialog::chooseFolderOfB(filesOfA, this);
+    if (folderOfB.isEmpty())
+        return;
+    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &CompareScorersDialog::storyActivated, this, &MainWindow::showStoryOfFile);
+    dialog->show();
+}
+
+QStringList MainWindow::loadedFilePaths() const
+{
+    const DataModel *model = ui->dataView->dataModel();
+    QStringList paths;
+    for (const SubjectFile &subject : model->subjects())
+        paths.append(subject.filePath);
+    paths.removeDuplicates();
+    return paths;
+}
+
+// Selects the subject and its story as the navigation does. The subject may
+// have left the list since the comparison.
+void MainWindow::showStoryOfFile(const QString &filePath, const QString &subjectId, int story)
+{
+    const int subjectRow = subjectRowOf(filePath, subjectId);
+    if (subjectRow >= 0)
+        makeSubjectCurrent(subjectRow);
+    const int storyRow = subjectRow >= 0 ? storyRowOf(story) : -1;
+    if (storyRow < 0) {
+        QMessageBox::information(this, AppConstants::programName,
+                                 tr("The story of subject %1 in %2 is no longer in the subject "
+                                    "list.")
+                                     .arg(subjectId, QDir::toNativeSeparators(filePath)));
+        return;
+    }
+    ui->tabWidget->setCurrentWidget(ui->tabCoding);
+    showStoryRow(storyRow);
+}
+
+int MainWindow::subjectRowOf(const QString &filePath, const QString &subjectId) const
+{
+    for (int row = 0; row < ui->dataView->dataModel()->rowCount(); ++row) {
+        const SubjectFile *subject = subjectAt(row);
+        if (subject && subject->filePath == filePath && subject->subjectId == subjectId)
+            return row;
+    }
+    return -1;
+}
+
+// The row of the story in the story list of the current subject, or -1.
+int MainWindow::storyRowOf(int story) const
+{
+    if (!currentSubject)
+        return -1;
+    const QStringList labels = listedLabels();
+    for (int row = 0; row < labels.size(); ++row) {
+        if (StoryLabels::storyAt(*currentSubject, labels, row) == story)
+            return row;
+    }
+    return -1;
+}

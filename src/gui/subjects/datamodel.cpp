@@ -1,0 +1,130 @@
+#include "gui/subjects/datamodel.h"
+
+#include "core/data/datparser.h"
+
+#include <QFileInfo>
+
+#include <iterator>
+#include <utility>
+
+namespace {
+
+const QString scoredField = QStringLiteral("scored");
+const QString noteField = QStringLiteral("note");
+const QString scoredValue = QStringLiteral("true");
+
+bool hasNotes(const SubjectFile &subject)
+{
+    const int stories = subject.storyCount();
+    for (int i = 0; i < stories; ++i) {
+        if (!subject.value(i, noteField).isEmpty())
+            return true;
+    }
+    return false;
+}
+
+bool isScored(const SubjectFile &subject)
+{
+    return subject.storyCount() > 0 && subject.value(0, scoredField) == scoredValue;
+}
+
+} // namespace
+
+DataModel::DataModel(QObject *parent)
+    : QAbstractTableModel(parent)
+    , m_subjectIcon(QStringLiteral(":/new/Icons/person.png"))
+{}
+
+int DataModel::rowCount(const QModelIndex &parent) const
+{
+    if (parent.isValid())
+        return 0;
+    return m_subjects.isEmpty() ? 1 : int(m_subjects.size());
+}
+
+int DataModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 1;
+}
+
+QVariant DataModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (m_subjects.isEmpty()) {
+        if (role == EmptyHintRole)
+            return QStringLiteral("Drop inqusit output files here!");
+        return {};
+    }
+    if (index.row() >= m_subjects.size())
+        return {};
+    return subjectData(entryAt(index.row()).value(), role);
+}
+
+QVariant DataModel::subjectData(const SubjectFile &subject, int role) const
+{
+    switch (role) {
+    case SubjectTitleRole:
+        return QStringLiteral("Subject: ") + subject.subjectId;
+    case ResponsesTextRole:
+        return QString::number(subject.storyCount()) + QStringLiteral(" responses");
+    case SubjectIconRole:
+        return QVariant::fromValue(m_subjectIcon);
+    case SubjectFileRole:
+        // Handed out for in-place edits; the record itself stays owned here.
+        return QVariant::fromValue(static_cast<void *>(const_cast<SubjectFile *>(&subject)));
+    case FilePathRole:
+        return subject.filePath;
+    case ScoredRole:
+        return isScored(subject) ? 1 : 0;
+    case HasNotesRole:
+        return hasNotes(subject);
+    case StoryCountRole:
+        return subject.storyCount();
+    case WritableRole:
+        return QFileInfo(subject.filePath).isWritable();
+    default:
+        return {};
+    }
+}
+
+SubjectFile *DataModel::subjectFile(const QModelIndex &index)
+{
+    return static_cast<SubjectFile *>(index.data(SubjectFileRole).value<void *>());
+}
+
+void DataModel::load(const DatParser &parser)
+{
+    // A file adds subjects anywhere in key order, so the rows are announced anew.
+    beginResetModel();
+    parser.loadInto(m_subjects);
+    endResetModel();
+}
+
+void DataModel::removeSubjects(const QModelIndexList &indexes)
+{
+    // Keys first: a row designates the entry it held before any removal.
+    QStringList keys;
+    for (const QModelIndex &index : indexes) {
+        if (index.row() >= 0 && index.row() < m_subjects.size())
+            keys.append(entryAt(index.row()).key());
+    }
+    if (!keys.isEmpty()) {
+        beginResetModel();
+        for (const QString &key : std::as_const(keys))
+            m_subjects.remove(key);
+        endResetModel();
+    }
+    emit currentItemDeleted();
+    announceAllRowsChanged();
+}
+
+void DataModel::announceAllRowsChanged()
+{
+    emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
+}
+
+SubjectMap::const_iterator DataModel::entryAt(int row) const
+{
+    return std::next(m_subjects.constBegin(), row);
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/data/subjectfile.h"
+
+#include <QAbstractTableModel>
+#include <QIcon>
+
+class DatParser;
+
+// The one store of loaded subjects, presented as a one-column table in key
+// order. While nothing is loaded it reports a single placeholder row that
+// carries the empty-list hint and no record.
+class DataModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+public:
+    enum Roles
+    {
+        SubjectTitleRole = Qt::UserRole + 100,
+        ResponsesTextRole,
+        SubjectIconRole,
+        SubjectFileRole,
+        FilePathRole,
+        EmptyHintRole,
+        ScoredRole,
+        HasNotesRole,
+        StoryCountRole,
+        WritableRole,
+    };
+    Q_ENUM(Roles)
+
+    explicit DataModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+    // Records keep their addresses while they are loaded. Take the map by
+    // reference only: a copy alive during a change would make the store
+    // detach and move every record.
+    SubjectMap &subjects() { return m_subjects; }
+    const SubjectMap &subjects() const { return m_subjects; }
+
+    // The record of a row, or null for the placeholder row and rows without one.
+    static SubjectFile *subjectFile(const QModelIndex &index);
+
+    // Adds the subjects of a data file that passed its checks.
+    void load(const DatParser &parser);
+    void removeSubjects(const QModelIndexList &indexes);
+
+    // Tells every listener that any row may have changed.
+    void announceAllRowsChanged();
+
+signals:
+    void currentItemDeleted();
+
+private:
+    SubjectMap::const_iterator entryAt(int row) const;
+    QVariant subjectData(const SubjectFile &subject, int role) const;
+
+    SubjectMap m_subjects;
+    QIcon m_subjectIcon;
+};

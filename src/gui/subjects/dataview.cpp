@@ -1,0 +1,394 @@
+#include "gui/subjects/dataview.h"
+
+#include "core/data/datparser.h"
+#include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/dataviewdelegate.h"
+#include "gui/subjects/filelauncher.h"
+
+#include <QDebug>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QSettings>
+
+namespace {
+
+constexpr int shortListLength = 15;
+constexpr int longListLength = 20;
+const QString entryMarker = QStringLiteral("   -> ");
+const QString reasonIndent(10, QLatin1Char(' '));
+const QString scoredField = QStringLiteral("scored");
+const QString noteField = QStringLiteral("note");
+
+// Long file lists are cut so that their box still fits on the screen. ".."
+// always stands for entries that were left out.
+QStringList shortened(const QStringList &entries)
+{
+    if (entries.size() <= shortListLength)
+        return entries;
+    QStringList kept =
+        entries.mid(0, entries.size() < longListLength ? shortListLength : longListLength);
+    kept.append(QStringLiteral(".."));
+    return kept;
+}
+
+QString absolutePath(const QString &localPath)
+{
+    return localPath.isEmpty() ? localPath : QFileInfo(localPath).absoluteFilePath();
+}
+
+// The files are only read; a move accepted from a file manager could make it
+// delete the originals.
+void acceptAsCopy(QDropEvent *event)
+{
+    if (event->possibleActions().testFlag(Qt::CopyAction)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+    } else {
+        event->acceptProposedAction();
+    }
+}
+
+// Plain text, searched in the file name as typed, then in the stories.
+bool matchesFilter(const SubjectFile &subject, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return true;
+    return QFileInfo(subject.filePath).fileName().contains(text, Qt::CaseInsensitive) ||
+           subject.anyStoryMatches(text);
+}
+
+void showReport(const QString &text)
+{
+    QMessageBox box;
+    box.setTextFormat(Qt::PlainText);
+    box.setText(text);
+    box.setStandardButtons(QMessageBox::Ok);
+    box.exec();
+}
+
+} // namespace
+
+DataView::DataView(QWidget *parent)
+    : QListView(parent)
+    , m_dataModel(new DataModel(this))
+    , m_launcher(new FileLauncher(this))
+{
+    setAcceptDrops(true);
+    setModel(m_dataModel);
+    setItemDelegate(new DataViewDelegate(this));
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(this, &QWidget::customContextMenuRequested, this, &DataView::ShowContextMenu);
+    updateSelectionMode();
+}
+
+void DataView::updateSelectionMode()
+{
+    const bool placeholder =
+        !model()->index(0, 0).data(DataModel::EmptyHintRole).toString().isEmpty();
+    setSelectionMode(placeholder ? QAbstractItemView::NoSelection
+                                 : QAbstractItemView::ExtendedSelection);
+    setSelectionRectVisible(!placeholder);
+}
+
+void DataView::applyFilter(const QString &text)
+{
+    filterText = text;
+    // The feedback row of a drag is no subject; the placeholder row has none either.
+    if (model() != m_dataModel)
+        return;
+    int row = 0;
+    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects()))
+        setRowHidden(row++, !matchesFilter(subject, text));
+}
+
+void DataView::removeSelectedSubjects()
+{
+    const QModelIndexList selected = selectedIndexes();
+    if (selected.isEmpty())
+        return;
+    const int firstRow = selected.first().row();
+    m_dataModel->removeSubjects(selected);
+    applyFilter(filterText);
+    const int lastRow = m_dataModel->rowCount() - 1;
+    setCurrentIndex(m_dataModel->index(visibleRowNear(qMin(firstRow, lastRow)), 0));
+}
+
+// The row itself when the filter shows it, else the nearest shown row below,
+// else above; the row itself when the filter hides every row.
+int DataView::visibleRowNear(int row) const
+{
+    const int rows = model()->rowCount();
+    for (int below = row; below < rows; ++below) {
+        if (!isRowHidden(below))
+            return below;
+    }
+    for (int above = row - 1; above >= 0; --above) {
+        if (!isRowHidden(above))
+            return above;
+    }
+    return row;
+}
+
+void DataView::ShowContextMenu(const QPoint &pos)
+{
+    QMenu menu;
+    const auto addEntry = [&menu](const QString &text, MenuAction code, const QString &icon) {
+        QAction *action = icon.isEmpty() ? menu.addAction(text) : menu.addAction(QIcon(icon), text);
+        action->setData(code);
+    };
+    addEntry(tr("Show File Explorer/Finder"), ShowInFileManager, QString());
+    addEntry(tr("Open File(s)"), OpenFiles, QString());
+    addEntry(tr("Delete File(s) permamently"), DeleteFiles, QString());
+    menu.addSeparator();
+    addEntry(tr("Set \"scored\""), SetScored, QStringLiteral(":/new/Icons/checked.png"));
+    addEntry(tr("Set \"unscored\""), SetUnscored, QStringLiteral(":/new/Icons/unchecked.png"));
+    addEntry(tr("Clear all notes"), ClearNotes, QStringLiteral(":/new/Icons/note.png"));
+
+    // The position comes in the viewport's coordinates, as for every scroll area.
+    const QAction *chosen = menu.exec(viewport()->mapToGlobal(pos));
+    if (!chosen)
+        return;
+    perform(MenuAction(chosen->data().toInt()));
+    // The main window shows the selected subject's current state again.
+    emit selectionChangedSignal(selectedIndexes());
+}
+
+void DataView::perform(MenuAction action)
+{
+    switch (action) {
+    case ShowInFileManager:
+        for (const auto &[index, subject] : selectedSubjects())
+            m_launcher->showInFileManager(subject->filePath);
+        break;
+    case OpenFiles:
+        for (const auto &[index, subject] : selectedSubjects())
+            m_launcher->open(subject->filePath);
+        break;
+    case DeleteFiles:
+        deleteSelectedFiles();
+        break;
+    case SetScored:
+        for (const auto &[index, subject] : selectedSubjects()) {
+            if (subject->storyCount() > 0)
+                subject->setValue(0, scoredField, QStringLiteral("true"));
+            update(index);
+        }
+        break;
+    case SetUnscored:
+        // Written at once, so that the subject is not scored again at the next start.
+        for (const auto &[index, subject] : selectedSubjects()) {
+            if (subject->fieldIndex(scoredField) != -1) {
+                subject->removeField(scoredField);
+                subject->save();
+            }
+            update(index);
+        }
+        break;
+    case ClearNotes:
+        if (!confirm(tr("Do you really want to permanently delete the notes for the selected "
+                        "files?")))
+            return;
+        for (const auto &[index, subject] : selectedSubjects()) {
+            if (subject->fieldIndex(noteField) != -1) {
+                subject->removeField(noteField);
+                subject->save();
+            }
+            update(index);
+        }
+        break;
+    }
+}
+
+void DataView::deleteSelectedFiles()
+{
+    if (!confirm(tr("Do you really want to permantly delete the selected files?")))
+        return;
+    QStringList paths;
+    for (const auto &[index, subject] : selectedSubjects())
+        paths.append(subject->filePath);
+    removeSelectedSubjects();
+    for (const QString &path : std::as_const(paths)) {
+        qDebug().nospace() << "del: " << path;
+        QFile::remove(path);
+    }
+}
+
+bool DataView::confirm(const QString &question)
+{
+    return QMessageBox::warning(this, AppConstants::programName, question,
+                                QMessageBox::Ok | QMessageBox::Cancel,
+                                QMessageBox::Cancel) == QMessageBox::Ok;
+}
+
+QList<QPair<QModelIndex, SubjectFile *>> DataView::selectedSubjects() const
+{
+    QList<QPair<QModelIndex, SubjectFile *>> subjects;
+    for (const QModelIndex &index : selectedIndexes()) {
+        if (SubjectFile *subject = DataModel::subjectFile(index))
+            subjects.append({index, subject});
+    }
+    return subjects;
+}
+
+void DataView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
+{
+    QListView::selectionChanged(selected, deselected);
+    // A model swap during a drag reports an empty change; the main window
+    // keeps its subject then.
+    if (!selected.isEmpty() || !deselected.isEmpty())
+        emit selectionChangedSignal(selectedIndexes());
+}
+
+void DataView::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Delete)
+        removeSelectedSubjects();
+    else
+        QListView::keyReleaseEvent(event);
+}
+
+void DataView::dragEnterEvent(QDragEnterEvent *event)
+{
+    qDebug("dragg enter");
+    acceptAsCopy(event);
+    if (!event->mimeData()->hasUrls()) {
+        infoModel.setMessage(tr("you can only drop local files here!"));
+        showDragFeedback();
+        return;
+    }
+    // Reading many large files takes a moment: say so before starting.
+    infoModel.setMessage(tr("checking files.."));
+    showDragFeedback();
+    viewport()->repaint();
+    infoModel.setMessage(checkDraggedFiles(event->mimeData()->urls()));
+}
+
+void DataView::dragMoveEvent(QDragMoveEvent *)
+{
+    // Whether the drop is welcome was decided on entry.
+}
+
+void DataView::dragLeaveEvent(QDragLeaveEvent *event)
+{
+    qDebug("dragg leave");
+    showSubjects();
+    event->accept();
+}
+
+void DataView::dropEvent(QDropEvent *event)
+{
+    if (event->mimeData()->hasUrls()) {
+        loadDroppedFiles(event->mimeData()->urls());
+        showSubjects();
+        m_dataModel->announceAllRowsChanged();
+        acceptAsCopy(event);
+        viewport()->update();
+    } else {
+        showSubjects();
+    }
+    updateSelectionMode();
+    reselectLastSubject();
+}
+
+QString DataView::checkDraggedFiles(const QList<QUrl> &urls) const
+{
+    QString problems;
+    // Files earlier in the same drag count as loaded, as they will be on the drop.
+    SubjectMap earlierInDrag;
+    for (const QUrl &url : urls) {
+        const DatParser parser(absolutePath(url.toLocalFile()));
+        QString reason;
+        if (parser.canLoadInto(m_dataModel->subjects(), reason) &&
+            parser.canLoadInto(earlierInDrag, reason))
+            parser.loadInto(earlierInDrag);
+        else
+            problems += QFileInfo(parser.fileName).fileName() + QLatin1Char('\n') + reason;
+    }
+    if (problems.isEmpty())
+        return tr("All files understood!");
+    return tr("WARNING: \n The following files will not be loaded: \n") + problems;
+}
+
+void DataView::loadDroppedFiles(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    QStringList notWritable;
+    for (const QUrl &url : urls) {
+        const QString localPath = url.toLocalFile();
+        const QFileInfo file(localPath);
+        if (!file.isWritable())
+            notWritable.append(entryMarker + file.fileName());
+        paths.append(absolutePath(localPath));
+    }
+    if (!notWritable.isEmpty()) {
+        showReport(tr("The following files are not writable:\n\n") +
+                   shortened(notWritable).join(QLatin1Char('\n')) +
+                   tr("\n\nEditing will not work for those files!"));
+    }
+
+    QStringList errors;
+    for (const QString &path : std::as_const(paths)) {
+        const DatParser parser(path);
+        QString reason;
+        if (parser.canLoadInto(m_dataModel->subjects(), reason))
+            m_dataModel->load(parser);
+        else
+            errors.append(entryMarker + QFileInfo(path).fileName() + QStringLiteral(":\n") +
+                          reasonIndent + reason);
+    }
+    if (!errors.isEmpty()) {
+        showReport(tr("The following files contain error and will note be loaded:\n\n") +
+                   shortened(errors).join(QLatin1Char('\n')));
+    }
+}
+
+void DataView::reselectLastSubject()
+{
+    const QString lastSubject = appSettings()->value(SettingsKeys::lastSubject).toString();
+    int row = 0;
+    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
+        if (subject.filePath == lastSubject) {
+            const QModelIndex index = m_dataModel->index(row, 0);
+            selectionModel()->select(index, QItemSelectionModel::Select);
+            scrollTo(index, QAbstractItemView::EnsureVisible);
+        }
+        ++row;
+    }
+}
+
+void DataView::showDragFeedback()
+{
+    if (savedModel)
+        return;
+    savedDelegate = itemDelegate();
+    savedModel = model();
+    setModelAndDelegate(&infoModel, &infoDelegate);
+    doItemsLayout();
+}
+
+void DataView::showSubjects()
+{
+    if (!savedModel)
+        return;
+    setModelAndDelegate(savedModel, savedDelegate);
+    savedDelegate = nullptr;
+    savedModel = nullptr;
+}
+
+void DataView::setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate)
+{
+    setItemDelegate(delegate);
+    // A new model brings a new selection model; the old one would only pile up.
+    QItemSelectionModel *oldSelection = selectionModel();
+    setModel(model);
+    oldSelection->deleteLater();
+}

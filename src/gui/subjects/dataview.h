@@ -1,0 +1,88 @@
+#pragma once
+
+#include "gui/subjects/infodatamodel.h"
+#include "gui/subjects/infodataviewdelegate.h"
+
+#include <QList>
+#include <QListView>
+#include <QModelIndexList>
+#include <QPair>
+#include <QUrl>
+
+class DataModel;
+class FileLauncher;
+class SubjectFile;
+
+// The subject list. Data files enter the program by being dropped here: while
+// they hover over the list it checks them and shows the outcome in place of
+// the subjects; on the drop it loads them and reports what could not be used.
+class DataView : public QListView
+{
+    Q_OBJECT
+
+public:
+    explicit DataView(QWidget *parent = nullptr);
+
+    // The list's own model, also while a drag shows the feedback row instead.
+    DataModel *dataModel() const { return m_dataModel; }
+
+    void updateSelectionMode();
+    void applyFilter(const QString &text);
+    // Removes the selected subjects from the list; their files stay as they are.
+    void removeSelectedSubjects();
+
+    // Where the context menu hands files to the desktop; not owned.
+    void setFileLauncher(FileLauncher *launcher) { m_launcher = launcher; }
+
+public slots:
+    void ShowContextMenu(const QPoint &pos);
+
+signals:
+    void selectionChangedSignal(QModelIndexList selected);
+    // Never emitted: the main window's slot of this name is driven by the
+    // model's dataChanged, and its name needs a signal to connect by.
+    void dataChangedSignal();
+
+protected:
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dragLeaveEvent(QDragLeaveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void selectionChanged(const QItemSelection &selected,
+                          const QItemSelection &deselected) override;
+
+private:
+    // The codes of the context menu's entries.
+    enum MenuAction
+    {
+        ShowInFileManager = 0,
+        OpenFiles = 1,
+        SetUnscored = 2,
+        ClearNotes = 3,
+        DeleteFiles = 4,
+        SetScored = 5,
+    };
+
+    void perform(MenuAction action);
+    bool confirm(const QString &question);
+    void deleteSelectedFiles();
+    // The selected rows that hold a subject, with their records.
+    QList<QPair<QModelIndex, SubjectFile *>> selectedSubjects() const;
+
+    void showDragFeedback();
+    void showSubjects();
+    void setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate);
+    QString checkDraggedFiles(const QList<QUrl> &urls) const;
+    void loadDroppedFiles(const QList<QUrl> &urls);
+    void reselectLastSubject();
+    int visibleRowNear(int row) const;
+
+    InfoDataModel infoModel;
+    InfoDataViewDelegate infoDelegate;
+    DataModel *m_dataModel;
+    QAbstractItemDelegate *savedDelegate = nullptr;
+    QAbstractItemModel *savedModel = nullptr;
+    QString filterText;
+    FileLauncher *m_launcher;
+};
