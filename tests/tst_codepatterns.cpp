@@ -25,6 +25,7 @@ private slots:
     void countMatchStarts();
     void countWords_data();
     void countWords();
+    void groupName();
 
 private:
     // groups[i] becomes the legal codes of group i.
@@ -218,6 +219,16 @@ void TestCodePatterns::countWords()
     appSettings()->setValue(SettingsKeys::codeSyntax, syntax);
     storeGroups(groups);
     QCOMPARE(CodePatterns::countWords(text), expected);
+}
+
+void TestCodePatterns::groupName()
+{
+    QCOMPARE(CodePatterns::groupName(0), QStringLiteral("Group 1"));
+    QCOMPARE(CodePatterns::groupName(7), QStringLiteral("Group 8"));
+    appSettings()->setValue(SettingsKeys::groupName(1), QStringLiteral(" Achievement "));
+    QCOMPARE(CodePatterns::groupName(1), QStringLiteral("Achievement"));
+    appSettings()->setValue(SettingsKeys::groupName(2), QStringLiteral("  "));
+    QCOMPARE(CodePatterns::groupName(2), QStringLiteral("Group 3"));
 }
 
 QTEST_GUILESS_MAIN(TestCodePatterns)

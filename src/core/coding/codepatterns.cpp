@@ -27,6 +27,12 @@ QStringList legalCodes(int group)
         .split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
+QString groupName(int group)
+{
+    const QString name = appSettings()->value(SettingsKeys::groupName(group)).toString().trimmed();
+    return name.isEmpty() ? SettingsKeys::Defaults::groupName(group) : name;
+}
+
 QStringList groupPatterns(int group, bool withSyntax)
 {
     QStringList patterns = legalCodes(group);

@@ -13,6 +13,9 @@ namespace CodePatterns {
 // The legal codes of one group, split at single blanks with empty parts dropped.
 QStringList legalCodes(int group);
 
+// The name the scorer gave a group ("Group 1" ... until then).
+QString groupName(int group);
+
 // The codes of one group, each put into the code syntax when withSyntax is set.
 QStringList groupPatterns(int group, bool withSyntax);
 

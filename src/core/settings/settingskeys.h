@@ -23,6 +23,10 @@ inline QString codeColor(int group)
 {
     return QStringLiteral("codes/codeColor%1").arg(group);
 }
+inline QString groupName(int group)
+{
+    return QStringLiteral("codes/groupName%1").arg(group);
+}
 
 namespace Defaults {
 constexpr bool sortTrials = true;
@@ -32,6 +36,10 @@ inline const QString codeSyntax = QStringLiteral("=[code]");
 inline const QString words = QStringLiteral("nicht");
 inline const QString exportCode =
     QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt");
+inline QString groupName(int group)
+{
+    return QStringLiteral("Group %1").arg(group + 1);
+}
 } // namespace Defaults
 
 } // namespace SettingsKeys
