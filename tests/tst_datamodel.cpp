@@ -1,4 +1,3 @@
-#include "core/data/datparser.h"
 #include "gui/subjects/datamodel.h"
 #include "subjectlisttesting.h"
 
@@ -64,10 +63,9 @@ QString TestDataModel::write(const QString &name, const QByteArray &bytes)
 
 void TestDataModel::load(const QString &path)
 {
-    const DatParser parser(path);
-    QString error;
-    QVERIFY2(parser.check(error), qPrintable(error));
-    m_model->load(parser);
+    const QList<FileSetLoader::Outcome> outcomes = m_model->loadFiles({path});
+    QCOMPARE(outcomes.size(), 1);
+    QVERIFY2(outcomes.first().isLoaded(), qPrintable(outcomes.first().reason));
 }
 
 SubjectFile *TestDataModel::stored(const QString &key)

@@ -56,7 +56,8 @@ private slots:
     void conflictingFilesAreRefused();
     void dropLoadsFilesAsCopy();
     void dropReportsFilesThatCannotBeLoaded();
-    void dropOfNonLocalUrlReportsItTwice();
+    void dropOfNonLocalUrlIsReportedOnceWithItsUrl();
+    void openFilesLoadsAndReportsAsDrop();
     void longListsAreShortened_data();
     void longListsAreShortened();
     void dropWithoutUrlsKeepsSubjects();
@@ -329,22 +330,62 @@ void TestDataView::dropReportsFilesThatCannotBeLoaded()
     QCOMPARE(selection.count(), 0);
 }
 
-void TestDataView::dropOfNonLocalUrlReportsItTwice()
+void TestDataView::dropOfNonLocalUrlIsReportedOnceWithItsUrl()
 {
+    const QString url = QStringLiteral("https://example.org/remote.dat");
+    const QString reason =
+        QStringLiteral("This is no file on this computer; only local files can be loaded.");
     QMimeData data;
-    data.setUrls({QUrl(QStringLiteral("https://example.org/remote.dat"))});
+    data.setUrls({QUrl(url),
+                  QUrl::fromLocalFile(validFile(QStringLiteral("a.dat"), {QStringLiteral("1")}))});
 
     dragEnter(m_view->viewport(), &data);
-    QVERIFY(feedback().startsWith(warningStart));
+    QCOMPARE(feedback(), warningStart + url + QLatin1Char('\n') + reason);
     dragLeave(m_view->viewport());
 
     ModalBoxAnswerer answerer;
     drop(m_view->viewport(), &data);
-    QCOMPARE(answerer.texts.size(), 2);
-    QVERIFY(
-        answerer.texts.at(0).startsWith(QStringLiteral("The following files are not writable:")));
-    QVERIFY(answerer.texts.at(1).startsWith(QStringLiteral("The following files contain error")));
-    QVERIFY(listedKeys().isEmpty());
+    QCOMPARE(answerer.texts,
+             QStringList{QStringLiteral("The following files contain error and will note be "
+                                        "loaded:\n\n   -> ") +
+                         url + QStringLiteral(":\n          ") + reason});
+    QCOMPARE(listedKeys(), QStringList{QStringLiteral("1a.dat")});
+}
+
+void TestDataView::openFilesLoadsAndReportsAsDrop()
+{
+    const QString a = validFile(QStringLiteral("a.dat"), {QStringLiteral("1")});
+    const QString headerOnly =
+        writeFile(m_dir->filePath(QStringLiteral("head.dat")), table(header, {}));
+    const QString missing = m_dir->filePath(QStringLiteral("gone.dat"));
+    QSignalSpy finished(m_view.get(), &DataView::loadingFinished);
+
+    ModalBoxAnswerer answerer;
+    m_view->openFiles({a, headerOnly, missing, a});
+
+    QCOMPARE(answerer.texts,
+             QStringList({QStringLiteral("The following files are not writable:\n\n"
+                                         "   -> gone.dat\n\nEditing will not work for those "
+                                         "files!"),
+                          QStringLiteral("The following files contain error and will note be "
+                                         "loaded:\n\n"
+                                         "   -> head.dat:\n          Not enough data in file "
+                                         "(only a header?)\n"
+                                         "   -> gone.dat:\n          No such file.\n"
+                                         "   -> a.dat:\n          This file is already "
+                                         "loaded.")}));
+    QCOMPARE(listedKeys(), QStringList{QStringLiteral("1a.dat")});
+    QTRY_COMPARE(finished.count(), 1);
+    const auto outcomes = finished.first().at(0).value<QList<FileSetLoader::Outcome>>();
+    QCOMPARE(outcomes.size(), 4);
+    QCOMPARE(outcomes.at(0).path, a);
+    QVERIFY(outcomes.at(0).isLoaded());
+    QCOMPARE(outcomes.at(0).subjectKeys, QStringList{QStringLiteral("1a.dat")});
+    QVERIFY(outcomes.at(0).writable || geteuid() == 0);
+    QCOMPARE(outcomes.at(1).reason, QStringLiteral("Not enough data in file (only a header?)"));
+    QVERIFY(!outcomes.at(2).writable);
+    QCOMPARE(outcomes.at(3).reason, QStringLiteral("This file is already loaded."));
+    QCOMPARE(m_view->selectionMode(), QAbstractItemView::ExtendedSelection);
 }
 
 void TestDataView::longListsAreShortened_data()

@@ -23,7 +23,7 @@ ExitStatus CheckCommand::process(const QCommandLineParser &, DataFileSet &files)
 {
     ExitStatus status = ExitStatus::Success;
     for (const DataFileSet::Outcome &outcome : files.outcomes()) {
-        QString result = outcome.failure;
+        QString result = outcome.reason;
         if (result.isEmpty()) {
             int stories = 0;
             for (const QString &key : outcome.subjectKeys)

@@ -2,32 +2,22 @@
 
 #include "cli/console.h"
 #include "cli/progressreport.h"
-#include "core/data/datparser.h"
-
-#include <QFileInfo>
 
 #include <algorithm>
 
 void DataFileSet::load(const QStringList &paths)
 {
     ProgressReport progress(QStringLiteral("Reading data file"), int(paths.size()));
+    FileSetLoader loader(m_subjects);
     for (const QString &path : paths) {
         progress.advance();
-        m_outcomes.append(loadFile(path));
+        Outcome outcome = loader.load(path);
+        outcome.path = path;
+        outcome.reason = singleLineReason(outcome.reason);
+        // Refused files are not listed as not writable.
+        outcome.writable = outcome.writable && outcome.isLoaded();
+        m_outcomes.append(outcome);
     }
-}
-
-DataFileSet::Outcome DataFileSet::loadFile(const QString &path)
-{
-    const DatParser parser(QFileInfo(path).absoluteFilePath());
-    QString reason;
-    if (!parser.canLoadInto(m_subjects, reason)) {
-        if (reason.isEmpty())
-            reason = DatParser::unreadableReason(path);
-        return {path, singleLineReason(reason), {}, false};
-    }
-    parser.loadInto(m_subjects);
-    return {path, QString(), parser.subjectKeys(), QFileInfo(path).isWritable()};
 }
 
 QString DataFileSet::singleLineReason(const QString &reason)
@@ -44,14 +34,14 @@ QString DataFileSet::singleLineReason(const QString &reason)
 bool DataFileSet::allLoaded() const
 {
     return std::all_of(m_outcomes.cbegin(), m_outcomes.cend(),
-                       [](const Outcome &outcome) { return outcome.failure.isEmpty(); });
+                       [](const Outcome &outcome) { return outcome.isLoaded(); });
 }
 
 void DataFileSet::reportFailures() const
 {
     for (const Outcome &outcome : m_outcomes) {
-        if (!outcome.failure.isEmpty())
-            Console::printError(outcome.path + QStringLiteral(": ") + outcome.failure);
+        if (!outcome.isLoaded())
+            Console::printError(outcome.path + QStringLiteral(": ") + outcome.reason);
     }
 }
 

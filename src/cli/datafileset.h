@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
 
 #include <QList>
@@ -7,23 +8,13 @@
 #include <QStringList>
 
 // The data files named on the command line, read, checked and loaded one after
-// the other exactly as a drop on the subject list loads them. A file that
-// fails, repeats a loaded file or collides with its subject keys is not
-// loaded and keeps its reason instead.
+// the other by the loader a drop on the subject list uses.
 class DataFileSet
 {
 public:
-    struct Outcome
-    {
-        // As given on the command line.
-        QString path;
-        // Why the file was not loaded, on one line; empty when it was.
-        QString failure;
-        // The keys of the subjects loaded from the file.
-        QStringList subjectKeys;
-        // Whether edits of the file's subjects can be saved into it.
-        bool writable = false;
-    };
+    // As the loader gives it, with the path as given on the command line and
+    // the reason on one line.
+    using Outcome = FileSetLoader::Outcome;
 
     void load(const QStringList &paths);
 
@@ -41,8 +32,6 @@ public:
     QList<const SubjectFile *> subjectList() const;
 
 private:
-    Outcome loadFile(const QString &path);
-
     SubjectMap m_subjects;
     QList<Outcome> m_outcomes;
 };

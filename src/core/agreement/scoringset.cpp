@@ -1,36 +1,31 @@
 #include "core/agreement/scoringset.h"
 
-#include "core/data/datparser.h"
+#include "core/data/filesetloader.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 ScoringSet ScoringSet::load(const QStringList &paths)
 {
-    ScoringSet set;
+    QStringList files;
     for (const QString &path : paths) {
         const QFileInfo info(path);
         if (!info.isDir()) {
-            set.addFile(info.absoluteFilePath());
+            files.append(info.absoluteFilePath());
             continue;
         }
         const QFileInfoList entries = QDir(path).entryInfoList(QDir::Files, QDir::Name);
         for (const QFileInfo &entry : entries)
-            set.addFile(entry.absoluteFilePath());
+            files.append(entry.absoluteFilePath());
+    }
+    ScoringSet set;
+    FileSetLoader loader(set.m_subjects);
+    for (const QString &file : std::as_const(files)) {
+        const FileSetLoader::Outcome outcome = loader.load(file);
+        if (outcome.isLoaded())
+            set.m_fileNames.append(outcome.shownName());
+        else
+            set.m_skippedFiles.append({file, outcome.reason});
     }
     return set;
-}
-
-void ScoringSet::addFile(const QString &filePath)
-{
-    const DatParser parser(filePath);
-    QString reason;
-    if (!parser.canLoadInto(m_subjects, reason)) {
-        if (reason.isEmpty())
-            reason = DatParser::unreadableReason(filePath);
-        m_skippedFiles.append({filePath, reason});
-        return;
-    }
-    parser.loadInto(m_subjects);
-    m_fileNames.append(QFileInfo(filePath).fileName());
 }

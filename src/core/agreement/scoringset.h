@@ -26,8 +26,6 @@ public:
     const QList<SkippedFile> &skippedFiles() const { return m_skippedFiles; }
 
 private:
-    void addFile(const QString &filePath);
-
     SubjectMap m_subjects;
     QStringList m_fileNames;
     QList<SkippedFile> m_skippedFiles;

@@ -1,6 +1,7 @@
 #include "core/data/datparser.h"
 
 #include "core/data/datafile.h"
+#include "core/data/filesetloader.h"
 
 #include <QFileInfo>
 #include <QSet>
@@ -8,12 +9,6 @@
 namespace {
 
 const QString subjectField = QStringLiteral("subject");
-
-// A record stands for a loaded subject; a default-constructed one holds no key.
-bool holdsKey(const SubjectFile &record)
-{
-    return record.dataFile || !record.subjectId.isEmpty();
-}
 
 } // namespace
 
@@ -44,20 +39,9 @@ bool DatParser::check(QString &error) const
 
 QString DatParser::conflictWith(const SubjectMap &subjects) const
 {
-    const QString canonicalPath = m_file->canonicalPath();
-    if (!canonicalPath.isEmpty()) {
-        for (const SubjectFile &record : subjects) {
-            if (record.dataFile && record.dataFile->canonicalPath() == canonicalPath)
-                return alreadyLoadedReason();
-        }
-    }
-    const QStringList keys = subjectKeys();
-    for (const QString &key : keys) {
-        const auto stored = subjects.constFind(key);
-        if (stored != subjects.cend() && holdsKey(*stored))
-            return keysTakenReason();
-    }
-    return {};
+    // A copy of the map shares its entries as long as nothing is added.
+    SubjectMap loaded = subjects;
+    return FileSetLoader(loaded).conflictOf(*this);
 }
 
 bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
@@ -72,9 +56,11 @@ void DatParser::loadInto(SubjectMap &subjects) const
 {
     // Rows of two files must never merge into one subject, nor a file's rows
     // be held twice: either would be written into a file at the next save.
-    QString ignored;
-    if (!canLoadInto(subjects, ignored))
-        return;
+    FileSetLoader(subjects).load(*this);
+}
+
+void DatParser::addTo(SubjectMap &subjects) const
+{
     const SubjectFile firstRecord(table.at(0), table.at(1), fileName);
     const QString name = QFileInfo(fileName).fileName();
     const QStringList subjectIds = m_file->groupBySubject(firstRecord.fieldIndex(subjectField));
@@ -85,6 +71,16 @@ void DatParser::loadInto(SubjectMap &subjects) const
         record.dataFile = m_file;
         subjects.insert(subjectId + name, record);
     }
+}
+
+QString DatParser::canonicalPath() const
+{
+    return m_file->canonicalPath();
+}
+
+bool DatParser::holdsKey(const SubjectFile &record)
+{
+    return record.dataFile || !record.subjectId.isEmpty();
 }
 
 QStringList DatParser::subjectKeys() const

@@ -24,11 +24,17 @@ public:
     // Both of the above: whether this file can join subjects; otherwise reason
     // says why (empty, as check() leaves it, for a file that could not be read).
     bool canLoadInto(const SubjectMap &subjects, QString &reason) const;
-    // Callers call this only after canLoadInto() passed.
+    // Adds the file's subjects when canLoadInto() passes; a file set loads
+    // many files at less cost through FileSetLoader.
     void loadInto(SubjectMap &subjects) const;
 
     // The subject keys this file's rows would be stored under, in first-row order.
     QStringList subjectKeys() const;
+    // Empty when the file did not exist when it was read.
+    QString canonicalPath() const;
+
+    // Whether a record stands for a loaded subject; a default-constructed one holds no key.
+    static bool holdsKey(const SubjectFile &record);
 
     // The reasons conflictWith() gives.
     static QString alreadyLoadedReason();
@@ -41,5 +47,9 @@ public:
     QString fileName;
 
 private:
+    friend class FileSetLoader;
+    // Adds the file's subjects without checking them again.
+    void addTo(SubjectMap &subjects) const;
+
     QSharedPointer<DataFile> m_file;
 };

@@ -1,7 +1,5 @@
 #include "gui/subjects/datamodel.h"
 
-#include "core/data/datparser.h"
-
 #include <QFileInfo>
 
 #include <iterator>
@@ -93,12 +91,16 @@ SubjectFile *DataModel::subjectFile(const QModelIndex &index)
     return static_cast<SubjectFile *>(index.data(SubjectFileRole).value<void *>());
 }
 
-void DataModel::load(const DatParser &parser)
+QList<FileSetLoader::Outcome> DataModel::loadFiles(const QStringList &paths)
 {
     // A file adds subjects anywhere in key order, so the rows are announced anew.
     beginResetModel();
-    parser.loadInto(m_subjects);
+    FileSetLoader loader(m_subjects);
+    QList<FileSetLoader::Outcome> outcomes;
+    for (const QString &path : paths)
+        outcomes.append(loader.load(path));
     endResetModel();
+    return outcomes;
 }
 
 void DataModel::removeSubjects(const QModelIndexList &indexes)

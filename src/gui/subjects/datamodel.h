@@ -1,11 +1,10 @@
 #pragma once
 
+#include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
 
 #include <QAbstractTableModel>
 #include <QIcon>
-
-class DatParser;
 
 // The one store of loaded subjects, presented as a one-column table in key
 // order. While nothing is loaded it reports a single placeholder row that
@@ -45,8 +44,9 @@ public:
     // The record of a row, or null for the placeholder row and rows without one.
     static SubjectFile *subjectFile(const QModelIndex &index);
 
-    // Adds the subjects of a data file that passed its checks.
-    void load(const DatParser &parser);
+    // Loads the files one after the other, each with the checks of a file
+    // set, and returns each file's outcome in the order given.
+    QList<FileSetLoader::Outcome> loadFiles(const QStringList &paths);
     void removeSubjects(const QModelIndexList &indexes);
 
     // Tells every listener that any row may have changed.

@@ -40,11 +40,6 @@ QStringList shortened(const QStringList &entries)
     return kept;
 }
 
-QString absolutePath(const QString &localPath)
-{
-    return localPath.isEmpty() ? localPath : QFileInfo(localPath).absoluteFilePath();
-}
-
 // The files are only read; a move accepted from a file manager could make it
 // delete the originals.
 void acceptAsCopy(QDropEvent *event)
@@ -287,63 +282,81 @@ void DataView::dragLeaveEvent(QDragLeaveEvent *event)
 void DataView::dropEvent(QDropEvent *event)
 {
     if (event->mimeData()->hasUrls()) {
-        loadDroppedFiles(event->mimeData()->urls());
-        showSubjects();
-        m_dataModel->announceAllRowsChanged();
         acceptAsCopy(event);
-        viewport()->update();
+        loadFiles(event->mimeData()->urls());
     } else {
         showSubjects();
+        updateSelectionMode();
+        reselectLastSubject();
     }
-    updateSelectionMode();
-    reselectLastSubject();
 }
 
-QString DataView::checkDraggedFiles(const QList<QUrl> &urls) const
+void DataView::openFiles(const QStringList &paths)
+{
+    QList<QUrl> urls;
+    urls.reserve(paths.size());
+    for (const QString &path : paths)
+        urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    loadFiles(urls);
+}
+
+QString DataView::checkDraggedFiles(const QList<QUrl> &urls)
 {
     QString problems;
     // Files earlier in the same drag count as loaded, as they will be on the drop.
-    SubjectMap earlierInDrag;
+    FileSetLoader checker(m_dataModel->subjects());
     for (const QUrl &url : urls) {
-        const DatParser parser(absolutePath(url.toLocalFile()));
-        QString reason;
-        if (parser.canLoadInto(m_dataModel->subjects(), reason) &&
-            parser.canLoadInto(earlierInDrag, reason))
-            parser.loadInto(earlierInDrag);
-        else
-            problems += QFileInfo(parser.fileName).fileName() + QLatin1Char('\n') + reason;
+        const FileSetLoader::Outcome outcome =
+            url.isLocalFile()
+                ? checker.check(DatParser(QFileInfo(url.toLocalFile()).absoluteFilePath()))
+                : FileSetLoader::notLocal(url);
+        if (!outcome.isLoaded())
+            problems += outcome.shownName() + QLatin1Char('\n') + outcome.reason;
     }
     if (problems.isEmpty())
         return tr("All files understood!");
     return tr("WARNING: \n The following files will not be loaded: \n") + problems;
 }
 
-void DataView::loadDroppedFiles(const QList<QUrl> &urls)
+void DataView::loadFiles(const QList<QUrl> &urls)
 {
     QStringList paths;
-    QStringList notWritable;
     for (const QUrl &url : urls) {
-        const QString localPath = url.toLocalFile();
-        const QFileInfo file(localPath);
-        if (!file.isWritable())
-            notWritable.append(entryMarker + file.fileName());
-        paths.append(absolutePath(localPath));
+        if (url.isLocalFile())
+            paths.append(QFileInfo(url.toLocalFile()).absoluteFilePath());
+    }
+    const QList<FileSetLoader::Outcome> loaded = m_dataModel->loadFiles(paths);
+    QList<FileSetLoader::Outcome> outcomes;
+    auto next = loaded.cbegin();
+    for (const QUrl &url : urls)
+        outcomes.append(url.isLocalFile() ? *next++ : FileSetLoader::notLocal(url));
+
+    showSubjects();
+    m_dataModel->announceAllRowsChanged();
+    viewport()->update();
+    reportOutcomes(outcomes);
+    updateSelectionMode();
+    reselectLastSubject();
+    emit loadingFinished(outcomes);
+}
+
+void DataView::reportOutcomes(const QList<FileSetLoader::Outcome> &outcomes)
+{
+    QStringList notWritable;
+    QStringList errors;
+    for (const FileSetLoader::Outcome &outcome : outcomes) {
+        // A location that is no local file is no file to write either: it is
+        // reported once, as refused.
+        if (outcome.isLocalFile && !outcome.writable)
+            notWritable.append(entryMarker + outcome.shownName());
+        if (!outcome.isLoaded())
+            errors.append(entryMarker + outcome.shownName() + QStringLiteral(":\n") + reasonIndent +
+                          outcome.reason);
     }
     if (!notWritable.isEmpty()) {
         showReport(tr("The following files are not writable:\n\n") +
                    shortened(notWritable).join(QLatin1Char('\n')) +
                    tr("\n\nEditing will not work for those files!"));
-    }
-
-    QStringList errors;
-    for (const QString &path : std::as_const(paths)) {
-        const DatParser parser(path);
-        QString reason;
-        if (parser.canLoadInto(m_dataModel->subjects(), reason))
-            m_dataModel->load(parser);
-        else
-            errors.append(entryMarker + QFileInfo(path).fileName() + QStringLiteral(":\n") +
-                          reasonIndent + reason);
     }
     if (!errors.isEmpty()) {
         showReport(tr("The following files contain error and will note be loaded:\n\n") +

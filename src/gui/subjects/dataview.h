@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/filesetloader.h"
 #include "gui/subjects/infodatamodel.h"
 #include "gui/subjects/infodataviewdelegate.h"
 
@@ -31,6 +32,11 @@ public:
     // Removes the selected subjects from the list; their files stay as they are.
     void removeSelectedSubjects();
 
+    // Loads the files at paths with the checks and reports of a drop: the
+    // files that are not writable, then the files that were refused, each in
+    // a message box. loadingFinished() tells each file's outcome.
+    void openFiles(const QStringList &paths);
+
     // Where the context menu hands files to the desktop; not owned.
     void setFileLauncher(FileLauncher *launcher) { m_launcher = launcher; }
 
@@ -39,6 +45,9 @@ public slots:
 
 signals:
     void selectionChangedSignal(QModelIndexList selected);
+    // After the files of a drop or of openFiles() were loaded and reported,
+    // in the order they were given.
+    void loadingFinished(const QList<FileSetLoader::Outcome> &outcomes);
     // Never emitted: the main window's slot of this name is driven by the
     // model's dataChanged, and its name needs a signal to connect by.
     void dataChangedSignal();
@@ -73,8 +82,9 @@ private:
     void showDragFeedback();
     void showSubjects();
     void setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate);
-    QString checkDraggedFiles(const QList<QUrl> &urls) const;
-    void loadDroppedFiles(const QList<QUrl> &urls);
+    QString checkDraggedFiles(const QList<QUrl> &urls);
+    void loadFiles(const QList<QUrl> &urls);
+    void reportOutcomes(const QList<FileSetLoader::Outcome> &outcomes);
     void reselectLastSubject();
     int visibleRowNear(int row) const;
 
