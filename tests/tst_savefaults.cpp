@@ -14,9 +14,11 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <memory>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace DataFileTesting;
 
@@ -48,12 +50,23 @@ public:
     };
     Q_ENUM(OnDisk)
 
+    // Edits of another program that keep the file's size and modification time.
+    enum OtherEdit
+    {
+        RewrittenInPlace,
+        ReplacedByCopy,
+    };
+    Q_ENUM(OtherEdit)
+
 private slots:
     void init();
     void cleanup();
     void failedSaveLeavesAWholeVersion_data();
     void failedSaveLeavesAWholeVersion();
     void killedWhileSavingLeavesAWholeVersion();
+    void concurrentSavesLoseNoChange();
+    void otherProgramsEditIsKept_data();
+    void otherProgramsEditIsKept();
 
 private:
     void inject(Fault fault);
@@ -281,7 +294,105 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         const QString saved = subjects.first().value(0, response);
         QVERIFY2(version.match(saved).hasMatch(), qPrintable(saved));
         QCOMPARE(readFile(m_file), dataFile(saved.toUtf8(), {}, otherRowsOfLargeFile));
+
+        // The lock of the killed save is not left stuck.
+        QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+        subjects.first().setValue(0, response, QStringLiteral("after the kill"));
+        QCOMPARE(succeeded.size(), 1);
+        QCOMPARE(readFile(m_file), dataFile("after the kill", {}, otherRowsOfLargeFile));
     }
+}
+
+// Two processes load the file and save an edit each at the same moment: the
+// second sees the first one's change and fails, and the first one's edit is
+// on disk. Many rounds, since the moments differ from round to round.
+void TestSaveFaults::concurrentSavesLoseNoChange()
+{
+    constexpr int rounds = 15;
+    // Large enough that a save takes a good while, as with a long study.
+    constexpr int rowsOfRacedFile = 100000;
+    QByteArrayList lines = {header, line("s", "story1", "one"), line("s", "story2", "two")};
+    for (int row = 0; row < rowsOfRacedFile; ++row)
+        lines.append(line("s", "trial" + QByteArray::number(row), "no story here"));
+    const QByteArray original = lines.join("\r\n");
+    const QString settings = m_dir->filePath(QStringLiteral("saveloop.ini"));
+    const QList<QByteArray> responses = {"first writer's edit", "second writer's edit"};
+
+    for (int round = 0; round < rounds; ++round) {
+        writeFile(m_file, original);
+        std::vector<std::unique_ptr<QProcess>> savers;
+        for (int story = 0; story < 2; ++story) {
+            savers.push_back(std::make_unique<QProcess>());
+            savers.back()->start(
+                QStringLiteral(QUILLMAR_SAVELOOP),
+                {m_file, settings, QString::number(story), QString::fromUtf8(responses.at(story))});
+        }
+        for (const auto &saver : savers) {
+            QVERIFY(saver->waitForReadyRead());
+            QCOMPARE(saver->readLine(), QByteArray("loaded\n"));
+        }
+        // Unwritten, the second one's line would wait until the first one ends.
+        for (const auto &saver : savers) {
+            saver->write("go\n");
+            QVERIFY(saver->waitForBytesWritten());
+        }
+        QList<bool> saved;
+        for (const auto &saver : savers) {
+            QVERIFY(saver->waitForFinished());
+            const QByteArray outcome = saver->readAllStandardOutput();
+            saved.append(outcome == "saved\n");
+            if (!saved.last())
+                QVERIFY2(outcome.contains("changed on disk by another program"), outcome);
+        }
+        QCOMPARE(saved.count(true), 1);
+
+        SubjectMap subjects;
+        QVERIFY(load(m_file, subjects));
+        for (int story = 0; story < 2; ++story) {
+            const QString expected = saved.at(story)
+                                         ? QString::fromUtf8(responses.at(story))
+                                         : QString::fromUtf8(story == 0 ? "one" : "two");
+            QCOMPARE(subjects.first().value(story, response), expected);
+        }
+    }
+}
+
+void TestSaveFaults::otherProgramsEditIsKept_data()
+{
+    QTest::addColumn<OtherEdit>("otherEdit");
+    QTest::newRow("rewritten in place, time set back (cp -p, touch -r)") << RewrittenInPlace;
+    QTest::newRow("replaced by a copy with the old time (rsync -t)") << ReplacedByCopy;
+}
+
+void TestSaveFaults::otherProgramsEditIsKept()
+{
+    QFETCH(OtherEdit, otherEdit);
+    SubjectMap subjects;
+    QVERIFY(load(m_file, subjects));
+    SubjectFile &record = subjects.first();
+
+    // The same size, another byte, the old modification time.
+    QByteArray othersVersion = oldVersion;
+    othersVersion.replace("before", "BEFORE");
+    QCOMPARE(othersVersion.size(), oldVersion.size());
+    const QString written =
+        otherEdit == RewrittenInPlace ? m_file : m_dir->filePath(QStringLiteral("copy.dat"));
+    {
+        QFile file(written);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QCOMPARE(file.write(othersVersion), othersVersion.size());
+        QVERIFY(file.setFileTime(m_modified, QFileDevice::FileModificationTime));
+    }
+    if (otherEdit == ReplacedByCopy)
+        QCOMPARE(std::rename(QFile::encodeName(written), QFile::encodeName(m_file)), 0);
+    QCOMPARE(QFileInfo(m_file).lastModified(), m_modified);
+    QCOMPARE(QFileInfo(m_file).size(), qint64(oldVersion.size()));
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("changed on disk")));
+    record.setValue(0, response, QString::fromUtf8(edit));
+    QCOMPARE(readFile(m_file), othersVersion);
+    QVERIFY(
+        SaveStatus::instance()->lastFailure(m_file).contains(QStringLiteral("changed on disk")));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

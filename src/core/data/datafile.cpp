@@ -1,6 +1,7 @@
 #include "core/data/datafile.h"
 
 #include "core/data/fieldtext.h"
+#include "core/data/filelock.h"
 #include "core/data/subjectfile.h"
 
 #include <QFile>
@@ -10,6 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -21,6 +27,9 @@ const QString notWritableReason = QStringLiteral("The file is not writable.");
 const QString changedOnDiskReason =
     QStringLiteral("The file was changed on disk by another program since it was last read or "
                    "written, so it was not overwritten.");
+const QString lockedReason =
+    QStringLiteral("Another program has been saving the file for several seconds, so it was not "
+                   "overwritten.");
 const QString writeFailedReason = QStringLiteral("Writing the file failed: %1");
 const QString readsBackOtherwiseReason =
     QStringLiteral("Written in its %1 encoding, the file would be read back as %2 and show other "
@@ -156,13 +165,13 @@ QSharedPointer<DataFile> DataFile::read(const QString &path)
     QFile device(path);
     if (!device.open(QIODevice::ReadOnly))
         return file;
-    FileStamp stamp = FileStamp::current(path);
+    const FileStamp stamp = FileStamp::ofDescriptor(device.handle());
     const QByteArray bytes = device.readAll();
     // Half a file must never become the table that a save writes back.
     if (device.error() != QFileDevice::NoError)
         return file;
-    stamp.recordContent(bytes);
     file->m_stamp = stamp;
+    file->m_onDisk = bytes;
     file->parse(bytes);
     return file;
 }
@@ -429,7 +438,26 @@ bool DataFile::encodeLines(QString *failure)
     return true;
 }
 
+// The one place where a save checks the file, writes it and commits it. The
+// lock is held from the change-on-disk check to the new stamp, so that a save
+// of another process either comes before it or sees its change.
 bool DataFile::write(QString *failure)
+{
+    const FileLock lock(m_path);
+    if (!checkTarget(lock, failure))
+        return false;
+    if (!encodeLines(failure) || !readsBackAsWritten(failure))
+        return false;
+    // Writing in place could leave a torn file, so only a folder that refuses
+    // the temporary file makes it the way.
+    const bool inPlace = !QFileInfo(QFileInfo(m_path).absolutePath()).isWritable();
+    const bool written = inPlace ? writeInPlace(failure) : replace(failure);
+    if (!written && inPlace)
+        restoreAfterFailedWrite();
+    return written;
+}
+
+bool DataFile::checkTarget(const FileLock &lock, QString *failure) const
 {
     const QFileInfo target(m_path);
     if (target.isDir()) {
@@ -444,39 +472,95 @@ bool DataFile::write(QString *failure)
         *failure = notWritableReason;
         return false;
     }
-    if (!m_stamp.matches(m_path)) {
+    if (!lock.isLocked()) {
+        *failure = lockedReason;
+        return false;
+    }
+    if (!isUnchangedOnDisk()) {
         *failure = changedOnDiskReason;
         return false;
     }
-    const QByteArray lastWritten = m_encoded;
-    if (!encodeLines(failure))
-        return false;
-    if (!readsBackAsWritten(failure))
-        return false;
+    return true;
+}
 
+// A file whose status changed may still hold the same bytes (its rights were
+// changed, or it was copied back in its own place): overwriting it loses
+// nothing.
+bool DataFile::isUnchangedOnDisk() const
+{
+    if (m_stamp.matches(m_path) && m_stamp.isExact())
+        return true;
+    QFile file(m_path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.readAll();
+    return file.error() == QFileDevice::NoError && bytes == m_onDisk;
+}
+
+// A new file beside the old one, renamed over it once it is whole.
+bool DataFile::replace(QString *failure)
+{
     QSaveFile file(m_path);
-    // Writing in place could leave a torn file, so only a folder that refuses
-    // the temporary file makes it the way.
-    const bool inPlace = !QFileInfo(target.absolutePath()).isWritable();
-    file.setDirectWriteFallback(inPlace);
+    file.setDirectWriteFallback(false);
     bool written = file.open(QIODevice::WriteOnly);
     written = written && file.write(m_encoded) == m_encoded.size();
     // commit() can miss a failed last flush.
     written = written && file.flush();
+    const FileStamp newFile = FileStamp::ofDescriptor(int(file.handle()));
     if (!written) {
         *failure = writeFailedReason.arg(file.errorString());
         file.cancelWriting();
-    } else if (!file.commit()) {
-        written = false;
+        return false;
+    }
+    if (!file.commit()) {
         *failure = writeFailedReason.arg(file.errorString());
+        return false;
     }
-    if (written) {
-        m_stamp = FileStamp::current(m_path);
-        m_stamp.recordContent(m_encoded);
-    } else if (inPlace) {
-        restoreAfterFailedWrite(lastWritten);
+    syncFolder();
+    takeStamp(newFile);
+    return true;
+}
+
+// Over the old bytes, then cut to the new length: the file keeps its inode.
+bool DataFile::writeInPlace(QString *failure)
+{
+    QFile file(m_path);
+    bool written = file.open(QIODevice::ReadWrite);
+    written = written && file.write(m_encoded) == m_encoded.size() && file.flush() &&
+              file.resize(m_encoded.size());
+#ifdef Q_OS_UNIX
+    written = written && ::fsync(file.handle()) == 0;
+#endif
+    if (!written) {
+        *failure = writeFailedReason.arg(file.errorString());
+        return false;
     }
-    return written;
+    takeStamp(FileStamp::ofDescriptor(file.handle()));
+    return true;
+}
+
+// The new stamp is that of the file this save wrote, only if its name still
+// points at it; otherwise another program took the name meanwhile, and the
+// next save must see a change.
+void DataFile::takeStamp(const FileStamp &written)
+{
+    m_stamp = FileStamp::current(m_path);
+    if (!m_stamp.isSameFile(written))
+        m_stamp = FileStamp();
+    m_onDisk = m_encoded;
+}
+
+// Once the rename is on disk, a crash cannot bring the old name back.
+void DataFile::syncFolder() const
+{
+#ifdef Q_OS_UNIX
+    const QByteArray folder = QFile::encodeName(QFileInfo(m_path).absolutePath());
+    const int descriptor = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor >= 0) {
+        ::fsync(descriptor);
+        ::close(descriptor);
+    }
+#endif
 }
 
 // The bytes of an 8-bit file can come to look like UTF-8 or UTF-16 (an edit
@@ -503,17 +587,17 @@ bool DataFile::readsBackAsWritten(QString *failure) const
 // file. The last version written goes back, so that the file is not left torn;
 // the failed write freed the room it needs. Whatever the file holds now comes
 // from this program, not from another one.
-void DataFile::restoreAfterFailedWrite(const QByteArray &lastWritten)
+void DataFile::restoreAfterFailedWrite()
 {
     QFile file(m_path);
-    bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == lastWritten;
+    const bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == m_onDisk;
     file.close();
-    if (!intact) {
-        intact = file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-                 file.write(lastWritten) == lastWritten.size() && file.flush();
-        file.close();
+    if (!intact && file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(m_onDisk);
+        file.flush();
     }
+    file.close();
     m_stamp = FileStamp::current(m_path);
-    if (intact)
-        m_stamp.recordContent(lastWritten);
+    if (file.open(QIODevice::ReadOnly))
+        m_onDisk = file.readAll();
 }

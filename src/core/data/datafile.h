@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileLock;
 class SubjectFile;
 
 // One data file on disk and its whole table, shared by every subject record
@@ -75,13 +76,22 @@ private:
 
     bool encodeLines(QString *failure);
     bool write(QString *failure);
+    bool checkTarget(const FileLock &lock, QString *failure) const;
+    bool isUnchangedOnDisk() const;
+    bool replace(QString *failure);
+    bool writeInPlace(QString *failure);
+    void takeStamp(const FileStamp &written);
+    void syncFolder() const;
     bool readsBackAsWritten(QString *failure) const;
-    void restoreAfterFailedWrite(const QByteArray &lastWritten);
+    void restoreAfterFailedWrite();
 
     QString m_path;
     QString m_canonicalPath;
     FileEncoding m_encoding;
     FileStamp m_stamp;
+    // The bytes the file held when it was last read or written; they tell
+    // whether a file whose status changed holds another program's edit.
+    QByteArray m_onDisk;
     // A row may be shorter than the header: the cells of columns appended
     // after it was last changed are empty and not stored, so that a new column
     // costs nothing per row.

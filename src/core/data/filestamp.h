@@ -1,11 +1,17 @@
 #pragma once
 
-#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
+#ifdef Q_OS_UNIX
+struct stat;
+#endif
+
 // What a file looked like on disk when it was last read or written, so that a
 // change made since by another program is noticed before it is overwritten.
+// The file's identity (device and inode) and its change time tell apart even
+// edits that keep its size and modification time (touch -r, cp -p, rsync -t):
+// no user tool can set the change time back.
 class FileStamp
 {
 public:
@@ -14,19 +20,31 @@ public:
     // The file at path as it stands now. Take it before reading the content,
     // so that a change during the read shows as a difference later.
     static FileStamp current(const QString &path);
+    // The file open as descriptor, wherever its name now points.
+    static FileStamp ofDescriptor(int descriptor);
 
-    // Keeps a hash of content when the modification time alone cannot tell
-    // two versions apart (a file system that stores whole seconds).
-    void recordContent(QByteArrayView content);
-
-    // Whether the file at path is still the one this stamp was taken of.
+    // Whether the file at path is still the one this stamp was taken of, as
+    // far as its status tells. Where it cannot tell (see isExact()), only
+    // the content can.
     bool matches(const QString &path) const;
+    // Whether the status tells every change apart: not so on a platform
+    // without a change time, nor on a file system that keeps whole seconds,
+    // where a second write within that second looks the same.
+    bool isExact() const;
+    // Whether both stamps were taken of one file, under whichever names.
+    bool isSameFile(const FileStamp &other) const;
+    bool exists() const { return m_size >= 0; }
 
 private:
-    static size_t contentHash(QByteArrayView content);
+#ifdef Q_OS_UNIX
+    static FileStamp fromStatus(const struct stat &status);
+#endif
+    bool sameState(const FileStamp &other) const;
 
     qint64 m_size = -1;
-    qint64 m_modifiedMSecs = 0;
-    bool m_checksContent = false;
-    size_t m_contentHash = 0;
+    quint64 m_device = 0;
+    quint64 m_inode = 0;
+    qint64 m_modifiedNSecs = 0;
+    qint64 m_changedNSecs = 0;
+    bool m_hasChangeTime = false;
 };
