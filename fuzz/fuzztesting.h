@@ -58,8 +58,10 @@ inline QString scratchPath(const QString &name)
 inline void useDefaultSettings()
 {
     static AppSettings settings(scratchPath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                            SettingsKeys::rowFilterRegExp.defaultValue);
 }
 
 inline void writeFile(const QString &path, const QByteArray &content)

@@ -56,9 +56,9 @@ public:
         : m_settings(m_dir.filePath(QStringLiteral("settings.ini")))
     {
         appSettings()->setValue(SettingsKeys::rowFilterField,
-                                SettingsKeys::Defaults::rowFilterField);
+                                SettingsKeys::rowFilterField.defaultValue);
         appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                                SettingsKeys::Defaults::rowFilterRegExp);
+                                SettingsKeys::rowFilterRegExp.defaultValue);
     }
 
 private:

@@ -73,8 +73,10 @@ int main(int argc, char *argv[])
     if (arguments.size() != 3 && arguments.size() != 5)
         return 64;
     AppSettings settings(arguments.at(2));
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                            SettingsKeys::rowFilterRegExp.defaultValue);
 
     SubjectMap subjects;
     DatParser parser(arguments.at(1));

@@ -63,8 +63,10 @@ inline QByteArray table(const QStringList &headerNames, const QList<QStringList>
 // Stories are the rows whose trialcode contains "story".
 inline void useDefaultRowFilter()
 {
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                            SettingsKeys::rowFilterRegExp.defaultValue);
 }
 
 inline QList<QUrl> fileUrls(const QStringList &paths)

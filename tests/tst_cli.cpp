@@ -41,6 +41,7 @@ private slots:
     void failingFilesAreReportedAndSkipped();
     void missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched();
     void rowFilterFieldTheDialogDoesNotOfferFindsNoStories();
+    void settingOfAnotherTypeIsIgnoredWithAWarning();
     void noProgressWhenStandardErrorIsNoTerminal();
     void agreementComparesTheScorersFiles();
     void agreementExitStatus_data();
@@ -104,21 +105,21 @@ const QByteArray headerOnly = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcod
 
 // Every key the start-up settings pass stores, so that nothing is left to complete.
 const QList<QPair<QString, QVariant>> completeSettings = {
-    {SettingsKeys::sortTrials, true},
-    {SettingsKeys::rowFilterField, QStringLiteral("trialcode")},
-    {SettingsKeys::rowFilterRegExp, QStringLiteral("story*")},
-    {SettingsKeys::codeSyntax, QStringLiteral("=[code]")},
-    {SettingsKeys::words, QStringLiteral("nicht care")},
-    {SettingsKeys::exportCode,
+    {SettingsKeys::sortTrials.key, true},
+    {SettingsKeys::rowFilterField.key, QStringLiteral("trialcode")},
+    {SettingsKeys::rowFilterRegExp.key, QStringLiteral("story*")},
+    {SettingsKeys::codeSyntax.key, QStringLiteral("=[code]")},
+    {SettingsKeys::words.key, QStringLiteral("nicht care")},
+    {SettingsKeys::exportCode.key,
      QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[TRIALCODE]_[TRIALNUM].txt")},
-    {SettingsKeys::legalCodes(0), QStringLiteral("ach aff")},
-    {SettingsKeys::legalCodes(1), QStringLiteral("pow")},
-    {SettingsKeys::legalCodes(2), QString()},
-    {SettingsKeys::legalCodes(3), QString()},
-    {SettingsKeys::legalCodes(4), QString()},
-    {SettingsKeys::legalCodes(5), QString()},
-    {SettingsKeys::legalCodes(6), QString()},
-    {SettingsKeys::legalCodes(7), QString()},
+    {SettingsKeys::legalCodes(0).key, QStringLiteral("ach aff")},
+    {SettingsKeys::legalCodes(1).key, QStringLiteral("pow")},
+    {SettingsKeys::legalCodes(2).key, QString()},
+    {SettingsKeys::legalCodes(3).key, QString()},
+    {SettingsKeys::legalCodes(4).key, QString()},
+    {SettingsKeys::legalCodes(5).key, QString()},
+    {SettingsKeys::legalCodes(6).key, QString()},
+    {SettingsKeys::legalCodes(7).key, QString()},
 };
 
 void applySettings(QSettings &store)
@@ -416,10 +417,10 @@ void TestCli::missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched()
     const QString sparsePath = writeFile(path(QStringLiteral("sparse/settings.ini")), sparse);
     QSettings *reference = appSettings();
     reference->clear();
-    reference->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    reference->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
-    reference->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
-    reference->setValue(SettingsKeys::words, SettingsKeys::Defaults::words);
+    reference->setValue(SettingsKeys::rowFilterField, SettingsKeys::rowFilterField.defaultValue);
+    reference->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::rowFilterRegExp.defaultValue);
+    reference->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
+    reference->setValue(SettingsKeys::words, SettingsKeys::words.defaultValue);
     reference->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach"));
     const QStringList lines = CountTable::countTableLines(
         loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}));
@@ -445,6 +446,25 @@ void TestCli::rowFilterFieldTheDialogDoesNotOfferFindsNoStories()
 
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.out, QByteArray("a.dat: 2 subjects, 0 stories\n"));
+}
+
+void TestCli::settingOfAnotherTypeIsIgnoredWithAWarning()
+{
+    const QString typed =
+        writeFile(path(QStringLiteral("typed/settings.ini")),
+                  "[codes]\nlegalCodes0=ach\n[wordCount]\nwords=@Rect(1 2 3 4)\n");
+    QSettings *reference = appSettings();
+    reference->clear();
+    reference->setValue(SettingsKeys::words, QStringLiteral("nicht"));
+    reference->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach"));
+    const QStringList lines = CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}));
+
+    const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), typed,
+                         QStringLiteral("a.dat")});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, lines.join(QLatin1Char('\n')).toUtf8());
+    QCOMPARE(run.err, QByteArray("ignored setting wordCount/words\n"));
 }
 
 void TestCli::noProgressWhenStandardErrorIsNoTerminal()

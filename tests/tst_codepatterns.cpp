@@ -90,8 +90,9 @@ void TestCodePatterns::codePatterns_data()
     QTest::newRow("placeholder is case-sensitive")
         << QVariant(QStringLiteral("[CODE]=[code]")) << QStringList{QStringLiteral("x")} << true
         << QStringList{QStringLiteral("[CODE]=x")};
-    QTest::newRow("missing syntax reads as empty")
-        << QVariant() << QStringList{QStringLiteral("A1")} << true << QStringList{QString()};
+    QTest::newRow("missing syntax reads as the default")
+        << QVariant() << QStringList{QStringLiteral("A1")} << true
+        << QStringList{QStringLiteral("=A1")};
     QTest::newRow("no codes") << defaultSyntax << QStringList() << true << QStringList();
 }
 

@@ -88,7 +88,7 @@ const QByteArray extraByB = dataFile({line("9", "story1", "=ach1")});
 void useStudyCodes()
 {
     QSettings *settings = appSettings();
-    settings->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    settings->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     settings->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach1 ach2"));
     settings->setValue(SettingsKeys::legalCodes(1), QStringLiteral("aff1"));
     for (int group = 2; group < SettingsKeys::codeGroupCount; ++group)

@@ -205,10 +205,12 @@ void TestExportCommands::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                            SettingsKeys::rowFilterRegExp.defaultValue);
     appSettings()->setValue(SettingsKeys::exportCode, QStringLiteral("[subject]_[trialcode].txt"));
-    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("A1"));
     appSettings()->setValue(SettingsKeys::words, QStringLiteral("boat"));
 

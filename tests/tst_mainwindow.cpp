@@ -20,6 +20,7 @@ class TestMainWindow : public QObject
 private slots:
     void startsEmptyAndNarrow();
     void startupStoresTheDialogSettings();
+    void firstStartLeavesTheSettingsFileItAlwaysLeft();
     void pageKeysAreWindowShortcuts();
     void settingsGoBeforeTheWindow();
 };
@@ -50,13 +51,52 @@ void TestMainWindow::startupStoresTheDialogSettings()
     Session session;
     QCOMPARE(appSettings()->value(SettingsKeys::sortTrials).toBool(), true);
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterField).toString(),
-             SettingsKeys::Defaults::rowFilterField);
+             SettingsKeys::rowFilterField.defaultValue);
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
-             SettingsKeys::Defaults::rowFilterRegExp);
+             SettingsKeys::rowFilterRegExp.defaultValue);
     QCOMPARE(appSettings()->value(SettingsKeys::codeSyntax).toString(),
-             SettingsKeys::Defaults::codeSyntax);
+             SettingsKeys::codeSyntax.defaultValue);
     QVERIFY(appSettings()->contains(SettingsKeys::legalCodes(7)));
     QVERIFY(!appSettings()->contains(SettingsKeys::lastSubject));
+}
+
+// The settings file of a first start, byte for byte as the program has always
+// written it: the scorer edits these keys by hand, and the key set is the same
+// in every install.
+void TestMainWindow::firstStartLeavesTheSettingsFileItAlwaysLeft()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        AppSettings settings(path);
+        MainWindow window;
+        window.show();
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("[codes]\n"
+                                        "codeSyntax=\"=[code]\"\n"
+                                        "legalCodes0=\n"
+                                        "legalCodes1=\n"
+                                        "legalCodes2=\n"
+                                        "legalCodes3=\n"
+                                        "legalCodes4=\n"
+                                        "legalCodes5=\n"
+                                        "legalCodes6=\n"
+                                        "legalCodes7=\n"
+                                        "\n"
+                                        "[export]\n"
+                                        "code=[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt\n"
+                                        "\n"
+                                        "[%General]\n"
+                                        "sortTrials=true\n"
+                                        "\n"
+                                        "[rowFilter]\n"
+                                        "field=trialcode\n"
+                                        "regExp=story*\n"
+                                        "\n"
+                                        "[wordCount]\n"
+                                        "words=nicht\n"));
 }
 
 void TestMainWindow::pageKeysAreWindowShortcuts()

@@ -75,8 +75,10 @@ void TestResponseFiles::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                            SettingsKeys::rowFilterRegExp.defaultValue);
     m_outputPath = m_dir->filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(m_outputPath));
 }
@@ -109,7 +111,7 @@ void TestResponseFiles::fileName_data()
     QTest::addColumn<QString>("response");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("default pattern") << SettingsKeys::Defaults::exportCode << QStringLiteral("x")
+    QTest::newRow("default pattern") << SettingsKeys::exportCode.defaultValue << QStringLiteral("x")
                                      << QStringLiteral("17_3-5-2011_10-22-31_3_story1.txt");
     QTest::newRow("placeholders ignore case")
         << QStringLiteral("[Trialcode]-[TRIALCODE]-[trialcode]-[tRiAlNuM]-[Blockcode].txt")

@@ -105,6 +105,7 @@ private slots:
     void cancelledColourDialogChangesNothing();
     void unknownField_data();
     void unknownField();
+    void valueOfAnotherTypeShowsTheDefault();
 
 private:
     QString settingsPath() const { return dir->filePath(QStringLiteral("settings.ini")); }
@@ -170,7 +171,7 @@ void TestSettings::freshStoreGetsTheDialogKeys()
         QStringLiteral("rowFilter/regExp"),   QStringLiteral("wordCount/words"),
     };
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
-        expectedKeys << SettingsKeys::legalCodes(group);
+        expectedKeys << SettingsKeys::legalCodes(group).key;
     expectedKeys.sort();
     QStringList keys = appSettings()->allKeys();
     keys.sort();
@@ -336,6 +337,28 @@ void TestSettings::unknownField()
     }
     QVERIFY(appSettings()->contains(SettingsKeys::rowFilterField));
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterField).toString(), expectedStored);
+}
+
+void TestSettings::valueOfAnotherTypeShowsTheDefault()
+{
+    settings.reset();
+    {
+        QFile file(settingsPath());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[rowFilter]\nregExp=@Rect(1 2 3 4)\n[codes]\nlegalCodes1=ach, aff\n");
+    }
+    settings = std::make_unique<AppSettings>(settingsPath());
+    QTest::ignoreMessage(QtWarningMsg, "ignored setting rowFilter/regExp");
+    QTest::ignoreMessage(QtWarningMsg, "ignored setting codes/legalCodes1");
+    {
+        Settings dialog;
+        QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("filterRegExp"))->text(),
+                 QStringLiteral("story*"));
+        QCOMPARE(legalCodesEdit(dialog, 1)->text(), QString());
+    }
+    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
+             QStringLiteral("story*"));
+    QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(1)).toString(), QString());
 }
 
 QTEST_MAIN(TestSettings)

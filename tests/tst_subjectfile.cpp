@@ -28,6 +28,9 @@ private slots:
     void anyStoryMatches_data();
     void anyStoryMatches();
     void removeFieldOfScratchRecord();
+    void scoredAndNotes_data();
+    void scoredAndNotes();
+    void noStoriesIsNeverScored();
 
 private:
     std::unique_ptr<DefaultFilterSettings> m_settings;
@@ -289,6 +292,52 @@ void TestSubjectFile::removeFieldOfScratchRecord()
     QCOMPARE(record.rows, (QList<QStringList>{dataRow("story1"), dataRow("practice")}));
     record.removeField(QStringLiteral("scored"));
     QCOMPARE(record.header, requiredHeader);
+}
+
+void TestSubjectFile::scoredAndNotes_data()
+{
+    QTest::addColumn<QStringList>("scored");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<bool>("isScored");
+    QTest::addColumn<QList<bool>>("hasNote");
+
+    // Rows: a practice trial, then two stories.
+    QTest::newRow("nothing marked")
+        << QStringList{"", "", ""} << QStringList{"", "", ""} << false << QList<bool>{false, false};
+    QTest::newRow("first story scored")
+        << QStringList{"", "true", ""} << QStringList{"x", "", "why?"} << true
+        << QList<bool>{false, true};
+    QTest::newRow("only the first story counts")
+        << QStringList{"true", "", "true"} << QStringList{"", " ", ""} << false
+        << QList<bool>{true, false};
+    QTest::newRow("other letter case") << QStringList{"", "True", ""} << QStringList{"", "", ""}
+                                       << false << QList<bool>{false, false};
+}
+
+void TestSubjectFile::scoredAndNotes()
+{
+    QFETCH(QStringList, scored);
+    QFETCH(QStringList, notes);
+    QFETCH(bool, isScored);
+    QFETCH(QList<bool>, hasNote);
+
+    SubjectFile record =
+        recordOf({"practice", "story1", "story2"}, requiredHeader + QStringList{"scored", "note"});
+    for (int row = 0; row < 3; ++row) {
+        record.rows[row][8] = scored.at(row);
+        record.rows[row][9] = notes.at(row);
+    }
+    QCOMPARE(record.isScored(), isScored);
+    QCOMPARE(QList<bool>({record.hasNote(0), record.hasNote(1)}), hasNote);
+    QCOMPARE(record.hasAnyNote(), hasNote.contains(true));
+}
+
+void TestSubjectFile::noStoriesIsNeverScored()
+{
+    SubjectFile record = recordOf({"practice"}, requiredHeader + QStringList{"scored"});
+    record.rows[0][8] = QStringLiteral("true");
+    QVERIFY(!record.isScored());
+    QVERIFY(!record.hasAnyNote());
 }
 
 QTEST_GUILESS_MAIN(TestSubjectFile)

@@ -24,7 +24,7 @@ bool ToolSettings::open(const QString &filePath, QString &error)
         error = QStringLiteral("%1 is not a settings file").arg(source);
         return false;
     }
-    completeAsTheWindowDoes();
+    dropFieldTheDialogDoesNotOffer();
     return true;
 }
 
@@ -56,27 +56,10 @@ bool ToolSettings::copySettingsFile(const QString &source, const QString &target
     return true;
 }
 
-// What building and destroying the settings dialog leaves in the store: every
-// dialog key read with the dialog's default and stored back. A row-filter field
-// that is not a required field is no choice of the dialog and becomes empty.
-void ToolSettings::completeAsTheWindowDoes()
+// The window's settings dialog offers the required fields alone and stores any
+// other row-filter field as none, so the tool reads such a field as none too.
+void ToolSettings::dropFieldTheDialogDoesNotOffer()
 {
-    namespace Keys = SettingsKeys;
-    namespace Defaults = SettingsKeys::Defaults;
-    QSettings *store = appSettings();
-
-    const QString field = store->value(Keys::rowFilterField, Defaults::rowFilterField).toString();
-    store->setValue(Keys::rowFilterField,
-                    AppConstants::requiredFields.contains(field) ? field : QString());
-    const auto complete = [store](const QString &key, const QString &fallback) {
-        store->setValue(key, store->value(key, fallback).toString());
-    };
-    complete(Keys::rowFilterRegExp, Defaults::rowFilterRegExp);
-    complete(Keys::codeSyntax, Defaults::codeSyntax);
-    complete(Keys::words, Defaults::words);
-    complete(Keys::exportCode, Defaults::exportCode);
-    for (int group = 0; group < Keys::codeGroupCount; ++group)
-        complete(Keys::legalCodes(group), QString());
-    store->setValue(Keys::sortTrials,
-                    store->value(Keys::sortTrials, Defaults::sortTrials).toBool());
+    if (!AppConstants::requiredFields.contains(SettingsKeys::rowFilterField.value()))
+        appSettings()->setValue(SettingsKeys::rowFilterField, QString());
 }

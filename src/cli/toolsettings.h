@@ -8,9 +8,7 @@
 #include <memory>
 
 // The settings store of one run of the tool: a private copy of a settings file,
-// completed as the window's start-up settings pass completes the store, so
-// that every command reads what the window would read. The user's file is
-// only read, never written.
+// read as the window reads it. The user's file is only read, never written.
 class ToolSettings
 {
 public:
@@ -27,7 +25,7 @@ public:
 private:
     static bool copySettingsFile(const QString &source, const QString &target, bool mustExist,
                                  QString &error);
-    static void completeAsTheWindowDoes();
+    static void dropFieldTheDialogDoesNotOffer();
 
     // Declared first so that it outlives the store that writes into it.
     QTemporaryDir m_copyDir;

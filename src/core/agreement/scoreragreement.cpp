@@ -5,6 +5,7 @@
 #include "core/agreement/storypairing.h"
 #include "core/coding/codepatterns.h"
 #include "core/data/subjectfile.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
 #include <QList>
@@ -15,8 +16,6 @@
 namespace {
 
 using Scorer = AgreementReport::Scorer;
-
-const QString responseField = QStringLiteral("response");
 
 struct LegalCode
 {
@@ -84,8 +83,8 @@ public:
 private:
     void addStory(const StoryPairing::SubjectPair &subject, const StoryPairing::StoryPair &story)
     {
-        const QString responseA = subject.a->value(story.storyIndexA, responseField);
-        const QString responseB = subject.b->value(story.storyIndexB, responseField);
+        const QString responseA = subject.a->value(story.storyIndexA, FieldNames::response);
+        const QString responseB = subject.b->value(story.storyIndexB, FieldNames::response);
         for (int k = 0; k < m_codes.size(); ++k) {
             const LegalCode &code = m_codes.at(k);
             const int countA = CodePatterns::countMatchStarts(code.match, responseA);

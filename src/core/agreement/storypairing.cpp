@@ -2,6 +2,7 @@
 
 #include "core/agreement/scoringset.h"
 #include "core/data/subjectfile.h"
+#include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
 #include <QMap>
@@ -14,8 +15,6 @@ namespace {
 using Scorer = AgreementReport::Scorer;
 using StoryPlace = AgreementReport::StoryPlace;
 using Unmatched = AgreementReport::Unmatched;
-
-const QString trialcodeField = QStringLiteral("trialcode");
 
 // The subject list's order, by subject key; the file name keeps apart two
 // subjects whose id and file name run together into the same key.
@@ -48,7 +47,7 @@ QList<StoryPlace> storyPlaces(const SubjectFile &subject)
     QList<StoryPlace> places;
     const int count = subject.storyCount();
     for (int i = 0; i < count; ++i) {
-        const QString trialcode = subject.value(i, trialcodeField);
+        const QString trialcode = subject.value(i, FieldNames::trialcode);
         places.append({fileName, subject.subjectId, trialcode, seen[trialcode]++});
     }
     return places;

@@ -1,10 +1,7 @@
 #include "core/coding/codepatterns.h"
 
 #include "core/settings/appconstants.h"
-#include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
-
-#include <QSettings>
 
 namespace CodePatterns {
 
@@ -14,23 +11,21 @@ const QString codePlaceholder = QStringLiteral("[code]");
 
 QString codeSyntax()
 {
-    return appSettings()->value(SettingsKeys::codeSyntax).toString();
+    return SettingsKeys::codeSyntax.value();
 }
 
 } // namespace
 
 QStringList legalCodes(int group)
 {
-    return appSettings()
-        ->value(SettingsKeys::legalCodes(group))
-        .toString()
-        .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    return SettingsKeys::legalCodes(group).value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
 QString groupName(int group)
 {
-    const QString name = appSettings()->value(SettingsKeys::groupName(group)).toString().trimmed();
-    return name.isEmpty() ? SettingsKeys::Defaults::groupName(group) : name;
+    const Setting<QString> setting = SettingsKeys::groupName(group);
+    const QString name = setting.value().trimmed();
+    return name.isEmpty() ? setting.defaultValue : name;
 }
 
 QStringList groupPatterns(int group, bool withSyntax)

@@ -1,18 +1,10 @@
 #include "core/coding/storylabels.h"
 
 #include "core/data/subjectfile.h"
-#include "core/settings/appsettings.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
-#include <QSettings>
-
 #include <algorithm>
-
-namespace {
-
-const QString trialcodeField = QStringLiteral("trialcode");
-
-} // namespace
 
 namespace StoryLabels {
 
@@ -22,8 +14,8 @@ QStringList of(const SubjectFile &subject)
     const int stories = subject.storyCount();
     labels.reserve(stories);
     for (int story = 0; story < stories; ++story)
-        labels.append(subject.value(story, trialcodeField));
-    if (appSettings()->value(SettingsKeys::sortTrials, false).toBool())
+        labels.append(subject.value(story, FieldNames::trialcode));
+    if (SettingsKeys::sortTrials.value())
         std::stable_sort(labels.begin(), labels.end());
     return labels;
 }
@@ -34,7 +26,7 @@ int storyAt(const SubjectFile &subject, const QStringList &labels, int row)
         return -1;
     const QString &label = labels.at(row);
     const int occurrence = int(std::count(labels.cbegin(), labels.cbegin() + row, label));
-    return subject.storyIndexOf(trialcodeField, label, occurrence);
+    return subject.storyIndexOf(FieldNames::trialcode, label, occurrence);
 }
 
 } // namespace StoryLabels

@@ -2,15 +2,10 @@
 
 #include "core/data/datafile.h"
 #include "core/data/filesetloader.h"
+#include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
 #include <QSet>
-
-namespace {
-
-const QString subjectField = QStringLiteral("subject");
-
-} // namespace
 
 DatParser::DatParser(const QString &fileName)
     : fileName(fileName)
@@ -63,7 +58,8 @@ void DatParser::addTo(SubjectMap &subjects) const
 {
     const SubjectFile firstRecord(table.at(0), table.at(1), fileName);
     const QString name = QFileInfo(fileName).fileName();
-    const QStringList subjectIds = m_file->groupBySubject(firstRecord.fieldIndex(subjectField));
+    const QStringList subjectIds =
+        m_file->groupBySubject(firstRecord.fieldIndex(FieldNames::subject));
     for (const QString &subjectId : subjectIds) {
         SubjectFile record = firstRecord;
         record.subjectId = subjectId;
@@ -88,7 +84,8 @@ QStringList DatParser::subjectKeys() const
     QString ignored;
     if (!check(ignored))
         return {};
-    const int column = SubjectFile(table.at(0), table.at(1), fileName).fieldIndex(subjectField);
+    const int column =
+        SubjectFile(table.at(0), table.at(1), fileName).fieldIndex(FieldNames::subject);
     const QString name = QFileInfo(fileName).fileName();
     QStringList keys;
     QSet<QString> seen;

@@ -3,20 +3,19 @@
 #include "core/data/datafile.h"
 #include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
-#include "core/settings/appsettings.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
 #include <QDebug>
 #include <QRegExp>
-#include <QSettings>
 
 #include <algorithm>
 
 namespace {
 
 // The fields the subject list's search looks in, in this order.
-const QStringList searchedFields = {QStringLiteral("note"), QStringLiteral("response"),
-                                    QStringLiteral("trialcode"), QStringLiteral("subject")};
+const QStringList searchedFields = {FieldNames::note, FieldNames::response, FieldNames::trialcode,
+                                    FieldNames::subject};
 
 const QString notLoadedReason =
     QStringLiteral("The subject was not loaded from its data file, so nothing was written.");
@@ -26,9 +25,8 @@ class StoryFilter
 {
 public:
     explicit StoryFilter(const SubjectFile &record)
-        : m_column(record.fieldIndex(appSettings()->value(SettingsKeys::rowFilterField).toString()))
-        , m_regExp(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
-                   Qt::CaseSensitive, QRegExp::RegExp)
+        : m_column(record.fieldIndex(SettingsKeys::rowFilterField.value()))
+        , m_regExp(SettingsKeys::rowFilterRegExp.value(), Qt::CaseSensitive, QRegExp::RegExp)
     {}
 
     bool isStory(const QStringList &row) const
@@ -92,7 +90,7 @@ SubjectFile::SubjectFile(const QStringList &fileHeader, const QStringList &first
 {
     QString ignored;
     if (checkRequiredFields(ignored))
-        subjectId = firstRow.value(fieldIndex(QStringLiteral("subject")));
+        subjectId = firstRow.value(fieldIndex(FieldNames::subject));
 }
 
 bool SubjectFile::checkRequiredFields(QString &error) const
@@ -196,6 +194,32 @@ bool SubjectFile::anyStoryMatches(const QString &text) const
     return std::any_of(rows.cbegin(), rows.cend(), [&](const QStringList &row) {
         return filter.isStory(row) && (anyText || holdsSearchText(row, columns, text));
     });
+}
+
+bool SubjectFile::isScored() const
+{
+    return storyCount() > 0 && value(0, FieldNames::scored) == FieldNames::scoredValue;
+}
+
+void SubjectFile::markScored()
+{
+    if (storyCount() > 0)
+        setValue(0, FieldNames::scored, FieldNames::scoredValue);
+}
+
+bool SubjectFile::hasNote(int i) const
+{
+    return !value(i, FieldNames::note).isEmpty();
+}
+
+bool SubjectFile::hasAnyNote() const
+{
+    const int stories = storyCount();
+    for (int i = 0; i < stories; ++i) {
+        if (hasNote(i))
+            return true;
+    }
+    return false;
 }
 
 void SubjectFile::setValue(int i, const QString &field, const QString &value)

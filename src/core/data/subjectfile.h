@@ -28,6 +28,13 @@ public:
     int storyIndexOf(const QString &field, const QString &value, int occurrence) const;
     QString value(int i, const QString &field) const;
     bool matches(int i, const QString &text) const;
+
+    // Whether the subject is marked as scored: its first story says so.
+    bool isScored() const;
+    // Marks a subject with stories as scored and saves it.
+    void markScored();
+    bool hasNote(int i) const;
+    bool hasAnyNote() const;
     // Whether matches() holds for any story, in one walk over the rows.
     bool anyStoryMatches(const QString &text) const;
 

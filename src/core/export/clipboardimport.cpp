@@ -3,6 +3,7 @@
 #include "core/data/fieldtext.h"
 #include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
+#include "core/settings/fieldnames.h"
 
 #include <QDebug>
 #include <QHash>
@@ -15,10 +16,6 @@ namespace ClipboardImport {
 namespace {
 
 constexpr int shownWarningCount = 10;
-
-const QString trialcodeField = QStringLiteral("trialcode");
-const QString noteField = QStringLiteral("note");
-const QString responseField = QStringLiteral("response");
 
 const QString headerBroken = QStringLiteral("header broken: ");
 const QString subjectNotFound = QStringLiteral(" couldn't be processed. Subject not found");
@@ -109,7 +106,7 @@ QStringList apply(const QString &text, SubjectMap &subjects)
         SubjectFile &subject = found.value();
 
         const int occurrence = blocksMet[qMakePair(subjectKey, trialcode)]++;
-        const int story = subject.storyIndexOf(trialcodeField, trialcode, occurrence);
+        const int story = subject.storyIndexOf(FieldNames::trialcode, trialcode, occurrence);
         if (story < 0) {
             warnings << storyNotFound + header;
             ++i;
@@ -121,7 +118,7 @@ QStringList apply(const QString &text, SubjectMap &subjects)
         if (next < lines.size() && isNoteLine(lines.at(next))) {
             // Only the leading marker goes: the note's own text is kept whole.
             const QString note = lines.at(next).mid(AppConstants::noteMarker.size());
-            subject.setValue(story, noteField, FieldText::singleLine(note));
+            subject.setValue(story, FieldNames::note, FieldText::singleLine(note));
             ++next;
         }
 
@@ -131,7 +128,7 @@ QStringList apply(const QString &text, SubjectMap &subjects)
         if (response.trimmed().isEmpty())
             warnings << responseEmpty + header;
         else
-            subject.setValue(story, responseField, FieldText::singleLine(response));
+            subject.setValue(story, FieldNames::response, FieldText::singleLine(response));
 
         i = next;
     }

@@ -2,6 +2,7 @@
 
 #include "core/data/subjectfile.h"
 #include "core/settings/appconstants.h"
+#include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
 
@@ -10,10 +11,10 @@ namespace ClipboardText {
 void appendSubjectBlocks(QString &text, const SubjectFile &subject)
 {
     const QString fileName = QFileInfo(subject.filePath).fileName();
-    const int trialcodeColumn = subject.fieldIndex(QStringLiteral("trialcode"));
-    const int subjectColumn = subject.fieldIndex(QStringLiteral("subject"));
-    const int noteColumn = subject.fieldIndex(QStringLiteral("note"));
-    const int responseColumn = subject.fieldIndex(QStringLiteral("response"));
+    const int trialcodeColumn = subject.fieldIndex(FieldNames::trialcode);
+    const int subjectColumn = subject.fieldIndex(FieldNames::subject);
+    const int noteColumn = subject.fieldIndex(FieldNames::note);
+    const int responseColumn = subject.fieldIndex(FieldNames::response);
 
     const int storyCount = subject.storyCount();
     for (int i = 0; i < storyCount; ++i) {

@@ -2,7 +2,7 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/data/subjectfile.h"
-#include "core/settings/appsettings.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
 #include <QFileInfo>
@@ -10,15 +10,11 @@
 #include <QRegExp>
 #include <QSaveFile>
 #include <QSet>
-#include <QSettings>
 
 namespace CountTable {
 
 namespace {
 
-const QString trialcodeField = QStringLiteral("trialcode");
-const QString blocknumField = QStringLiteral("blocknum");
-const QString responseField = QStringLiteral("response");
 const QString separator = QStringLiteral("_");
 const QString wordCountName = QStringLiteral("wc");
 
@@ -60,9 +56,9 @@ QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
     QList<SubjectStories> result;
     result.reserve(subjects.size());
     for (const SubjectFile *subject : subjects) {
-        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
-        const int blocknumColumn = subject->fieldIndex(blocknumField);
-        const int responseColumn = subject->fieldIndex(responseField);
+        const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
+        const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
+        const int responseColumn = subject->fieldIndex(FieldNames::response);
         SubjectStories stories{subject, {}};
         const int storyCount = subject->storyCount();
         for (int i = 0; i < storyCount; ++i) {
@@ -85,9 +81,9 @@ QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
 QStringList columnNames(const QStringList &trialcodes, const QList<Counter> &words,
                         const QList<Counter> &codes)
 {
-    QStringList names = {QStringLiteral("filename"), QStringLiteral("subject")};
+    QStringList names = {QStringLiteral("filename"), FieldNames::subject};
     for (const QString &trialcode : trialcodes)
-        names << trialcode + separator + blocknumField;
+        names << trialcode + separator + FieldNames::blocknum;
     for (const QString &trialcode : trialcodes) {
         const QString wordCount = trialcode + separator + wordCountName;
         names << wordCount;
@@ -128,10 +124,8 @@ QStringList subjectCells(const SubjectStories &stories, const QStringList &trial
 
 QStringList countTableLines(const QList<const SubjectFile *> &subjects)
 {
-    const QStringList wordList = appSettings()
-                                     ->value(SettingsKeys::words, QString())
-                                     .toString()
-                                     .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList wordList =
+        SettingsKeys::words.value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
     const QList<Counter> words = counters(wordList, wordList);
     const QList<Counter> codes =
         counters(CodePatterns::codePatterns(false), CodePatterns::codePatterns(true));

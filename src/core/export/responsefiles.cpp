@@ -3,13 +3,12 @@
 #include "core/data/datafile.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/appconstants.h"
-#include "core/settings/appsettings.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QSaveFile>
-#include <QSettings>
 
 namespace ResponseFiles {
 
@@ -48,7 +47,7 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 QString exportFileName(const SubjectFile &subject, int i)
 {
-    QString name = appSettings()->value(SettingsKeys::exportCode, QString()).toString();
+    QString name = SettingsKeys::exportCode.value();
     for (const QString &field : AppConstants::requiredFields) {
         name.replace(QLatin1Char('[') + field + QLatin1Char(']'), subject.value(i, field),
                      Qt::CaseInsensitive);
@@ -72,8 +71,8 @@ QStringList exportResponseFiles(const SubjectFile &subject, const QDir &director
             continue;
         }
         QString encodingFailure;
-        const QByteArray content = encodedResponse(
-            subject, subject.value(i, QStringLiteral("response")), &encodingFailure);
+        const QByteArray content =
+            encodedResponse(subject, subject.value(i, FieldNames::response), &encodingFailure);
         if (!encodingFailure.isEmpty() || !writeFile(path, content))
             failures << path;
     }

@@ -1,12 +1,13 @@
 #include "core/settings/appconstants.h"
 
+#include "core/settings/fieldnames.h"
+
 const QString AppConstants::defaultCodeColor = QStringLiteral("#6f6f6f");
 const QString AppConstants::responseMarker = QStringLiteral("#response: ");
 const QString AppConstants::noteMarker = QStringLiteral("#note: ");
 const QStringList AppConstants::requiredFields = {
-    QStringLiteral("date"),      QStringLiteral("time"),     QStringLiteral("subject"),
-    QStringLiteral("blocknum"),  QStringLiteral("trialnum"), QStringLiteral("blockcode"),
-    QStringLiteral("trialcode"), QStringLiteral("response"),
+    FieldNames::date,     FieldNames::time,      FieldNames::subject,   FieldNames::blocknum,
+    FieldNames::trialnum, FieldNames::blockcode, FieldNames::trialcode, FieldNames::response,
 };
 const QRegExp AppConstants::wordPattern(QStringLiteral("\\b(\\S+)\\b"), Qt::CaseSensitive,
                                         QRegExp::RegExp);

@@ -1,6 +1,7 @@
 #include "core/settings/appsettings.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
@@ -8,7 +9,7 @@
 
 namespace {
 
-QSettings *current = nullptr;
+AppSettings *current = nullptr;
 
 // Qt's INI writer stores the group "general" as the section [%General] and
 // reads it back as "General/...". Move such keys back under "general/" so the
@@ -38,18 +39,43 @@ bool isPortableInstall()
 #endif
 }
 
+bool isNumber(int typeId)
+{
+    return typeId == QMetaType::Int || typeId == QMetaType::UInt || typeId == QMetaType::LongLong ||
+           typeId == QMetaType::ULongLong || typeId == QMetaType::Double;
+}
+
+// An INI file keeps every plain value as text, so text is read as whatever
+// plain type is asked for; a rectangle, a list or bytes are no such value.
+bool holdsTypeOf(const QVariant &stored, const QVariant &wanted)
+{
+    const int storedType = stored.metaType().id();
+    const int wantedType = wanted.metaType().id();
+    if (storedType == wantedType)
+        return true;
+    if (storedType == QMetaType::QString) {
+        bool readable = wantedType == QMetaType::Bool;
+        if (isNumber(wantedType))
+            stored.toString().toDouble(&readable);
+        return readable;
+    }
+    if (wantedType == QMetaType::QString || wantedType == QMetaType::Bool)
+        return storedType == QMetaType::Bool || isNumber(storedType);
+    return isNumber(wantedType) && isNumber(storedType);
+}
+
 } // namespace
 
 AppSettings::AppSettings(const QString &filePath)
     : m_store(std::make_unique<QSettings>(filePath, QSettings::IniFormat))
 {
     restoreGeneralGroup(*m_store);
-    current = m_store.get();
+    current = this;
 }
 
 AppSettings::~AppSettings()
 {
-    if (current == m_store.get())
+    if (current == this)
         current = nullptr;
     m_store->sync();
 }
@@ -66,8 +92,26 @@ QString AppSettings::defaultFilePath()
     return configDir + QLatin1Char('/') + fileName;
 }
 
+QVariant AppSettings::storedValue(const QString &key, const QVariant &defaultValue)
+{
+    const QVariant stored = appSettings()->value(key);
+    if (!stored.isValid() && !appSettings()->contains(key))
+        return defaultValue;
+    if (holdsTypeOf(stored, defaultValue)) {
+        QVariant converted = stored;
+        converted.convert(defaultValue.metaType());
+        return converted;
+    }
+    const QMutexLocker locker(&current->m_ignoredMutex);
+    if (!current->m_ignoredKeys.contains(key)) {
+        current->m_ignoredKeys.insert(key);
+        qWarning().noquote() << "ignored setting" << key;
+    }
+    return defaultValue;
+}
+
 QSettings *appSettings()
 {
     Q_ASSERT_X(current, "appSettings", "no AppSettings object is alive");
-    return current;
+    return current->store();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMutex>
+#include <QSet>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -25,8 +28,16 @@ public:
 
     QSettings *store() const { return m_store.get(); }
 
+    // The value stored under key in the living store when it has the type of
+    // defaultValue (or is text that reads as that type), else defaultValue. A
+    // stored value of another type is reported once per store as "ignored
+    // setting KEY".
+    static QVariant storedValue(const QString &key, const QVariant &defaultValue);
+
 private:
     std::unique_ptr<QSettings> m_store;
+    QMutex m_ignoredMutex;
+    QSet<QString> m_ignoredKeys;
 };
 
 // The store of the living AppSettings object.

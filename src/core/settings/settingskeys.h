@@ -1,45 +1,42 @@
 #pragma once
 
+#include "core/settings/appconstants.h"
+#include "core/settings/fieldnames.h"
+#include "core/settings/setting.h"
+
 #include <QString>
 
-// Every settings key of the program, with the defaults the settings dialog gives.
-// Readers outside the dialog fall back to empty text (false for sortTrials).
+// Every setting of the program: its key, its default and, through the
+// default, its type. One line per setting; a setting that exists once per code
+// group is a function of the group.
 namespace SettingsKeys {
 
-inline const QString sortTrials = QStringLiteral("general/sortTrials");
-inline const QString rowFilterField = QStringLiteral("rowFilter/field");
-inline const QString rowFilterRegExp = QStringLiteral("rowFilter/regExp");
-inline const QString codeSyntax = QStringLiteral("codes/codeSyntax");
-inline const QString words = QStringLiteral("wordCount/words");
-inline const QString exportCode = QStringLiteral("export/code");
-inline const QString lastSubject = QStringLiteral("state/lastSubject");
+inline const Setting<bool> sortTrials{QStringLiteral("general/sortTrials"), true};
+inline const Setting<QString> rowFilterField{QStringLiteral("rowFilter/field"),
+                                             FieldNames::trialcode};
+inline const Setting<QString> rowFilterRegExp{QStringLiteral("rowFilter/regExp"),
+                                              QStringLiteral("story*")};
+inline const Setting<QString> codeSyntax{QStringLiteral("codes/codeSyntax"),
+                                         QStringLiteral("=[code]")};
+inline const Setting<QString> words{QStringLiteral("wordCount/words"), QStringLiteral("nicht")};
+inline const Setting<QString> exportCode{
+    QStringLiteral("export/code"),
+    QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt")};
+inline const Setting<QString> lastSubject{QStringLiteral("state/lastSubject"), QString()};
 
 constexpr int codeGroupCount = 8;
-inline QString legalCodes(int group)
+inline Setting<QString> legalCodes(int group)
 {
-    return QStringLiteral("codes/legalCodes%1").arg(group);
+    return {QStringLiteral("codes/legalCodes%1").arg(group), QString()};
 }
-inline QString codeColor(int group)
+inline Setting<QString> codeColor(int group)
 {
-    return QStringLiteral("codes/codeColor%1").arg(group);
+    return {QStringLiteral("codes/codeColor%1").arg(group), AppConstants::defaultCodeColor};
 }
-inline QString groupName(int group)
+inline Setting<QString> groupName(int group)
 {
-    return QStringLiteral("codes/groupName%1").arg(group);
+    return {QStringLiteral("codes/groupName%1").arg(group),
+            QStringLiteral("Group %1").arg(group + 1)};
 }
-
-namespace Defaults {
-constexpr bool sortTrials = true;
-inline const QString rowFilterField = QStringLiteral("trialcode");
-inline const QString rowFilterRegExp = QStringLiteral("story*");
-inline const QString codeSyntax = QStringLiteral("=[code]");
-inline const QString words = QStringLiteral("nicht");
-inline const QString exportCode =
-    QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt");
-inline QString groupName(int group)
-{
-    return QStringLiteral("Group %1").arg(group + 1);
-}
-} // namespace Defaults
 
 } // namespace SettingsKeys

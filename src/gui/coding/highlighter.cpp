@@ -1,13 +1,10 @@
 #include "gui/coding/highlighter.h"
 
 #include "core/coding/codepatterns.h"
-#include "core/settings/appconstants.h"
-#include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 
 #include <QColor>
 #include <QRegExp>
-#include <QSettings>
 #include <QTextEdit>
 
 Highlighter::Highlighter(QTextEdit *editor)
@@ -18,11 +15,7 @@ void Highlighter::highlightBlock(const QString &text)
 {
     QTextCharFormat codeFormat;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        const QString colorName =
-            appSettings()
-                ->value(SettingsKeys::codeColor(group), AppConstants::defaultCodeColor)
-                .toString();
-        codeFormat.setForeground(QColor(colorName));
+        codeFormat.setForeground(QColor(SettingsKeys::codeColor(group).value()));
         const QStringList patterns = CodePatterns::groupPatterns(group, true);
         if (!patterns.isEmpty())
             formatMatches(text, CodePatterns::codeMatch(patterns), codeFormat);

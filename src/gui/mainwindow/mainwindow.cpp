@@ -6,6 +6,7 @@
 #include "core/data/subjectfile.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 #include "gui/agreement/comparescorersdialog.h"
 #include "gui/coding/highlighter.h"
@@ -31,32 +32,17 @@
 
 namespace {
 
-const QString responseField = QStringLiteral("response");
-const QString noteField = QStringLiteral("note");
-const QString scoredField = QStringLiteral("scored");
-const QString scoredValue = QStringLiteral("true");
-
 // Narrower than the layout allows: the window shrinks as far as it can.
 constexpr int narrowestWidth = 300;
 
 // A story row past every list's end, standing for the last story of a subject.
 constexpr int lastStoryRow = std::numeric_limits<int>::max();
 
-bool isScored(const SubjectFile &subject)
-{
-    return subject.storyCount() > 0 && subject.value(0, scoredField) == scoredValue;
-}
-
-bool hasNote(const SubjectFile &subject, int story)
-{
-    return !subject.value(story, noteField).isEmpty();
-}
-
 // A note of blanks only shows the note icon but is passed over by the note search.
 bool hasNoteToVisit(const SubjectFile &subject, const QStringList &labels, int row)
 {
     const int story = StoryLabels::storyAt(subject, labels, row);
-    return story >= 0 && !subject.value(story, noteField).trimmed().isEmpty();
+    return story >= 0 && !subject.value(story, FieldNames::note).trimmed().isEmpty();
 }
 
 // The same picture for the selected item: the style's selected tint turns the
@@ -104,8 +90,8 @@ MainWindow::MainWindow(QWidget *parent)
     ui->statusBar->addWidget(new SaveStatusLabel(ui->statusBar), 1);
 
     {
-        // Building and destroying the dialog stores every setting it edits, so
-        // that every other reader finds them in the store.
+        // Building and destroying the dialog stores every setting it edits:
+        // the settings file of a first start lists them for editing by hand.
         const Settings startupPass;
     }
 }
@@ -181,10 +167,10 @@ void MainWindow::on_dataView_dataChangedSignal()
 // is scored already.
 void MainWindow::leaveSubject()
 {
-    if (currentSubject->storyCount() == 0 || isScored(*currentSubject))
+    if (currentSubject->storyCount() == 0 || currentSubject->isScored())
         return;
-    if (askToMarkScored(*currentSubject) && currentSubject && currentSubject->storyCount() > 0)
-        currentSubject->setValue(0, scoredField, scoredValue);
+    if (askToMarkScored(*currentSubject) && currentSubject)
+        currentSubject->markScored();
 }
 
 bool MainWindow::askToMarkScored(const SubjectFile &subject)
@@ -240,17 +226,17 @@ void MainWindow::showStory(const QListWidgetItem *item)
         qDebug() << "story not found.. " << item->text();
         return;
     }
-    const QString note = currentSubject->value(story, noteField);
+    const QString note = currentSubject->value(story, FieldNames::note);
     {
         // Showing is no edit. The editors' rendering of a text is not always
         // byte for byte the stored one, so their change handlers stay out.
         const QSignalBlocker responseBlocker(ui->responseEdit);
         const QSignalBlocker noteBlocker(ui->noteEdit);
-        ui->responseEdit->setPlainText(currentSubject->value(story, responseField));
+        ui->responseEdit->setPlainText(currentSubject->value(story, FieldNames::response));
         ui->noteEdit->setPlainText(note);
     }
     // Storing the story as it stands gives a file without a note column one.
-    currentSubject->setValue(story, noteField, note);
+    currentSubject->setValue(story, FieldNames::note, note);
     updateStoryInfo();
 }
 
@@ -288,7 +274,7 @@ void MainWindow::on_responseEdit_textChanged()
 {
     if (!currentSubject)
         return;
-    writeBack(ui->responseEdit, responseField);
+    writeBack(ui->responseEdit, FieldNames::response);
     updateStoryInfo();
 }
 
@@ -296,7 +282,7 @@ void MainWindow::on_noteEdit_textChanged()
 {
     if (!currentSubject || ui->listWidget->selectedItems().isEmpty())
         return;
-    writeBack(ui->noteEdit, noteField);
+    writeBack(ui->noteEdit, FieldNames::note);
     // Subject rows show whether any of their stories has a note.
     ui->dataView->viewport()->update();
     updateStoryInfo();
@@ -324,7 +310,7 @@ void MainWindow::updateStoryIcons()
     for (int row = 0; row < labels.size(); ++row) {
         const int story = StoryLabels::storyAt(*currentSubject, labels, row);
         if (story >= 0)
-            ui->listWidget->item(row)->setIcon(storyIcon(hasNote(*currentSubject, story)));
+            ui->listWidget->item(row)->setIcon(storyIcon(currentSubject->hasNote(story)));
     }
 }
 

@@ -14,11 +14,6 @@ namespace {
 
 const QString legalCodesEditName = QStringLiteral("legalCodes%1");
 
-QColor defaultCodeColor()
-{
-    return QColor(AppConstants::defaultCodeColor);
-}
-
 } // namespace
 
 Settings::Settings(QWidget *parent)
@@ -26,23 +21,15 @@ Settings::Settings(QWidget *parent)
     , ui(std::make_unique<Ui::Settings>())
 {
     ui->setupUi(this);
-    QSettings *store = appSettings();
 
     ui->filterRow->addItems(AppConstants::requiredFields);
     ui->filterRow->setCurrentIndex(ui->filterRow->findText(
-        store->value(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField)
-            .toString(),
-        Qt::MatchExactly | Qt::MatchCaseSensitive));
+        SettingsKeys::rowFilterField.value(), Qt::MatchExactly | Qt::MatchCaseSensitive));
 
-    ui->filterRegExp->setText(
-        store->value(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp)
-            .toString());
-    ui->codeSyntaxRegExp->setText(
-        store->value(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax).toString());
-    ui->wordCountEdit->setText(
-        store->value(SettingsKeys::words, SettingsKeys::Defaults::words).toString());
-    ui->exportCodeEdit->setText(
-        store->value(SettingsKeys::exportCode, SettingsKeys::Defaults::exportCode).toString());
+    ui->filterRegExp->setText(SettingsKeys::rowFilterRegExp.value());
+    ui->codeSyntaxRegExp->setText(SettingsKeys::codeSyntax.value());
+    ui->wordCountEdit->setText(SettingsKeys::words.value());
+    ui->exportCodeEdit->setText(SettingsKeys::exportCode.value());
 
     ui->labelExportCodes->setText(QStringLiteral("<b>[") +
                                   AppConstants::requiredFields.join(QStringLiteral("], [")) +
@@ -53,8 +40,7 @@ Settings::Settings(QWidget *parent)
     for (int group = 0; group < groupCount(); ++group)
         applyCodeColor(group, storedCodeColor(group));
 
-    ui->checkSortTrials_2->setChecked(
-        store->value(SettingsKeys::sortTrials, SettingsKeys::Defaults::sortTrials).toBool());
+    ui->checkSortTrials_2->setChecked(SettingsKeys::sortTrials.value());
 }
 
 Settings::~Settings()
@@ -76,14 +62,12 @@ QLineEdit *Settings::legalCodesEdit(int group) const
 
 QString Settings::storedLegalCodes(int group) const
 {
-    return appSettings()->value(SettingsKeys::legalCodes(group)).toString();
+    return SettingsKeys::legalCodes(group).value();
 }
 
 QColor Settings::storedCodeColor(int group) const
 {
-    return QColor(appSettings()
-                      ->value(SettingsKeys::codeColor(group), AppConstants::defaultCodeColor)
-                      .toString());
+    return QColor(SettingsKeys::codeColor(group).value());
 }
 
 void Settings::applyLegalCodes(int group, const QString &codes)
@@ -97,9 +81,9 @@ void Settings::applyLegalCodes(int group, const QString &codes)
 // than the default one.
 void Settings::applyCodeColor(int group, const QColor &color)
 {
-    const QString key = SettingsKeys::codeColor(group);
-    if (color != defaultCodeColor() || appSettings()->contains(key))
-        appSettings()->setValue(key, color.name());
+    const Setting<QString> setting = SettingsKeys::codeColor(group);
+    if (color != QColor(setting.defaultValue) || appSettings()->contains(setting))
+        appSettings()->setValue(setting, color.name());
 
     QLineEdit *edit = legalCodesEdit(group);
     QPalette palette = edit->palette();

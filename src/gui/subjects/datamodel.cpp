@@ -5,29 +5,6 @@
 #include <iterator>
 #include <utility>
 
-namespace {
-
-const QString scoredField = QStringLiteral("scored");
-const QString noteField = QStringLiteral("note");
-const QString scoredValue = QStringLiteral("true");
-
-bool hasNotes(const SubjectFile &subject)
-{
-    const int stories = subject.storyCount();
-    for (int i = 0; i < stories; ++i) {
-        if (!subject.value(i, noteField).isEmpty())
-            return true;
-    }
-    return false;
-}
-
-bool isScored(const SubjectFile &subject)
-{
-    return subject.storyCount() > 0 && subject.value(0, scoredField) == scoredValue;
-}
-
-} // namespace
-
 DataModel::DataModel(QObject *parent)
     : QAbstractTableModel(parent)
     , m_subjectIcon(QStringLiteral(":/new/Icons/person.png"))
@@ -74,9 +51,9 @@ QVariant DataModel::subjectData(const SubjectFile &subject, int role) const
     case FilePathRole:
         return subject.filePath;
     case ScoredRole:
-        return isScored(subject) ? 1 : 0;
+        return subject.isScored() ? 1 : 0;
     case HasNotesRole:
-        return hasNotes(subject);
+        return subject.hasAnyNote();
     case StoryCountRole:
         return subject.storyCount();
     case WritableRole:

@@ -3,6 +3,7 @@
 #include "core/data/datparser.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataviewdelegate.h"
@@ -25,8 +26,6 @@ constexpr int shortListLength = 15;
 constexpr int longListLength = 20;
 const QString entryMarker = QStringLiteral("   -> ");
 const QString reasonIndent(10, QLatin1Char(' '));
-const QString scoredField = QStringLiteral("scored");
-const QString noteField = QStringLiteral("note");
 
 // Long file lists are cut so that their box still fits on the screen. ".."
 // always stands for entries that were left out.
@@ -173,16 +172,15 @@ void DataView::perform(MenuAction action)
         break;
     case SetScored:
         for (const auto &[index, subject] : selectedSubjects()) {
-            if (subject->storyCount() > 0)
-                subject->setValue(0, scoredField, QStringLiteral("true"));
+            subject->markScored();
             update(index);
         }
         break;
     case SetUnscored:
         // Written at once, so that the subject is not scored again at the next start.
         for (const auto &[index, subject] : selectedSubjects()) {
-            if (subject->fieldIndex(scoredField) != -1) {
-                subject->removeField(scoredField);
+            if (subject->fieldIndex(FieldNames::scored) != -1) {
+                subject->removeField(FieldNames::scored);
                 subject->save();
             }
             update(index);
@@ -193,8 +191,8 @@ void DataView::perform(MenuAction action)
                         "files?")))
             return;
         for (const auto &[index, subject] : selectedSubjects()) {
-            if (subject->fieldIndex(noteField) != -1) {
-                subject->removeField(noteField);
+            if (subject->fieldIndex(FieldNames::note) != -1) {
+                subject->removeField(FieldNames::note);
                 subject->save();
             }
             update(index);
@@ -366,7 +364,7 @@ void DataView::reportOutcomes(const QList<FileSetLoader::Outcome> &outcomes)
 
 void DataView::reselectLastSubject()
 {
-    const QString lastSubject = appSettings()->value(SettingsKeys::lastSubject).toString();
+    const QString lastSubject = SettingsKeys::lastSubject.value();
     int row = 0;
     for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
         if (subject.filePath == lastSubject) {
