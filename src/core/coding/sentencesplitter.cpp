@@ -2,6 +2,8 @@
 
 #include "core/coding/codepatterns.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isEndMark(QChar c)
@@ -71,4 +73,12 @@ QList<SentenceSpan> SentenceSplitter::split(const QString &text) const
     if (hasText(text, start, size))
         sentences.append({start, size});
     return sentences;
+}
+
+int SentenceSplitter::indexAt(const QList<SentenceSpan> &sentences, int position)
+{
+    const auto after =
+        std::upper_bound(sentences.cbegin(), sentences.cend(), position,
+                         [](int value, const SentenceSpan &span) { return value < span.start; });
+    return std::max(0, int(after - sentences.cbegin()) - 1);
 }

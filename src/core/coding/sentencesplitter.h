@@ -31,6 +31,10 @@ public:
 
     QList<SentenceSpan> split(const QString &text) const;
 
+    // The index of the sentence of split() that holds position: the last one
+    // starting at or before it, since the sentences follow each other without gaps.
+    static int indexAt(const QList<SentenceSpan> &sentences, int position);
+
 private:
     int codeLengthAt(const QString &text, int position) const;
 

@@ -23,6 +23,8 @@ inline const Setting<QString> exportCode{
     QStringLiteral("export/code"),
     QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt")};
 inline const Setting<QString> lastSubject{QStringLiteral("state/lastSubject"), QString()};
+inline const Setting<QString> sentenceRule{QStringLiteral("codes/sentenceRule"),
+                                           QStringLiteral("oncePerSentence")};
 
 constexpr int codeGroupCount = 8;
 inline Setting<QString> legalCodes(int group)

@@ -1,0 +1,68 @@
+#include "core/coding/codechecker.h"
+
+namespace {
+
+QStringList patternsOf(const CodeScheme &scheme)
+{
+    QStringList patterns;
+    for (const LegalCode &code : scheme.codes())
+        patterns.append(code.pattern);
+    return patterns;
+}
+
+} // namespace
+
+CodeChecker::CodeChecker(const CodeScheme &scheme, SentenceRule rule)
+    : m_scheme(scheme)
+    , m_rule(rule)
+    , m_splitter(patternsOf(scheme))
+{}
+
+QList<CodeFinding> CodeChecker::check(const QString &text) const
+{
+    QList<CodeFinding> findings;
+    const QList<CodeScheme::Occurrence> occurrences = m_scheme.occurrences(text);
+    if (occurrences.isEmpty())
+        return findings;
+    const QList<SentenceSpan> sentences = m_splitter.split(text);
+
+    // The legal code before the current one: the rules only look at the one
+    // before, since a code of another group between clears them.
+    int previousGroup = -1;
+    int previousSentence = -1;
+    for (const CodeScheme::Occurrence &occurrence : occurrences) {
+        const int sentence = SentenceSplitter::indexAt(sentences, occurrence.position);
+        CodeFinding finding{CodeFinding::Kind::UnknownCode, occurrence.position, occurrence.length,
+                            sentence + 1, text.mid(occurrence.position, occurrence.length)};
+        if (occurrence.code < 0) {
+            findings.append(finding);
+            continue;
+        }
+        const int group = m_scheme.codes().at(occurrence.code).group;
+        if (group == previousGroup && m_rule != SentenceRule::None) {
+            if (sentence == previousSentence) {
+                finding.kind = CodeFinding::Kind::RepeatedInSentence;
+                findings.append(finding);
+            } else if (sentence == previousSentence + 1 && m_rule == SentenceRule::SecondSentence) {
+                finding.kind = CodeFinding::Kind::ConsecutiveSentences;
+                findings.append(finding);
+            }
+        }
+        previousGroup = group;
+        previousSentence = sentence;
+    }
+    return findings;
+}
+
+QString CodeChecker::kindName(CodeFinding::Kind kind)
+{
+    switch (kind) {
+    case CodeFinding::Kind::UnknownCode:
+        return QStringLiteral("unknown-code");
+    case CodeFinding::Kind::RepeatedInSentence:
+        return QStringLiteral("repeated-in-sentence");
+    case CodeFinding::Kind::ConsecutiveSentences:
+        return QStringLiteral("consecutive-sentences");
+    }
+    return {};
+}

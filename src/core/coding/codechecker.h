@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/coding/codefinding.h"
+#include "core/coding/codescheme.h"
+#include "core/coding/sentencerule.h"
+#include "core/coding/sentencesplitter.h"
+
+#include <QList>
+
+// Checks the codes of a response: unknown codes, and the codes that break the
+// scoring rule, each with its sentence. What the window marks and lists is
+// what the command line prints.
+class CodeChecker
+{
+public:
+    CodeChecker(const CodeScheme &scheme, SentenceRule rule);
+
+    // In text order; nothing when the scheme is not usable.
+    QList<CodeFinding> check(const QString &text) const;
+
+    // The name of a kind on the command line ("unknown-code", ...).
+    static QString kindName(CodeFinding::Kind kind);
+
+private:
+    CodeScheme m_scheme;
+    SentenceRule m_rule;
+    SentenceSplitter m_splitter;
+};
