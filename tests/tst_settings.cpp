@@ -1,3 +1,4 @@
+#include "core/coding/codepatterns.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -106,6 +107,9 @@ private slots:
     void unknownField_data();
     void unknownField();
     void valueOfAnotherTypeShowsTheDefault();
+    void groupNamesAreStoredAsTyped();
+    void colourButtonsShowTheirColour();
+    void scoringRuleIsStoredWhenChosen();
 
 private:
     QString settingsPath() const { return dir->filePath(QStringLiteral("settings.ini")); }
@@ -359,6 +363,77 @@ void TestSettings::valueOfAnotherTypeShowsTheDefault()
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
              QStringLiteral("story*"));
     QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(1)).toString(), QString());
+}
+
+void TestSettings::groupNamesAreStoredAsTyped()
+{
+    appSettings()->setValue(SettingsKeys::groupName(2), QStringLiteral("Power"));
+    Settings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
+
+    auto *power = child<QLineEdit>(dialog, QStringLiteral("groupName2"));
+    QCOMPARE(power->text(), QStringLiteral("Power"));
+    auto *second = child<QLineEdit>(dialog, QStringLiteral("groupName1"));
+    QVERIFY(second->text().isEmpty());
+    QCOMPARE(second->placeholderText(), QStringLiteral("Group 2"));
+
+    QTest::keyClicks(second, QStringLiteral("Achievement"));
+    QCOMPARE(appSettings()->value(SettingsKeys::groupName(1)).toString(),
+             QStringLiteral("Achievement"));
+    QCOMPARE(CodePatterns::groupName(1), QStringLiteral("Achievement"));
+    QCOMPARE(codesChanged.count(), 11);
+
+    power->selectAll();
+    QTest::keyClick(power, Qt::Key_Backspace);
+    QVERIFY(!appSettings()->contains(SettingsKeys::groupName(2)));
+    QCOMPARE(CodePatterns::groupName(2), QStringLiteral("Group 3"));
+    QVERIFY(!appSettings()->contains(SettingsKeys::groupName(0)));
+}
+
+void TestSettings::colourButtonsShowTheirColour()
+{
+    appSettings()->setValue(SettingsKeys::codeColor(3), QStringLiteral("#00ff00"));
+    Settings dialog;
+    const auto swatchCentre = [&dialog](int group) {
+        const QIcon icon =
+            child<QPushButton>(dialog, QStringLiteral("codeColor%1").arg(group))->icon();
+        return icon.isNull() ? QColor() : icon.pixmap(QSize(16, 16)).toImage().pixelColor(8, 8);
+    };
+    QCOMPARE(swatchCentre(3), QColor(0, 255, 0));
+    QCOMPARE(swatchCentre(0), defaultColor());
+
+    ColorDialogSeen seen;
+    answerColorDialog(QColor(Qt::blue), &seen);
+    QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("codeColor0")), Qt::LeftButton);
+    QCOMPARE(swatchCentre(0), QColor(Qt::blue));
+}
+
+void TestSettings::scoringRuleIsStoredWhenChosen()
+{
+    {
+        Settings dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *rule = child<QComboBox>(dialog, QStringLiteral("sentenceRule"));
+        QCOMPARE(rule->count(), 3);
+        QCOMPARE(rule->currentData().toString(), QStringLiteral("oncePerSentence"));
+        QVERIFY(!appSettings()->contains(SettingsKeys::sentenceRule));
+
+        QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
+        rule->setFocus();
+        QTest::keyClick(rule, Qt::Key_Down);
+        QCOMPARE(appSettings()->value(SettingsKeys::sentenceRule).toString(),
+                 QStringLiteral("secondSentence"));
+        QCOMPARE(codesChanged.count(), 1);
+        QTest::keyClick(rule, Qt::Key_Home);
+        QCOMPARE(appSettings()->value(SettingsKeys::sentenceRule).toString(),
+                 QStringLiteral("none"));
+    }
+    Settings reopened;
+    QCOMPARE(child<QComboBox>(reopened, QStringLiteral("sentenceRule"))->currentData().toString(),
+             QStringLiteral("none"));
 }
 
 QTEST_MAIN(TestSettings)

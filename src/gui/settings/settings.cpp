@@ -1,18 +1,36 @@
 #include "gui/settings/settings.h"
 
+#include "core/coding/sentencerule.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "ui_settings.h"
 
 #include <QColorDialog>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <utility>
+
 namespace {
 
 const QString legalCodesEditName = QStringLiteral("legalCodes%1");
+const QString groupNameEditName = QStringLiteral("groupName%1");
+const QString colorButtonName = QStringLiteral("codeColor%1");
+
+// A colour button shows its colour as a framed swatch beside its text.
+QIcon colorSwatch(const QColor &color)
+{
+    QPixmap swatch(16, 16);
+    swatch.fill(color);
+    QPainter painter(&swatch);
+    painter.setPen(Qt::black);
+    painter.drawRect(0, 0, swatch.width() - 1, swatch.height() - 1);
+    return QIcon(swatch);
+}
 
 } // namespace
 
@@ -39,6 +57,14 @@ Settings::Settings(QWidget *parent)
         applyLegalCodes(group, storedLegalCodes(group));
     for (int group = 0; group < groupCount(); ++group)
         applyCodeColor(group, storedCodeColor(group));
+    for (int group = 0; group < groupCount(); ++group) {
+        auto *nameEdit = findChild<QLineEdit *>(groupNameEditName.arg(group));
+        nameEdit->setText(appSettings()->value(SettingsKeys::groupName(group)).toString());
+        nameEdit->setPlaceholderText(SettingsKeys::groupName(group).defaultValue);
+        connect(nameEdit, &QLineEdit::textEdited, this,
+                [this, group](const QString &name) { storeGroupName(group, name); });
+    }
+    loadSentenceRules();
 
     ui->checkSortTrials_2->setChecked(SettingsKeys::sortTrials.value());
 }
@@ -89,7 +115,40 @@ void Settings::applyCodeColor(int group, const QColor &color)
     QPalette palette = edit->palette();
     palette.setBrush(QPalette::All, QPalette::Text, color);
     edit->setPalette(palette);
+    findChild<QPushButton *>(colorButtonName.arg(group))->setIcon(colorSwatch(color));
 
+    emit codesChanged();
+}
+
+// An emptied name falls back to the default, so it keeps no stored value.
+void Settings::storeGroupName(int group, const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        appSettings()->remove(SettingsKeys::groupName(group));
+    else
+        appSettings()->setValue(SettingsKeys::groupName(group), name);
+    emit codesChanged();
+}
+
+void Settings::loadSentenceRules()
+{
+    const std::pair<SentenceRule, QString> rules[] = {
+        {SentenceRule::None, tr("None: codes are not checked against a rule")},
+        {SentenceRule::OncePerSentence, tr("A group is scored once per sentence")},
+        {SentenceRule::SecondSentence,
+         tr("Once per sentence, and not again in the next sentence")},
+    };
+    for (const auto &[rule, text] : rules)
+        ui->sentenceRule->addItem(text, SentenceRules::settingsValue(rule));
+    ui->sentenceRule->setCurrentIndex(
+        ui->sentenceRule->findData(SentenceRules::settingsValue(SentenceRules::fromSettings())));
+    // Activated only by the scorer's choice, so loading stores nothing.
+    connect(ui->sentenceRule, &QComboBox::activated, this, &Settings::storeSentenceRule);
+}
+
+void Settings::storeSentenceRule(int index)
+{
+    appSettings()->setValue(SettingsKeys::sentenceRule, ui->sentenceRule->itemData(index));
     emit codesChanged();
 }
 

@@ -13,8 +13,10 @@ class Settings;
 
 // The dialog in which the scorer edits every user setting. It loads the values
 // when it is built and stores them all when it is destroyed, however it was
-// closed. Code groups are stored the moment they change, each change announced
-// by codesChanged() so that an open response can be highlighted anew at once.
+// closed. Code groups, their names and the scoring rule are stored the moment
+// they change, each change announced by codesChanged() so that an open
+// response is highlighted and checked anew at once. Names and the rule are
+// stored only once the scorer changes them.
 class Settings : public QDialog
 {
     Q_OBJECT
@@ -52,6 +54,9 @@ private:
     QColor storedCodeColor(int group) const;
     void applyLegalCodes(int group, const QString &codes);
     void applyCodeColor(int group, const QColor &color);
+    void storeGroupName(int group, const QString &name);
+    void loadSentenceRules();
+    void storeSentenceRule(int index);
     void pickCodeColor(int group);
     void storeEditedCodes(int group, const QString &codes);
     void storeValues();
