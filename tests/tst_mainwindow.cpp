@@ -109,7 +109,12 @@ void TestMainWindow::pageKeysAreWindowShortcuts()
         keys.append(shortcut->key().toString());
     }
     keys.sort();
-    QCOMPARE(keys, (QStringList{QStringLiteral("PgDown"), QStringLiteral("PgUp")}));
+    // The codes panel's Alt+1 ... Alt+9 besides the page keys.
+    QStringList expected = {QStringLiteral("PgDown"), QStringLiteral("PgUp")};
+    for (int number = 1; number <= 9; ++number)
+        expected.append(QStringLiteral("Alt+%1").arg(number));
+    expected.sort();
+    QCOMPARE(keys, expected);
 }
 
 // The program destroys the settings store first, then the window with every

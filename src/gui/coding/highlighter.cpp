@@ -7,6 +7,13 @@
 #include <QRegExp>
 #include <QTextEdit>
 
+namespace {
+
+// Apart from the red of unknown codes and from the usual code colours.
+const QString ruleMarkColor = QStringLiteral("#e67e00");
+
+} // namespace
+
 Highlighter::Highlighter(QTextEdit *editor)
     : QSyntaxHighlighter(editor)
 {}
@@ -26,6 +33,23 @@ void Highlighter::highlightBlock(const QString &text)
         searchFormat.setBackground(QColor(Qt::yellow));
         formatMatches(text, QRegExp(searchText, Qt::CaseInsensitive, QRegExp::RegExp),
                       searchFormat);
+    }
+    markFindings(text);
+}
+
+// The marks keep each character's colour and background.
+void Highlighter::markFindings(const QString &text)
+{
+    m_findings = m_checker ? m_checker->check(text) : QList<CodeFinding>();
+    for (const CodeFinding &finding : std::as_const(m_findings)) {
+        const bool unknown = finding.kind == CodeFinding::Kind::UnknownCode;
+        for (int i = finding.position; i < finding.position + finding.length; ++i) {
+            QTextCharFormat marked = format(i);
+            marked.setUnderlineStyle(unknown ? QTextCharFormat::WaveUnderline
+                                             : QTextCharFormat::DotLine);
+            marked.setUnderlineColor(unknown ? QColor(Qt::red) : QColor(ruleMarkColor));
+            setFormat(i, 1, marked);
+        }
     }
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "core/coding/codechecker.h"
+
+#include <QList>
 #include <QString>
 #include <QSyntaxHighlighter>
+
+#include <optional>
 
 class QRegExp;
 class QTextEdit;
@@ -9,7 +14,9 @@ class QTextEdit;
 // Colours the annotation codes of a response, each code group in its own
 // colour, and marks the text of the subject search in yellow. The code
 // settings are read afresh for every block, so rehighlight() after a settings
-// change shows the new codes, syntax and colours.
+// change shows the new codes, syntax and colours. With checks set, it also
+// underlines unknown codes with a red wave and codes that break the scoring
+// rule with dots, and keeps what it found.
 class Highlighter : public QSyntaxHighlighter
 {
     Q_OBJECT
@@ -20,9 +27,18 @@ public:
     // The text of the subject search; marked wherever it matches, without case.
     QString searchText;
 
+    // The checks of the text; rehighlight() applies them.
+    void setChecks(const CodeChecker &checker) { m_checker = checker; }
+    // What the checks found in the text last highlighted.
+    const QList<CodeFinding> &findings() const { return m_findings; }
+
 protected:
     void highlightBlock(const QString &text) override;
 
 private:
     void formatMatches(const QString &text, const QRegExp &pattern, const QTextCharFormat &format);
+    void markFindings(const QString &text);
+
+    std::optional<CodeChecker> m_checker;
+    QList<CodeFinding> m_findings;
 };

@@ -4,6 +4,8 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QTextCursor>
+#include <QTextDocument>
 
 #include <algorithm>
 
@@ -31,6 +33,16 @@ void ResponseEdit::keyPressEvent(QKeyEvent *event)
                           event->isAutoRepeat(), event->count(), event->device());
     QTextEdit::keyPressEvent(&withoutText);
     event->setAccepted(withoutText.isAccepted());
+}
+
+void ResponseEdit::insertCode(const QString &code)
+{
+    QTextCursor cursor = textCursor();
+    const int position = cursor.selectionStart();
+    const bool needsBlank = position > 0 && !document()->characterAt(position - 1).isSpace();
+    cursor.insertText(needsBlank ? QLatin1Char(' ') + code : code);
+    setTextCursor(cursor);
+    ensureCursorVisible();
 }
 
 // Inserted as one edit at the cursor, so the text changes once per paste and

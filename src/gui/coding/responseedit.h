@@ -13,6 +13,10 @@ class ResponseEdit : public QTextEdit
 public:
     using QTextEdit::QTextEdit;
 
+    // Types code at the cursor as one edit, after a blank unless white space
+    // or the start of the text is before the cursor.
+    void insertCode(const QString &code);
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;

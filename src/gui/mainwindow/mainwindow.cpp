@@ -1,6 +1,8 @@
 #include "gui/mainwindow/mainwindow.h"
 
+#include "core/coding/codechecker.h"
 #include "core/coding/codepatterns.h"
+#include "core/coding/sentencerule.h"
 #include "core/coding/storylabels.h"
 #include "core/data/fieldtext.h"
 #include "core/data/subjectfile.h"
@@ -9,6 +11,7 @@
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 #include "gui/agreement/comparescorersdialog.h"
+#include "gui/coding/codespanel.h"
 #include "gui/coding/highlighter.h"
 #include "gui/mainwindow/exportcommands.h"
 #include "gui/mainwindow/savestatuslabel.h"
@@ -19,6 +22,7 @@
 #include <QDebug>
 #include <QDir>
 #include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
@@ -71,6 +75,8 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
     highlighter = new Highlighter(ui->responseEdit);
+    scoredFigure = new QLabel(ui->statusBar);
+    scoredFigure->setObjectName(QStringLiteral("scoredFigure"));
     exports = std::make_unique<ExportCommands>(this, ui->dataView);
 
     const DataModel *model = ui->dataView->dataModel();
@@ -88,12 +94,20 @@ MainWindow::MainWindow(QWidget *parent)
     addClickShortcut(Qt::Key_PageUp, ui->toolButtonSeenPrev);
     ui->tabWidget->setCurrentWidget(ui->tabCoding);
     ui->statusBar->addWidget(new SaveStatusLabel(ui->statusBar), 1);
+    ui->statusBar->addPermanentWidget(scoredFigure);
+    ui->actionMarkScored->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 
     {
         // Building and destroying the dialog stores every setting it edits:
         // the settings file of a first start lists them for editing by hand.
         const Settings startupPass;
     }
+    connect(ui->codesPanel, &CodesPanel::codeChosen, this, [this](const QString &code) {
+        ui->responseEdit->insertCode(code);
+        ui->responseEdit->setFocus();
+    });
+    applyCodeSettings();
 }
 
 MainWindow::~MainWindow() = default;
@@ -118,9 +132,97 @@ void MainWindow::on_settingsButton_clicked()
     disconnect(codesConnection);
 }
 
+void MainWindow::on_actionSettings_triggered()
+{
+    on_settingsButton_clicked();
+}
+
 void MainWindow::on_codesChanged()
 {
+    applyCodeSettings();
+}
+
+// The one reading of the code settings that the panel, the marks and the
+// Info box share until the next change.
+void MainWindow::applyCodeSettings()
+{
+    codeScheme = CodeScheme::fromSettings();
+    highlighter->setChecks(CodeChecker(codeScheme, SentenceRules::fromSettings()));
+    ui->codesPanel->setScheme(codeScheme);
     rehighlightResponse();
+    countOtherStories();
+    updateCodeInfo();
+}
+
+void MainWindow::countOtherStories()
+{
+    otherStoriesCounts = QList<int>(codeScheme.codes().size(), 0);
+    if (!currentSubject)
+        return;
+    const int shown = selectedStory();
+    const QStringList labels = listedLabels();
+    for (int row = 0; row < labels.size(); ++row) {
+        const int story = StoryLabels::storyAt(*currentSubject, labels, row);
+        if (story < 0 || story == shown)
+            continue;
+        const QList<int> counts = codeScheme.counts(currentSubject->value(story, FieldNames::response));
+        for (int code = 0; code < counts.size(); ++code)
+            otherStoriesCounts[code] += counts.at(code);
+    }
+}
+
+// The highlighter has checked the response by the time its text is reported changed.
+void MainWindow::updateCodeInfo()
+{
+    const QList<int> inStory = codeScheme.counts(storedText(ui->responseEdit));
+    QList<int> inSubject = inStory;
+    for (int code = 0; code < inSubject.size(); ++code)
+        inSubject[code] += otherStoriesCounts.value(code);
+    ui->codesPanel->setCounts(inStory, inSubject);
+
+    QStringList unknown;
+    QStringList repeated;
+    QStringList consecutive;
+    for (const CodeFinding &finding : highlighter->findings()) {
+        const QString inSentence = tr("%1 (sentence %2)").arg(finding.code).arg(finding.sentence);
+        switch (finding.kind) {
+        case CodeFinding::Kind::UnknownCode:
+            if (!unknown.contains(finding.code))
+                unknown.append(finding.code);
+            break;
+        case CodeFinding::Kind::RepeatedInSentence:
+            repeated.append(inSentence);
+            break;
+        case CodeFinding::Kind::ConsecutiveSentences:
+            consecutive.append(inSentence);
+            break;
+        }
+    }
+    QStringList lines;
+    if (!codeScheme.isUsable())
+        lines.append(codeScheme.problem());
+    const QString separator = QStringLiteral(", ");
+    if (!unknown.isEmpty())
+        lines.append(tr("Unknown codes: %1").arg(unknown.join(separator)));
+    if (!repeated.isEmpty())
+        lines.append(tr("Group again in the sentence: %1").arg(repeated.join(separator)));
+    if (!consecutive.isEmpty())
+        lines.append(tr("Group again in the next sentence: %1").arg(consecutive.join(separator)));
+    ui->labelInfoCodes->setText(lines.join(QLatin1Char('\n')));
+    ui->labelInfoCodes->setVisible(!lines.isEmpty());
+}
+
+void MainWindow::updateScoredFigure()
+{
+    const int subjects = ui->dataView->dataModel()->rowCount();
+    int scored = 0;
+    for (int row = 0; row < subjects; ++row) {
+        const SubjectFile *subject = subjectAt(row);
+        if (subject && subject->isScored())
+            ++scored;
+    }
+    scoredFigure->setText(tr("%1 of %2 subjects scored").arg(scored).arg(subjects));
+    scoredFigure->setVisible(subjects > 0);
 }
 
 // Highlighting anew reports the editor's text as changed although it is not;
@@ -133,6 +235,7 @@ void MainWindow::rehighlightResponse()
 
 void MainWindow::on_dataView_selectionChangedSignal(const QModelIndexList &selected)
 {
+    updateScoredFigure();
     ui->tabCoding->setEnabled(false);
     if (selected.isEmpty())
         return;
@@ -159,6 +262,9 @@ void MainWindow::on_dataView_dataChangedSignal()
     ui->searchEditLabel->setVisible(loaded);
     ui->tabWidget->setVisible(loaded);
     ui->actionCompareScorers->setEnabled(loaded);
+    for (QAction *action : ui->menuSubject->actions())
+        action->setEnabled(loaded);
+    updateScoredFigure();
     if (!loaded)
         resize(narrowestWidth, height());
 }
@@ -237,6 +343,7 @@ void MainWindow::showStory(const QListWidgetItem *item)
     }
     // Storing the story as it stands gives a file without a note column one.
     currentSubject->setValue(story, FieldNames::note, note);
+    countOtherStories();
     updateStoryInfo();
 }
 
@@ -299,6 +406,7 @@ void MainWindow::updateStoryInfo()
 {
     ui->labelInfoWordCount->setText(
         QString::number(CodePatterns::countWords(storedText(ui->responseEdit))));
+    updateCodeInfo();
     updateStoryIcons();
 }
 
@@ -526,6 +634,62 @@ void MainWindow::on_buttonExportAllTable_clicked()
 void MainWindow::on_buttonExportSomeTable_clicked()
 {
     exports->exportCountTable(false);
+}
+
+void MainWindow::on_actionNextSubject_triggered()
+{
+    stepSubject(1);
+}
+
+void MainWindow::on_actionPreviousSubject_triggered()
+{
+    stepSubject(-1);
+}
+
+// To the next (or previous) subject the search filter shows; none past the ends.
+void MainWindow::stepSubject(int step)
+{
+    const QModelIndexList selected = ui->dataView->selectionModel()->selectedIndexes();
+    int row = selected.isEmpty() ? (step > 0 ? -1 : ui->dataView->dataModel()->rowCount())
+                                 : selected.first().row();
+    for (row += step; row >= 0 && row < ui->dataView->dataModel()->rowCount(); row += step) {
+        if (isSearchable(row)) {
+            makeSubjectCurrent(row);
+            return;
+        }
+    }
+}
+
+// The first unscored subject after the current one, going on from the top.
+void MainWindow::on_actionNextUnscoredSubject_triggered()
+{
+    const int subjects = ui->dataView->dataModel()->rowCount();
+    const QModelIndexList selected = ui->dataView->selectionModel()->selectedIndexes();
+    const int current = selected.isEmpty() ? -1 : selected.first().row();
+    for (int step = 1; step <= subjects; ++step) {
+        const int row = (current + step + subjects) % subjects;
+        if (row != current && isSearchable(row) && !subjectAt(row)->isScored()) {
+            makeSubjectCurrent(row);
+            return;
+        }
+    }
+    QMessageBox::information(this, AppConstants::programName,
+                             tr("No other subject in the list is unscored."));
+}
+
+void MainWindow::on_actionMarkScored_triggered()
+{
+    if (!currentSubject || currentSubject->storyCount() == 0 || currentSubject->isScored())
+        return;
+    currentSubject->markScored();
+    ui->dataView->viewport()->update();
+    updateScoredFigure();
+}
+
+void MainWindow::on_actionFocusSearch_triggered()
+{
+    ui->searchEdit->setFocus(Qt::ShortcutFocusReason);
+    ui->searchEdit->selectAll();
 }
 
 void MainWindow::on_searchEdit_textEdited(const QString &text)

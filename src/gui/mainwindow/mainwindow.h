@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/coding/codescheme.h"
+
 #include <QMainWindow>
 #include <QModelIndexList>
 
@@ -8,6 +10,7 @@
 class ExportCommands;
 class Highlighter;
 class QAbstractButton;
+class QLabel;
 class QListWidgetItem;
 class QTextEdit;
 class SubjectFile;
@@ -48,6 +51,12 @@ private slots:
     void on_buttonExportSomeTable_clicked();
     void on_searchEdit_textEdited(const QString &text);
     void on_actionCompareScorers_triggered();
+    void on_actionSettings_triggered();
+    void on_actionNextSubject_triggered();
+    void on_actionPreviousSubject_triggered();
+    void on_actionNextUnscoredSubject_triggered();
+    void on_actionMarkScored_triggered();
+    void on_actionFocusSearch_triggered();
 
 private:
     // A place in the searches: a row of the subject list and a row of the
@@ -71,6 +80,11 @@ private:
 
     void addClickShortcut(Qt::Key key, QAbstractButton *button);
     void rehighlightResponse();
+    void applyCodeSettings();
+    void countOtherStories();
+    void updateCodeInfo();
+    void updateScoredFigure();
+    void stepSubject(int step);
 
     void leaveSubject();
     bool askToMarkScored(const SubjectFile &subject);
@@ -105,5 +119,10 @@ private:
     // Owned by the subject list's model; null while no subject is active.
     SubjectFile *currentSubject = nullptr;
     Highlighter *highlighter = nullptr;
+    CodeScheme codeScheme = CodeScheme::fromSettings();
+    // Per code of the scheme: its count in the listed stories of the current
+    // subject other than the shown one.
+    QList<int> otherStoriesCounts;
+    QLabel *scoredFigure = nullptr;
     std::unique_ptr<ExportCommands> exports;
 };
