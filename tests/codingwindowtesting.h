@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMap>
+#include <QSettings>
+#include <QVariant>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -65,12 +67,14 @@ private:
     QTimer m_timer;
 };
 
-// A main window over an empty settings store, shown and active.
+// A main window over a settings store that holds only the given values (none
+// by default) when the window is built, shown and active.
 class Session
 {
 public:
-    Session()
+    explicit Session(const QMap<QString, QVariant> &settings = {})
         : m_settings(m_dir.filePath(QStringLiteral("settings.ini")))
+        , m_seeded(seed(settings))
     {
         m_window.show();
         m_window.activateWindow();
@@ -139,8 +143,16 @@ public:
     }
 
 private:
+    static bool seed(const QMap<QString, QVariant> &settings)
+    {
+        for (auto value = settings.cbegin(); value != settings.cend(); ++value)
+            appSettings()->setValue(value.key(), value.value());
+        return true;
+    }
+
     QTemporaryDir m_dir;
     AppSettings m_settings;
+    [[maybe_unused]] bool m_seeded;
     MainWindow m_window;
 };
 
