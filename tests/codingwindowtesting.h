@@ -13,13 +13,13 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMap>
-#include <QSettings>
-#include <QVariant>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 
 namespace CodingWindowTesting {
 

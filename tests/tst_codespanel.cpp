@@ -91,7 +91,8 @@ void TestCodesPanel::listsCodesUnderGroupNames()
     showSecondStory(session);
 
     QStringList headers;
-    for (const QLabel *label : session.window().findChildren<QLabel *>(QStringLiteral("groupHeader")))
+    for (const QLabel *label :
+         session.window().findChildren<QLabel *>(QStringLiteral("groupHeader")))
         headers.append(label->text());
     QCOMPARE(headers.size(), 2);
     QVERIFY(headers.at(0).contains(QStringLiteral("Group 1")));
@@ -127,9 +128,9 @@ void TestCodesPanel::clickInsertsAtTheCursor()
 
     // Saved as typing saves: the file holds the new response and nothing else changed.
     QCOMPARE(readFile(path),
-             table(withNote, extended({twoStories.at(0),
-                                       row(QStringLiteral("1"), QStringLiteral("story2"),
-                                           QStringLiteral("=aff2He wins =ach1 =aff1"))})));
+             table(withNote,
+                   extended({twoStories.at(0), row(QStringLiteral("1"), QStringLiteral("story2"),
+                                                   QStringLiteral("=aff2He wins =ach1 =aff1"))})));
 }
 
 void TestCodesPanel::altNumberInserts()

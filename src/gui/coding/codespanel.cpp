@@ -128,8 +128,7 @@ void CodesPanel::addCodeRow(int index, const LegalCode &code, const QString &col
         button->setEnabled(false);
         button->setToolTip(tr("A pattern, not one code: type the code itself."));
     } else {
-        const QString shortcut =
-            index < shortcutCount ? tr(" (Alt+%1)").arg(index + 1) : QString();
+        const QString shortcut = index < shortcutCount ? tr(" (Alt+%1)").arg(index + 1) : QString();
         button->setToolTip(tr("Insert %1 at the cursor%2").arg(code.text, shortcut));
         connect(button, &QToolButton::clicked, this,
                 [this, text = code.text] { emit codeChosen(text); });

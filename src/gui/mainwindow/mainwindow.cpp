@@ -95,6 +95,7 @@ MainWindow::MainWindow(QWidget *parent)
     ui->tabWidget->setCurrentWidget(ui->tabCoding);
     ui->statusBar->addWidget(new SaveStatusLabel(ui->statusBar), 1);
     ui->statusBar->addPermanentWidget(scoredFigure);
+    updateScoredFigure();
     ui->actionMarkScored->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
 
@@ -212,14 +213,16 @@ void MainWindow::updateCodeInfo()
     ui->labelInfoCodes->setVisible(!lines.isEmpty());
 }
 
+// The empty list holds a row without a subject.
 void MainWindow::updateScoredFigure()
 {
-    const int subjects = ui->dataView->dataModel()->rowCount();
+    int subjects = 0;
     int scored = 0;
-    for (int row = 0; row < subjects; ++row) {
-        const SubjectFile *subject = subjectAt(row);
-        if (subject && subject->isScored())
-            ++scored;
+    for (int row = 0; row < ui->dataView->dataModel()->rowCount(); ++row) {
+        if (const SubjectFile *subject = subjectAt(row)) {
+            ++subjects;
+            scored += subject->isScored() ? 1 : 0;
+        }
     }
     scoredFigure->setText(tr("%1 of %2 subjects scored").arg(scored).arg(subjects));
     scoredFigure->setVisible(subjects > 0);
@@ -583,10 +586,13 @@ SubjectFile *MainWindow::subjectAt(int subjectRow) const
 }
 
 // Runs the selection handling (scored prompt, story list refilled) unless the
-// row already is the current and only selected one.
+// row already is the current and only selected one. The row is selected alone
+// also while a shortcut holds Ctrl or Shift, which the view would take for
+// adding to the selection.
 void MainWindow::makeSubjectCurrent(int subjectRow)
 {
-    ui->dataView->setCurrentIndex(ui->dataView->dataModel()->index(subjectRow, 0));
+    ui->dataView->selectionModel()->setCurrentIndex(ui->dataView->dataModel()->index(subjectRow, 0),
+                                                    QItemSelectionModel::ClearAndSelect);
 }
 
 void MainWindow::showStoryRow(int storyRow)

@@ -135,8 +135,7 @@ void Settings::loadSentenceRules()
     const std::pair<SentenceRule, QString> rules[] = {
         {SentenceRule::None, tr("None: codes are not checked against a rule")},
         {SentenceRule::OncePerSentence, tr("A group is scored once per sentence")},
-        {SentenceRule::SecondSentence,
-         tr("Once per sentence, and not again in the next sentence")},
+        {SentenceRule::SecondSentence, tr("Once per sentence, and not again in the next sentence")},
     };
     for (const auto &[rule, text] : rules)
         ui->sentenceRule->addItem(text, SentenceRules::settingsValue(rule));
