@@ -15,11 +15,11 @@ namespace {
 QMap<QString, QVariant> motiveSettings(const QString &syntax = QStringLiteral("=[code]"))
 {
     return {
-        {SettingsKeys::codeSyntax, syntax},
-        {SettingsKeys::legalCodes(0), QStringLiteral("aff1 aff2")},
-        {SettingsKeys::legalCodes(2), QStringLiteral("ach1")},
-        {SettingsKeys::groupName(2), QStringLiteral("Achievement")},
-        {SettingsKeys::codeColor(2), QStringLiteral("#0000ff")},
+        {SettingsKeys::codeSyntax.key, syntax},
+        {SettingsKeys::legalCodes(0).key, QStringLiteral("aff1 aff2")},
+        {SettingsKeys::legalCodes(2).key, QStringLiteral("ach1")},
+        {SettingsKeys::groupName(2).key, QStringLiteral("Achievement")},
+        {SettingsKeys::codeColor(2).key, QStringLiteral("#0000ff")},
     };
 }
 
@@ -184,7 +184,7 @@ void TestCodesPanel::unknownCodesAreMarkedAndListed()
 void TestCodesPanel::ruleBreaksAreMarkedAndListed()
 {
     QMap<QString, QVariant> settings = motiveSettings();
-    settings.insert(SettingsKeys::sentenceRule, QStringLiteral("secondSentence"));
+    settings.insert(SettingsKeys::sentenceRule.key, QStringLiteral("secondSentence"));
     Session session(settings);
     showSecondStory(session);
 

@@ -2,11 +2,9 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/settings/appconstants.h"
-#include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 namespace {
 
@@ -52,7 +50,7 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
 {
     for (int group = 0; group < groupCodes.size(); ++group) {
         const QString name = groupNames.value(group).trimmed();
-        m_groupNames.append(name.isEmpty() ? SettingsKeys::Defaults::groupName(group) : name);
+        m_groupNames.append(name.isEmpty() ? SettingsKeys::groupName(group).defaultValue : name);
         const QString color = groupColors.value(group);
         m_groupColors.append(color.isEmpty() ? AppConstants::defaultCodeColor : color);
     }
@@ -99,19 +97,15 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
 
 CodeScheme CodeScheme::fromSettings()
 {
-    const QSettings *store = appSettings();
     QStringList codes;
     QStringList names;
     QStringList colors;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        codes.append(store->value(SettingsKeys::legalCodes(group)).toString());
+        codes.append(SettingsKeys::legalCodes(group).value());
         names.append(CodePatterns::groupName(group));
-        colors.append(store->value(SettingsKeys::codeColor(group), AppConstants::defaultCodeColor)
-                          .toString());
+        colors.append(SettingsKeys::codeColor(group).value());
     }
-    return CodeScheme(
-        store->value(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax).toString(),
-        codes, names, colors);
+    return CodeScheme(SettingsKeys::codeSyntax.value(), codes, names, colors);
 }
 
 int CodeScheme::codeIndexOf(const QString &token) const

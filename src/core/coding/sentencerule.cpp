@@ -1,9 +1,6 @@
 #include "core/coding/sentencerule.h"
 
-#include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
-
-#include <QSettings>
 
 namespace SentenceRules {
 
@@ -17,7 +14,7 @@ QString settingsValue(SentenceRule rule)
     case SentenceRule::SecondSentence:
         return QStringLiteral("secondSentence");
     }
-    return SettingsKeys::Defaults::sentenceRule;
+    return SettingsKeys::sentenceRule.defaultValue;
 }
 
 SentenceRule fromSettingsValue(const QString &value)
@@ -31,10 +28,7 @@ SentenceRule fromSettingsValue(const QString &value)
 
 SentenceRule fromSettings()
 {
-    return fromSettingsValue(
-        appSettings()
-            ->value(SettingsKeys::sentenceRule, SettingsKeys::Defaults::sentenceRule)
-            .toString());
+    return fromSettingsValue(SettingsKeys::sentenceRule.value());
 }
 
 } // namespace SentenceRules

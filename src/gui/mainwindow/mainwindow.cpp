@@ -166,7 +166,8 @@ void MainWindow::countOtherStories()
         const int story = StoryLabels::storyAt(*currentSubject, labels, row);
         if (story < 0 || story == shown)
             continue;
-        const QList<int> counts = codeScheme.counts(currentSubject->value(story, FieldNames::response));
+        const QList<int> counts =
+            codeScheme.counts(currentSubject->value(story, FieldNames::response));
         for (int code = 0; code < counts.size(); ++code)
             otherStoriesCounts[code] += counts.at(code);
     }
