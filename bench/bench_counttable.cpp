@@ -1,6 +1,8 @@
 // Measures the count table for 200 subjects with 8 stories each, 40 legal
 // codes in 8 groups and 5 counted words: building its lines and writing the
-// file. Prints medians.
+// file. Then the lines of one subject with 15,000 and with 30,000 stories (8
+// trialcodes, repeated), whose times must grow with the count, not its square.
+// Prints medians.
 
 #include "benchdata.h"
 #include "core/data/datparser.h"
@@ -68,6 +70,37 @@ void writeDataFile(const QString &path, int firstSubject)
     BenchData::writeBytes(path, lines.join(QStringLiteral("\r\n")).toUtf8());
 }
 
+// One subject whose stories repeat 8 trialcodes, each after one other row.
+SubjectMap oneLongSubject(const QString &path, int stories)
+{
+    QStringList lines = {header};
+    for (int story = 0; story < stories; ++story) {
+        lines << QStringLiteral("2024-05-01\t10:00:00\t1\t%1\t%2\tpractice\tfixation\t350\t0")
+                     .arg(story + 1)
+                     .arg(2 * story + 1);
+        lines << QStringLiteral("2024-05-01\t10:00:00\t1\t%1\t%2\tstories\tstory%3\t9000\t"
+                                "He did not want to go =B1.")
+                     .arg(story + 1)
+                     .arg(2 * story + 2)
+                     .arg(story % storiesPerSubject + 1);
+    }
+    BenchData::writeBytes(path, lines.join(QStringLiteral("\r\n")).toUtf8());
+    DatParser parser(path);
+    QString error;
+    if (!parser.check(error))
+        qFatal("%s: %s", qPrintable(path), qPrintable(error));
+    SubjectMap subjects;
+    parser.loadInto(subjects);
+    return subjects;
+}
+
+double longSubjectMSecs(const QString &path, int stories)
+{
+    const SubjectMap subjects = oneLongSubject(path, stories);
+    const QList<const SubjectFile *> chosen = {&subjects.first()};
+    return BenchData::medianMSecs(runs, [&] { CountTable::countTableLines(chosen); });
+}
+
 void configureCounting()
 {
     appSettings()->setValue(SettingsKeys::rowFilterField,
@@ -125,5 +158,10 @@ int main(int argc, char *argv[])
                 static_cast<long long>(QFileInfo(tablePath).size()), runs);
     std::printf("  countTableLines: %8.1f ms\n", build);
     std::printf("  writeCountTable: %8.1f ms\n", write);
+
+    const double half = longSubjectMSecs(dir.filePath(QStringLiteral("long15000.dat")), 15000);
+    const double full = longSubjectMSecs(dir.filePath(QStringLiteral("long30000.dat")), 30000);
+    std::printf("  one subject of 15,000 stories: %8.1f ms\n", half);
+    std::printf("  one subject of 30,000 stories: %8.1f ms\n", full);
     return 0;
 }

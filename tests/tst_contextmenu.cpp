@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <memory>
+#include <unistd.h>
 
 using namespace SubjectListTesting;
 
@@ -52,6 +53,7 @@ private slots:
     void deleteRemovesOnlyChosenFiles();
     void deleteKeepsOtherSubjectsOfDeletedFile();
     void deleteOnEmptyListDeletesNothing();
+    void failedDeletionIsReportedWithItsReason();
     void setScoredWritesFile_data();
     void setScoredWritesFile();
     void setUnscoredWritesFile_data();
@@ -292,6 +294,35 @@ void TestContextMenu::deleteOnEmptyListDeletesNothing()
     QVERIFY(QFile::exists(lonely));
     QCOMPARE(m_view->model()->rowCount(), 1);
     QCOMPARE(m_selectionSignals->count(), 1);
+}
+
+void TestContextMenu::failedDeletionIsReportedWithItsReason()
+{
+    if (geteuid() == 0)
+        QSKIP("root may delete files from a read-only folder");
+    QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("kept")));
+    const QString kept = write(QStringLiteral("kept/k.dat"), header,
+                               {row(QStringLiteral("1"), QStringLiteral("story1"))});
+    const QString gone = write(QStringLiteral("g.dat"), header,
+                               {row(QStringLiteral("2"), QStringLiteral("story1"))});
+    const QString folder = m_dir->filePath(QStringLiteral("kept"));
+    const QByteArray keptBytes = readFile(kept);
+    load({kept, gone});
+    select({rowOf(QStringLiteral("1")), rowOf(QStringLiteral("2"))});
+    QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(kept)));
+    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(gone)));
+
+    choose(Delete);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(m_boxTexts, (QStringList{QStringLiteral("Do you really want to permantly delete the "
+                                                     "selected files?"),
+                                      QStringLiteral("The following files could not be deleted:\n\n"
+                                                     "   -> k.dat") +
+                                          QStringLiteral(":\n          Permission denied")}));
+    QCOMPARE(readFile(kept), keptBytes);
+    QVERIFY(!QFile::exists(gone));
 }
 
 void TestContextMenu::setScoredWritesFile_data()

@@ -55,6 +55,17 @@ bool containsColour(const QImage &image, const QRect &area, const QColor &colour
     return false;
 }
 
+int lowestPaintedLine(const QImage &image)
+{
+    for (int y = image.height() - 1; y >= 0; --y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixelColor(x, y) != background)
+                return y;
+        }
+    }
+    return -1;
+}
+
 } // namespace
 
 class TestDataViewDelegate : public QObject
@@ -149,12 +160,18 @@ void TestDataViewDelegate::sizeHints()
         loadSubject({}, {row(QStringLiteral("1"), QStringLiteral("story"))});
     // The figure of 114 x 157 fits 16 x 16 as 11 x 16 and is drawn three times that.
     QCOMPARE(QIcon(QStringLiteral(":/new/Icons/person.png")).actualSize(decoration), QSize(11, 16));
-    const QFontMetrics metrics(QApplication::font());
-    const int textHeight =
-        metrics.boundingRect(QStringLiteral("1 responses")).height() + metrics.height() + 10;
     const QSize hint = delegate->sizeHint(option(rowSize), subject);
-    QCOMPARE(hint, QSize(33, qMax(textHeight, 54)));
-    QVERIFY(hint.height() >= 54);
+    QCOMPARE(hint.width(), 33);
+    // The figure is drawn 6 pixels below the row's top.
+    QVERIFY(hint.height() >= 6 + 48);
+
+    // Whatever the fonts, all that the row paints lies within the height it asks
+    // for: painted into a row of that height it looks as the top of a taller row.
+    const QImage tall = render(subject, QSize(rowSize.width(), 3 * hint.height()));
+    QVERIFY(lowestPaintedLine(tall) > 6 + 48 / 2);
+    QVERIFY(lowestPaintedLine(tall) < hint.height());
+    QCOMPARE(render(subject, QSize(rowSize.width(), hint.height())),
+             tall.copy(0, 0, rowSize.width(), hint.height()));
 }
 
 void TestDataViewDelegate::personFigureTellsState_data()

@@ -1,9 +1,11 @@
 #include "codingwindowtesting.h"
 #include "core/settings/settingskeys.h"
+#include "gui/settings/settings.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSettings>
 #include <QShortcut>
 #include <QTabWidget>
@@ -23,6 +25,7 @@ private slots:
     void firstStartLeavesTheSettingsFileItAlwaysLeft();
     void pageKeysAreWindowShortcuts();
     void settingsGoBeforeTheWindow();
+    void changedRowFilterFillsTheStoryListAnew();
 };
 
 void TestMainWindow::startsEmptyAndNarrow()
@@ -137,7 +140,42 @@ void TestMainWindow::settingsGoBeforeTheWindow()
 
     settings.reset();
     window.reset();
-    QVERIFY(QFile::exists(path));
+    // Showing the story gave the file its note column; the teardown wrote nothing more.
+    QCOMPARE(readFile(path),
+             table(withNote, extended({row(QStringLiteral("1"), QStringLiteral("story1"),
+                                           QStringLiteral("x"))})));
+    const AppSettings reopened(dir.filePath(QStringLiteral("settings.ini")));
+    QCOMPARE(SettingsKeys::lastSubject.value(), path);
+}
+
+void TestMainWindow::changedRowFilterFillsTheStoryListAnew()
+{
+    Session session;
+    session.drop({session.dataFile(
+        QStringLiteral("a.dat"),
+        {row(QStringLiteral("1"), QStringLiteral("story2"), QStringLiteral("second")),
+         row(QStringLiteral("1"), QStringLiteral("tale1"), QStringLiteral("told")),
+         row(QStringLiteral("1"), QStringLiteral("story1"), QStringLiteral("first"))})});
+    session.clickSubject(0);
+    QCOMPARE(session.storyLabels(),
+             (QStringList{QStringLiteral("story1"), QStringLiteral("story2")}));
+
+    QTimer::singleShot(0, [] {
+        auto *dialog = qobject_cast<Settings *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *regExp = dialog->findChild<QLineEdit *>(QStringLiteral("filterRegExp"));
+        regExp->selectAll();
+        QTest::keyClicks(regExp, QStringLiteral("tale|2"));
+        dialog->accept();
+    });
+    QTest::mouseClick(session.widget<QPushButton>("settingsButton"), Qt::LeftButton);
+
+    QCOMPARE(session.storyLabels(),
+             (QStringList{QStringLiteral("story2"), QStringLiteral("tale1")}));
+    session.clickStory(1);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("told"));
+    session.clickStory(0);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("second"));
 }
 
 QTEST_MAIN(TestMainWindow)

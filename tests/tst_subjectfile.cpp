@@ -19,6 +19,7 @@ private slots:
     void storyFilter_data();
     void storyFilter();
     void filterChangeTakesEffectAtNextCall();
+    void changedRowsTakeEffectAtNextCall();
     void lookupOutsideStoriesFindsEmptyRow();
     void storyForWriteChangesTheRow();
     void storyIndexOf();
@@ -193,6 +194,30 @@ void TestSubjectFile::filterChangeTakesEffectAtNextCall()
     QCOMPARE(record.story(0).value(6), QStringLiteral("tale1"));
     appSettings()->setValue(SettingsKeys::rowFilterField, QStringLiteral("response"));
     QCOMPARE(record.storyCount(), 0);
+}
+
+void TestSubjectFile::changedRowsTakeEffectAtNextCall()
+{
+    SubjectFile record = recordOf({"story1", "practice", "story2"});
+    QCOMPARE(storyTrialcodes(record), (QStringList{"story1", "story2"}));
+
+    record.rows.append(dataRow("story3"));
+    QCOMPARE(storyTrialcodes(record), (QStringList{"story1", "story2", "story3"}));
+    record.rows.removeAt(0);
+    QCOMPARE(storyTrialcodes(record), (QStringList{"story2", "story3"}));
+
+    record.storyForWrite(0)[6] = QStringLiteral("warmup");
+    QCOMPARE(storyTrialcodes(record), QStringList{"story3"});
+    record.setValue(0, QStringLiteral("trialcode"), QStringLiteral("break"));
+    QCOMPARE(record.storyCount(), 0);
+
+    record.rows = {dataRow("story7"), dataRow("story8")};
+    QCOMPARE(storyTrialcodes(record), (QStringList{"story7", "story8"}));
+    const SubjectFile copy = record;
+    record.header[6] = QStringLiteral("trial");
+    record.header.append(QStringLiteral("extra"));
+    QCOMPARE(record.storyCount(), 0);
+    QCOMPARE(copy.storyCount(), 2);
 }
 
 void TestSubjectFile::lookupOutsideStoriesFindsEmptyRow()

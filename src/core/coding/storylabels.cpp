@@ -8,25 +8,18 @@
 
 namespace StoryLabels {
 
-QStringList of(const SubjectFile &subject)
+QList<Label> of(const SubjectFile &subject)
 {
-    QStringList labels;
+    QList<Label> labels;
     const int stories = subject.storyCount();
     labels.reserve(stories);
     for (int story = 0; story < stories; ++story)
-        labels.append(subject.value(story, FieldNames::trialcode));
-    if (SettingsKeys::sortTrials.value())
-        std::stable_sort(labels.begin(), labels.end());
+        labels.append({subject.value(story, FieldNames::trialcode), story});
+    if (SettingsKeys::sortTrials.value()) {
+        std::stable_sort(labels.begin(), labels.end(),
+                         [](const Label &a, const Label &b) { return a.text < b.text; });
+    }
     return labels;
-}
-
-int storyAt(const SubjectFile &subject, const QStringList &labels, int row)
-{
-    if (row < 0 || row >= labels.size())
-        return -1;
-    const QString &label = labels.at(row);
-    const int occurrence = int(std::count(labels.cbegin(), labels.cbegin() + row, label));
-    return subject.storyIndexOf(FieldNames::trialcode, label, occurrence);
 }
 
 } // namespace StoryLabels

@@ -1,20 +1,23 @@
 #pragma once
 
-#include <QStringList>
+#include <QList>
+#include <QString>
 
 class SubjectFile;
 
-// The labels of the story list and the stories they stand for. A label is a
-// story's trialcode, which need not be unique: a repeated run of a participant
-// appended to one file repeats its trialcodes. The n-th label with a given
-// text therefore stands for the n-th story with that trialcode.
+// The labels of the story list. A label is a story's trialcode, which need not
+// be unique: a repeated run of a participant appended to one file repeats its
+// trialcodes. Each label therefore carries the number of its story.
 namespace StoryLabels {
 
-// The trialcodes of the subject's stories in story order, sorted as text when
-// the settings ask for sorted trials.
-QStringList of(const SubjectFile &subject);
+struct Label
+{
+    QString text;
+    int story = -1;
+};
 
-// The story that the label at row stands for, or -1 when the subject has none.
-int storyAt(const SubjectFile &subject, const QStringList &labels, int row);
+// The subject's stories in story order, sorted by their trialcodes when the
+// settings ask for sorted trials (stories of one trialcode keep their order).
+QList<Label> of(const SubjectFile &subject);
 
 } // namespace StoryLabels

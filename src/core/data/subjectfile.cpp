@@ -20,25 +20,6 @@ const QStringList searchedFields = {FieldNames::note, FieldNames::response, Fiel
 const QString notLoadedReason =
     QStringLiteral("The subject was not loaded from its data file, so nothing was written.");
 
-// Which rows are stories, under the settings as they are at this call.
-class StoryFilter
-{
-public:
-    explicit StoryFilter(const SubjectFile &record)
-        : m_column(record.fieldIndex(SettingsKeys::rowFilterField.value()))
-        , m_regExp(SettingsKeys::rowFilterRegExp.value(), Qt::CaseSensitive, QRegExp::RegExp)
-    {}
-
-    bool isStory(const QStringList &row) const
-    {
-        return m_column != -1 && m_regExp.indexIn(row.value(m_column)) != -1;
-    }
-
-private:
-    int m_column;
-    QRegExp m_regExp;
-};
-
 // A name of ASCII letters, digits and underscores holds no expression
 // character, so as an expression it matches exactly the names equal to it
 // letter by letter without case, each letter taken in lower case the way the
@@ -124,22 +105,38 @@ int SubjectFile::fieldIndex(const QString &name) const
 
 int SubjectFile::storyCount() const
 {
-    const StoryFilter filter(*this);
-    return int(std::count_if(rows.cbegin(), rows.cend(),
-                             [&filter](const QStringList &row) { return filter.isStory(row); }));
+    return int(storyRows().size());
+}
+
+// A change of the rows through the public members shows in their size or
+// their place in memory; a change through this class marks the cells changed.
+const QList<qsizetype> &SubjectFile::storyRows() const
+{
+    StoryRows &found = m_storyRows;
+    const QString field = SettingsKeys::rowFilterField.value();
+    const QString regExp = SettingsKeys::rowFilterRegExp.value();
+    if (!found.cellsChanged && found.field == field && found.regExp == regExp &&
+        found.rowsData == rows.constData() && found.rowCount == rows.size() &&
+        found.headerData == header.constData() && found.headerSize == header.size())
+        return found.rows;
+
+    found = StoryRows{
+        field, regExp, rows.constData(), rows.size(), header.constData(), header.size(), false, {}};
+    const int column = fieldIndex(field);
+    if (column == -1)
+        return found.rows;
+    const QRegExp storyPattern(regExp, Qt::CaseSensitive, QRegExp::RegExp);
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (storyPattern.indexIn(rows.at(row).value(column)) != -1)
+            found.rows.append(row);
+    }
+    return found.rows;
 }
 
 qsizetype SubjectFile::rowOfStory(int i) const
 {
-    if (i < 0)
-        return -1;
-    const StoryFilter filter(*this);
-    int story = 0;
-    for (qsizetype row = 0; row < rows.size(); ++row) {
-        if (filter.isStory(rows.at(row)) && story++ == i)
-            return row;
-    }
-    return -1;
+    const QList<qsizetype> &stories = storyRows();
+    return i < 0 || i >= stories.size() ? -1 : stories.at(i);
 }
 
 const QStringList &SubjectFile::story(int i) const
@@ -151,6 +148,8 @@ const QStringList &SubjectFile::story(int i) const
 QStringList &SubjectFile::storyForWrite(int i)
 {
     const qsizetype row = rowOfStory(i);
+    // The caller may change the cell that makes the row a story.
+    m_storyRows.cellsChanged = true;
     return row == -1 ? emptyRow : rows[row];
 }
 
@@ -161,16 +160,13 @@ int SubjectFile::storyIndexOf(const QString &field, const QString &value) const
 
 int SubjectFile::storyIndexOf(const QString &field, const QString &value, int occurrence) const
 {
-    const StoryFilter filter(*this);
+    const QList<qsizetype> &stories = storyRows();
     const int column = fieldIndex(field);
-    int story = 0;
-    for (const QStringList &row : rows) {
-        if (!filter.isStory(row))
-            continue;
-        const QString storyValue = column == -1 ? QString() : row.value(column);
+    for (qsizetype story = 0; story < stories.size(); ++story) {
+        const QString storyValue =
+            column == -1 ? QString() : rows.at(stories.at(story)).value(column);
         if (storyValue == value && occurrence-- == 0)
-            return story;
-        ++story;
+            return int(story);
     }
     return -1;
 }
@@ -189,11 +185,12 @@ bool SubjectFile::matches(int i, const QString &text) const
 bool SubjectFile::anyStoryMatches(const QString &text) const
 {
     const bool anyText = text.trimmed().isEmpty();
-    const StoryFilter filter(*this);
+    const QList<qsizetype> &stories = storyRows();
+    if (anyText)
+        return !stories.isEmpty();
     const QList<int> columns = searchedColumns(*this);
-    return std::any_of(rows.cbegin(), rows.cend(), [&](const QStringList &row) {
-        return filter.isStory(row) && (anyText || holdsSearchText(row, columns, text));
-    });
+    return std::any_of(stories.cbegin(), stories.cend(),
+                       [&](qsizetype row) { return holdsSearchText(rows.at(row), columns, text); });
 }
 
 bool SubjectFile::isScored() const
@@ -237,6 +234,8 @@ void SubjectFile::setValue(int i, const QString &field, const QString &value)
         qDebug().nospace() << "created field " << field << " (" << column << ")";
     }
     rows[row][column] = value;
+    if (column == fieldIndex(m_storyRows.field))
+        m_storyRows.cellsChanged = true;
     save();
 }
 
@@ -254,6 +253,7 @@ void SubjectFile::removeField(const QString &field)
     const int column = fieldIndex(field);
     if (column == -1)
         return;
+    m_storyRows.cellsChanged = true;
     if (dataFile && dataFile->othersHoldValue(subjectId, header, column)) {
         for (QStringList &cells : rows) {
             if (!cells.value(column).isEmpty())

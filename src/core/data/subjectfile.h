@@ -28,6 +28,8 @@ public:
     int storyIndexOf(const QString &field, const QString &value, int occurrence) const;
     QString value(int i, const QString &field) const;
     bool matches(int i, const QString &text) const;
+    // Whether matches() holds for any story, in one walk over the rows.
+    bool anyStoryMatches(const QString &text) const;
 
     // Whether the subject is marked as scored: its first story says so.
     bool isScored() const;
@@ -35,8 +37,6 @@ public:
     void markScored();
     bool hasNote(int i) const;
     bool hasAnyNote() const;
-    // Whether matches() holds for any story, in one walk over the rows.
-    bool anyStoryMatches(const QString &text) const;
 
     void setValue(int i, const QString &field, const QString &value);
     void save();
@@ -57,8 +57,27 @@ public:
     QSharedPointer<DataFile> dataFile;
 
 private:
+    // Which rows are stories under the row-filter settings they were found with.
+    struct StoryRows
+    {
+        QString field;
+        QString regExp;
+        const QStringList *rowsData = nullptr;
+        qsizetype rowCount = -1;
+        const QString *headerData = nullptr;
+        qsizetype headerSize = -1;
+        bool cellsChanged = true;
+        QList<qsizetype> rows;
+    };
+
+    // The indexes in rows of the stories, found again only when the rows, the
+    // header or the row-filter settings have changed since the last call: a
+    // lookup by story number costs no walk over the rows.
+    const QList<qsizetype> &storyRows() const;
     // The index in rows of story i, or -1.
     qsizetype rowOfStory(int i) const;
+
+    mutable StoryRows m_storyRows;
 };
 
 using SubjectMap = QMap<QString, SubjectFile>;

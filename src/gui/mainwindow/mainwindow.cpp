@@ -42,11 +42,13 @@ constexpr int narrowestWidth = 300;
 // A story row past every list's end, standing for the last story of a subject.
 constexpr int lastStoryRow = std::numeric_limits<int>::max();
 
+// The story list's items keep the number of the story they stand for.
+constexpr int storyRole = Qt::UserRole;
+
 // A note of blanks only shows the note icon but is passed over by the note search.
-bool hasNoteToVisit(const SubjectFile &subject, const QStringList &labels, int row)
+bool hasNoteToVisit(const SubjectFile &subject, int story)
 {
-    const int story = StoryLabels::storyAt(subject, labels, row);
-    return story >= 0 && !subject.value(story, FieldNames::note).trimmed().isEmpty();
+    return !subject.value(story, FieldNames::note).trimmed().isEmpty();
 }
 
 // The same picture for the selected item: the style's selected tint turns the
@@ -80,10 +82,10 @@ MainWindow::MainWindow(QWidget *parent)
     exports = std::make_unique<ExportCommands>(this, ui->dataView);
 
     const DataModel *model = ui->dataView->dataModel();
-    connect(model, &DataModel::dataChanged, this, &MainWindow::on_dataView_dataChangedSignal);
+    connect(model, &DataModel::dataChanged, this, &MainWindow::subjectsChanged);
     connect(model, &DataModel::currentItemDeleted, this,
             &MainWindow::on_dataView_currentItemDeleted);
-    on_dataView_dataChangedSignal();
+    subjectsChanged();
 
     const QList<QToolBar *> toolBars = findChildren<QToolBar *>();
     for (QToolBar *toolBar : toolBars)
@@ -124,13 +126,23 @@ void MainWindow::on_dataView_currentItemDeleted()
     currentSubject = nullptr;
 }
 
+// The story list's items stand for stories as the row filter found them, so a
+// changed filter or order fills the list anew.
 void MainWindow::on_settingsButton_clicked()
 {
-    Settings dialog;
-    const QMetaObject::Connection codesConnection =
+    const auto storyListSettings = [] {
+        return QStringList{SettingsKeys::rowFilterField.value(),
+                           SettingsKeys::rowFilterRegExp.value(),
+                           QVariant(SettingsKeys::sortTrials.value()).toString()};
+    };
+    const QStringList before = storyListSettings();
+    {
+        Settings dialog;
         connect(&dialog, &Settings::codesChanged, this, &MainWindow::on_codesChanged);
-    dialog.exec();
-    disconnect(codesConnection);
+        dialog.exec();
+    }
+    if (storyListSettings() != before)
+        refreshStoryList();
 }
 
 void MainWindow::on_actionSettings_triggered()
@@ -161,9 +173,8 @@ void MainWindow::countOtherStories()
     if (!currentSubject)
         return;
     const int shown = selectedStory();
-    const QStringList labels = listedLabels();
-    for (int row = 0; row < labels.size(); ++row) {
-        const int story = StoryLabels::storyAt(*currentSubject, labels, row);
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        const int story = storyOfItem(ui->listWidget->item(row));
         if (story < 0 || story == shown)
             continue;
         const QList<int> counts =
@@ -250,7 +261,7 @@ void MainWindow::on_dataView_selectionChangedSignal(const QModelIndexList &selec
     refreshStoryList();
 }
 
-void MainWindow::on_dataView_dataChangedSignal()
+void MainWindow::subjectsChanged()
 {
     int subjects = ui->dataView->dataModel()->rowCount();
     if (subjects == 1) {
@@ -310,13 +321,16 @@ void MainWindow::refreshStoryList()
     ui->listWidget->clear();
     ui->responseEdit->clear();
 
-    const QStringList labels = StoryLabels::of(*currentSubject);
+    const QList<StoryLabels::Label> labels = StoryLabels::of(*currentSubject);
     if (labels.isEmpty()) {
         ui->tabCoding->setEnabled(false);
         return;
     }
     ui->tabCoding->setEnabled(true);
-    ui->listWidget->addItems(labels);
+    for (const StoryLabels::Label &label : labels) {
+        auto *item = new QListWidgetItem(label.text, ui->listWidget);
+        item->setData(storyRole, label.story);
+    }
     updateStoryIcons();
     ui->listWidget->setCurrentRow(0);
 }
@@ -360,7 +374,9 @@ void MainWindow::showCurrentStoryAgain()
 
 int MainWindow::storyOfItem(const QListWidgetItem *item) const
 {
-    return StoryLabels::storyAt(*currentSubject, listedLabels(), ui->listWidget->row(item));
+    bool isStory = false;
+    const int story = item->data(storyRole).toInt(&isStory);
+    return isStory ? story : -1;
 }
 
 // The story of the story list's current item when an item is selected, else -1.
@@ -370,15 +386,6 @@ int MainWindow::selectedStory() const
     if (!item || ui->listWidget->selectedItems().isEmpty())
         return -1;
     return storyOfItem(item);
-}
-
-QStringList MainWindow::listedLabels() const
-{
-    QStringList labels;
-    labels.reserve(ui->listWidget->count());
-    for (int row = 0; row < ui->listWidget->count(); ++row)
-        labels.append(ui->listWidget->item(row)->text());
-    return labels;
 }
 
 void MainWindow::on_responseEdit_textChanged()
@@ -418,11 +425,11 @@ void MainWindow::updateStoryIcons()
 {
     if (!currentSubject)
         return;
-    const QStringList labels = listedLabels();
-    for (int row = 0; row < labels.size(); ++row) {
-        const int story = StoryLabels::storyAt(*currentSubject, labels, row);
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        QListWidgetItem *item = ui->listWidget->item(row);
+        const int story = storyOfItem(item);
         if (story >= 0)
-            ui->listWidget->item(row)->setIcon(storyIcon(currentSubject->hasNote(story)));
+            item->setIcon(storyIcon(currentSubject->hasNote(story)));
     }
 }
 
@@ -481,11 +488,9 @@ bool MainWindow::findNextStory(SearchPosition from)
          subjectRow < ui->dataView->dataModel()->rowCount(); ++subjectRow, storyRow = 0) {
         if (!isSearchable(subjectRow))
             continue;
-        const SubjectFile &subject = *subjectAt(subjectRow);
         makeSubjectCurrent(subjectRow);
-        const QStringList labels = listedLabels();
-        for (int row = storyRow; row < labels.size(); ++row) {
-            if (StoryLabels::storyAt(subject, labels, row) >= 0) {
+        for (int row = storyRow; row < ui->listWidget->count(); ++row) {
+            if (storyOfItem(ui->listWidget->item(row)) >= 0) {
                 showStoryRow(row);
                 return true;
             }
@@ -500,10 +505,8 @@ bool MainWindow::findPreviousStory(SearchPosition from)
 {
     for (int subjectRow = from.subjectRow, storyRow = from.storyRow;;) {
         if (isSearchable(subjectRow) && storyRow >= 0) {
-            const SubjectFile &subject = *subjectAt(subjectRow);
-            const QStringList labels = listedLabels();
-            for (int row = qMin(storyRow, int(labels.size()) - 1); row >= 0; --row) {
-                if (StoryLabels::storyAt(subject, labels, row) >= 0) {
+            for (int row = qMin(storyRow, ui->listWidget->count() - 1); row >= 0; --row) {
+                if (storyOfItem(ui->listWidget->item(row)) >= 0) {
                     showStoryRow(row);
                     return true;
                 }
@@ -525,9 +528,9 @@ bool MainWindow::findNextNote(SearchPosition from)
         if (!isSearchable(subjectRow))
             continue;
         const SubjectFile &subject = *subjectAt(subjectRow);
-        const QStringList labels = StoryLabels::of(subject);
+        const QList<StoryLabels::Label> labels = StoryLabels::of(subject);
         for (int row = storyRow; row < labels.size(); ++row) {
-            if (hasNoteToVisit(subject, labels, row)) {
+            if (hasNoteToVisit(subject, labels.at(row).story)) {
                 makeSubjectCurrent(subjectRow);
                 showStoryRow(row);
                 return true;
@@ -544,9 +547,9 @@ bool MainWindow::findPreviousNote(SearchPosition from)
         if (!isSearchable(subjectRow) || storyRow < 0)
             continue;
         const SubjectFile &subject = *subjectAt(subjectRow);
-        const QStringList labels = StoryLabels::of(subject);
+        const QList<StoryLabels::Label> labels = StoryLabels::of(subject);
         for (int row = qMin(storyRow, int(labels.size()) - 1); row >= 0; --row) {
-            if (hasNoteToVisit(subject, labels, row)) {
+            if (hasNoteToVisit(subject, labels.at(row).story)) {
                 makeSubjectCurrent(subjectRow);
                 showStoryRow(row);
                 return true;
@@ -764,9 +767,8 @@ int MainWindow::storyRowOf(int story) const
 {
     if (!currentSubject)
         return -1;
-    const QStringList labels = listedLabels();
-    for (int row = 0; row < labels.size(); ++row) {
-        if (StoryLabels::storyAt(*currentSubject, labels, row) == story)
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        if (storyOfItem(ui->listWidget->item(row)) == story)
             return row;
     }
     return -1;

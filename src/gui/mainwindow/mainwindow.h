@@ -34,7 +34,6 @@ private slots:
     // Connected by object name when the form is built.
     void on_settingsButton_clicked();
     void on_dataView_selectionChangedSignal(const QModelIndexList &selected);
-    void on_dataView_dataChangedSignal();
     void on_listWidget_currentItemChanged(QListWidgetItem *current, QListWidgetItem *previous);
     void on_responseEdit_textChanged();
     void on_noteEdit_textChanged();
@@ -77,6 +76,7 @@ private:
     // by name, which would find no child to connect them to.
     void on_dataView_currentItemDeleted();
     void on_codesChanged();
+    void subjectsChanged();
 
     void addClickShortcut(Qt::Key key, QAbstractButton *button);
     void rehighlightResponse();
@@ -93,7 +93,6 @@ private:
     void showCurrentStoryAgain();
     int storyOfItem(const QListWidgetItem *item) const;
     int selectedStory() const;
-    QStringList listedLabels() const;
     void writeBack(QTextEdit *editor, const QString &field);
     void updateStoryInfo();
     void updateStoryIcons();

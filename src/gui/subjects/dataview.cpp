@@ -209,9 +209,18 @@ void DataView::deleteSelectedFiles()
     for (const auto &[index, subject] : selectedSubjects())
         paths.append(subject->filePath);
     removeSelectedSubjects();
+    QStringList failures;
     for (const QString &path : std::as_const(paths)) {
         qDebug().nospace() << "del: " << path;
-        QFile::remove(path);
+        QFile file(path);
+        if (!file.remove()) {
+            failures.append(entryMarker + QFileInfo(path).fileName() + QStringLiteral(":\n") +
+                            reasonIndent + file.errorString());
+        }
+    }
+    if (!failures.isEmpty()) {
+        showReport(tr("The following files could not be deleted:\n\n") +
+                   shortened(failures).join(QLatin1Char('\n')));
     }
 }
 

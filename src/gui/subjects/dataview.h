@@ -48,9 +48,6 @@ signals:
     // After the files of a drop or of openFiles() were loaded and reported,
     // in the order they were given.
     void loadingFinished(const QList<FileSetLoader::Outcome> &outcomes);
-    // Never emitted: the main window's slot of this name is driven by the
-    // model's dataChanged, and its name needs a signal to connect by.
-    void dataChangedSignal();
 
 protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
