@@ -7,6 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev-tools
   libgl-dev libxkbcommon-dev
+  libboost-dev
   clang libclang-rt-14-dev
   librsvg2-bin xvfb xauth x11-utils fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file dbus-daemon

@@ -46,6 +46,7 @@ private slots:
     void agreementComparesTheScorersFiles();
     void agreementExitStatus_data();
     void agreementExitStatus();
+    void agreementAgainstAnExpert();
     void usageErrors_data();
     void usageErrors();
     void outputThatCannotBeWritten_data();
@@ -519,6 +520,15 @@ void TestCli::agreementExitStatus_data()
     QTest::newRow("a path that does not exist")
         << QStringList{"--a", "missing", "--b", "a.dat"} << 1
         << QByteArray("missing: No such file or folder.\n");
+    // Nothing compared is no agreement of 1.00.
+    QTest::newRow("no file name on both sides")
+        << QStringList{"--a", "a.dat", "--b", "b.dat", "-o", "report.tsv"} << 1
+        << QByteArray("quillmar-cli agreement: no story was compared: the file names on side A "
+                      "and side B do not match\n");
+    QTest::newRow("no subject on both sides")
+        << QStringList{"--a", "a.dat", "--b", "others/a.dat", "-o", "report.tsv"} << 1
+        << QByteArray("quillmar-cli agreement: no story was compared: the subjects in the files "
+                      "on side A and side B do not match\n");
     QTest::newRow("one scorer only") << QStringList{"--a", "a.dat"} << 64
                                      << QByteArray("quillmar-cli agreement: both scorers' files "
                                                    "are needed (--a and --b) (see 'quillmar-cli "
@@ -532,12 +542,41 @@ void TestCli::agreementExitStatus()
     QFETCH(QByteArray, message);
     writeFile(path(QStringLiteral("header.dat")), headerOnly);
     QVERIFY(QDir().mkpath(path(QStringLiteral("empty"))));
+    writeFile(path(QStringLiteral("others/a.dat")), oneSubject);
 
     const Run run = cli(QStringList{QStringLiteral("agreement")} + settingsArgument() + arguments);
 
     QCOMPARE(run.exitCode, exitCode);
     QVERIFY2(run.err.endsWith(message), run.err);
     QCOMPARE(run.err.count('\n'), 1);
+    if (message.contains("no story was compared")) {
+        QVERIFY2(!run.out.contains("1.00"), run.out);
+        QVERIFY(!QFile::exists(path(QStringLiteral("report.tsv"))));
+    }
+}
+
+void TestCli::agreementAgainstAnExpert()
+{
+    writeFile(path(QStringLiteral("expert/a.dat")),
+              QByteArray(twoSubjects).replace("=ach to win", "to win"));
+    QSettings(m_cliSettings, QSettings::IniFormat)
+        .setValue(SettingsKeys::agreementCriterion, 0.75);
+    const QString reportPath = path(QStringLiteral("report.tsv"));
+
+    const Run run = cli(QStringList{QStringLiteral("agreement")} + settingsArgument() +
+                        QStringList{"--a", "a.dat", "--b", "expert", "--expert", "-o", reportPath});
+
+    // Group 1 (ach aff): A 5, B 4, 4 agreements: 2 × 4 / 9 = 0.89, but the
+    // subject totals A 3 2 and B 2 2 give MSR = MSE = 0.25, an ICC of 0;
+    // group 2 (pow) agrees completely (1.00, ICC 1).
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY2(run.out.contains("Scorer B is the expert; training criterion 0.75.\n"
+                              "Meets the training criterion in 1 of 2 groups\n"),
+             run.out);
+    const QList<QByteArray> reportLines = readFile(reportPath).split('\n');
+    QVERIFY(reportLines.contains("Training criterion\t0.75"));
+    QVERIFY(reportLines.contains("Groups meeting the criterion\t1 of 2"));
 }
 
 void TestCli::usageErrors_data()

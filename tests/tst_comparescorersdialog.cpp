@@ -67,6 +67,11 @@ QByteArray dataFile(const QList<QByteArray> &lines)
 // SSE = 10/3 - 1/3 - 2/3 = 7/3, MSE = 7/6. ICC(2,1) = (1/6 - 7/6) /
 // (1/6 + 7/6 + 2 (2/3 - 7/6) / 3) = -1. Pearson's r = -1 / sqrt(2 * 2/3) = -0.87.
 // Group 2 per subject: A 1 0 0, B 1 0 0: both measures 1.
+// Kappa on the stories that have a code: ach1 and aff1 agree on every
+// story (1), ach2 is B's once (0); group 1 is A's in 3 stories and B's in
+// those and one more: po = 5/6, pe = (3 × 4 + 3 × 2)/36, kappa = 12/18.
+// psych::ICC gives group 1 the interval [-1.40, 0.70]; three subjects are
+// too few for r's.
 const QByteArray studyByA = dataFile({
     line("1", "story1", "=ach1 won =ach1"),
     line("1", "story2", "=aff1 met"),
@@ -293,11 +298,11 @@ void TestCompareScorersDialog::showsTheFiguresOfTheChosenFolder()
         "Files compared 1",
         "Subjects compared 3",
         "Stories compared 6",
-        "ach1 Group 1 6 3 3 0.67",
-        "ach2 Group 1 0 1 0 0.00",
-        "aff1 Group 2 1 1 1 1.00",
-        "Group 1 6 4 3 0.60 -1.00 -0.87 3",
-        "Group 2 1 1 1 1.00 1.00 1.00 3",
+        "ach1 Group 1 6 3 3 0.67 1.00",
+        "ach2 Group 1 0 1 0 0.00 0.00",
+        "aff1 Group 2 1 1 1 1.00 1.00",
+        "Group 1 6 4 3 0.60 -1.00 -0.87 3 0.67 [-1.40, 0.70] n/a",
+        "Group 2 1 1 1 1.00 1.00 1.00 3 1.00 [1.00, 1.00] n/a",
         "Overall 7 5 4 0.67",
         "Disagreements: 3",
         "Only scorer B has:",
@@ -391,7 +396,7 @@ void TestCompareScorersDialog::savesTheFullReport()
     QVERIFY(answerer.texts.isEmpty());
     const QStringList lines = QString::fromUtf8(DataFileTesting::readFile(report)).split('\n');
     QCOMPARE(lines.first(), QStringLiteral("Compared"));
-    QVERIFY(lines.contains("ach1\tGroup 1\t6\t3\t3\t0.6667"));
+    QVERIFY(lines.contains("ach1\tGroup 1\t6\t3\t3\t0.6667\t1.0000"));
     QVERIFY(lines.contains("study.dat\t3\tstory1\t2\tach1\tGroup 1\t3\t1\t=ach1 =ach1 =ach1 "
                            "ran\t=ach1 ran"));
     QVERIFY(lines.contains("B\textra.dat\t\t\t"));

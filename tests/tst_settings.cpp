@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -102,6 +103,7 @@ private slots:
     void storedValuesAreShown();
     void cancelStillStores();
     void typingCodesStoresEveryKeystroke();
+    void warnsOfACodeInSeveralGroups();
     void colourChosenInTheColourDialog();
     void cancelledColourDialogChangesNothing();
     void unknownField_data();
@@ -255,6 +257,32 @@ void TestSettings::typingCodesStoresEveryKeystroke()
     QVERIFY(appSettings()->contains(SettingsKeys::legalCodes(2)));
     QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(2)).toString(), QString());
     QCOMPARE(codesChanged.count(), typed.size() + 1);
+}
+
+void TestSettings::warnsOfACodeInSeveralGroups()
+{
+    appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach1 ach2"));
+    appSettings()->setValue(SettingsKeys::groupName(3), QStringLiteral("Power"));
+    Settings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *tabs = child<QTabWidget>(dialog, QStringLiteral("tabWidget"));
+    QTabBar *tabBar = tabs->tabBar();
+    QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier,
+                      tabBar->tabRect(tabs->indexOf(child<QWidget>(dialog, QStringLiteral("tabCodes"))))
+                          .center());
+    auto *warning = child<QLabel>(dialog, QStringLiteral("labelCodesInSeveralGroups"));
+    QVERIFY(legalCodesEdit(dialog, 3)->isVisible());
+    QVERIFY(!warning->isVisible());
+
+    QTest::keyClicks(legalCodesEdit(dialog, 3), QStringLiteral("pow1 ach2"));
+    QVERIFY(warning->isVisible());
+    QCOMPARE(warning->text(),
+             QStringLiteral("Listed in several groups: ach2 (Group 1, Power). Each of the groups "
+                            "counts such a code; the scorer agreement's Overall counts it once."));
+
+    QTest::keyClick(legalCodesEdit(dialog, 3), Qt::Key_Backspace);
+    QVERIFY(!warning->isVisible());
 }
 
 void TestSettings::colourChosenInTheColourDialog()

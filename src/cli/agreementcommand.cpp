@@ -6,6 +6,7 @@
 #include "core/agreement/agreementreportwriter.h"
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
+#include "core/agreement/trainingcriterion.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -26,6 +27,10 @@ const QCommandLineOption reportOption(
     QStringLiteral("Writes the full report, the disagreements included, as tab-separated text "
                    "into REPORT."),
     QStringLiteral("REPORT"));
+const QCommandLineOption expertOption(
+    QStringLiteral("expert"),
+    QStringLiteral("Scorer B is the expert: judges each code and group against the training "
+                   "criterion of the settings (agreement/criterion, 0.85 unless set)."));
 
 // The paths that name files rather than folders, under their absolute paths.
 QHash<QString, QString> namedFiles(const QStringList &paths)
@@ -51,6 +56,7 @@ void AgreementCommand::addArguments(QCommandLineParser &parser) const
     parser.addOption(scorerAOption);
     parser.addOption(scorerBOption);
     parser.addOption(reportOption);
+    parser.addOption(expertOption);
 }
 
 QString AgreementCommand::usageProblem(const QCommandLineParser &parser) const
@@ -81,7 +87,9 @@ ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
 
     const ScoringSet scoringA = ScoringSet::load(pathsA);
     const ScoringSet scoringB = ScoringSet::load(pathsB);
-    const AgreementReport report = ScorerAgreement::compare(scoringA, scoringB);
+    AgreementReport report = ScorerAgreement::compare(scoringA, scoringB);
+    if (parser.isSet(expertOption))
+        report.training = TrainingCriterion::ofSettings();
     Console::write(AgreementReportWriter::summaryText(report).toUtf8());
 
     ExitStatus status = ExitStatus::Success;
@@ -94,12 +102,21 @@ ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
             status = ExitStatus::InvalidInput;
         }
     }
+    bool sideEmpty = false;
     for (const ScoringSet *scoring : {&scoringA, &scoringB}) {
         if (scoring->fileNames().isEmpty()) {
             printError(QStringLiteral("no data file of scorer %1 could be loaded")
                            .arg(scoring == &scoringA ? QLatin1Char('A') : QLatin1Char('B')));
-            status = ExitStatus::InvalidInput;
+            sideEmpty = true;
         }
+    }
+    // Figures of nothing would read as perfect agreement; an empty side has
+    // said why already.
+    const QString nothingCompared = ScorerAgreement::whyNothingWasCompared(report);
+    if (!nothingCompared.isEmpty()) {
+        if (!sideEmpty)
+            printError(nothingCompared);
+        return ExitStatus::InvalidInput;
     }
 
     if (parser.isSet(reportOption)) {

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "core/agreement/agreementtally.h"
+#include "core/agreement/confidenceinterval.h"
+#include "core/agreement/presencetally.h"
+#include "core/agreement/trainingcriterion.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 
 #include <optional>
@@ -19,16 +23,20 @@ struct AgreementReport
         B
     };
 
-    // One legal code; groups are numbered from 0 as in the settings.
+    // One legal code; groups are numbered from 0 as in the settings. The ICC
+    // compares the code's per-subject totals.
     struct CodeRow
     {
         int group = 0;
         QString code;
         AgreementTally tally;
+        PresenceTally presence;
+        std::optional<double> intraclassCorrelation;
     };
 
     // Every group that has legal codes. The correlations compare the
-    // per-subject totals of the group's codes over the subjects compared.
+    // per-subject totals of the group's codes over the subjects compared; a
+    // story has the group when it has any of its codes.
     struct GroupRow
     {
         int group = 0;
@@ -36,6 +44,9 @@ struct AgreementReport
         int subjectCount = 0;
         std::optional<double> intraclassCorrelation;
         std::optional<double> pearsonCorrelation;
+        PresenceTally presence;
+        std::optional<ConfidenceInterval> intraclassInterval;
+        std::optional<ConfidenceInterval> pearsonInterval;
     };
 
     // A story of one subject: its trialcode and which of the subject's
@@ -87,7 +98,12 @@ struct AgreementReport
 
     QList<CodeRow> codes;
     QList<GroupRow> groups;
+    // Each code once, also one that several groups list.
     AgreementTally overall;
+    // The codes that several groups list, with those groups.
+    QMap<QString, QList<int>> codesInSeveralGroups;
+    // Set when scorer B is the expert the trainee A is measured against.
+    std::optional<TrainingCriterion> training;
 
     QList<Disagreement> disagreements;
     QList<Unmatched> unmatchedFiles;

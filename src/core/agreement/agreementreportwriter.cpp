@@ -1,6 +1,8 @@
 #include "core/agreement/agreementreportwriter.h"
 
 #include "core/agreement/agreementreport.h"
+#include "core/agreement/scoreragreement.h"
+#include "core/coding/codepatterns.h"
 #include "core/data/fieldtext.h"
 
 #include <QList>
@@ -28,7 +30,7 @@ const QString undefinedMeasure = QStringLiteral("n/a");
 
 QString groupName(int group)
 {
-    return QStringLiteral("Group %1").arg(group + 1);
+    return CodePatterns::groupName(group);
 }
 
 QString scorerName(Scorer scorer)
@@ -44,16 +46,85 @@ QString measure(const std::optional<double> &value, int decimals)
 QStringList tallyCells(const AgreementTally &tally, int decimals)
 {
     return {QString::number(tally.byA()), QString::number(tally.byB()),
-            QString::number(tally.agreements()),
-            QString::number(tally.categoryAgreement(), 'f', decimals)};
+            QString::number(tally.agreements()), measure(tally.categoryAgreement(), decimals)};
 }
 
-QStringList groupCells(const AgreementReport::GroupRow &row, int decimals)
+// The summary shows an interval in one cell, the report in two.
+enum class Form
 {
-    return QStringList{groupName(row.group)} + tallyCells(row.tally, decimals) +
-           QStringList{measure(row.intraclassCorrelation, decimals),
-                       measure(row.pearsonCorrelation, decimals),
-                       QString::number(row.subjectCount)};
+    Summary,
+    Report
+};
+
+int decimalsOf(Form form)
+{
+    return form == Form::Summary ? summaryDecimals : reportDecimals;
+}
+
+QStringList intervalCells(const std::optional<ConfidenceInterval> &interval, Form form)
+{
+    const int decimals = decimalsOf(form);
+    if (form == Form::Report) {
+        if (!interval)
+            return {undefinedMeasure, undefinedMeasure};
+        return {QString::number(interval->lower, 'f', decimals),
+                QString::number(interval->upper, 'f', decimals)};
+    }
+    if (!interval)
+        return {undefinedMeasure};
+    return {QStringLiteral("[%1, %2]")
+                .arg(QString::number(interval->lower, 'f', decimals),
+                     QString::number(interval->upper, 'f', decimals))};
+}
+
+QString verdict(const AgreementReport &report, const std::optional<double> &categoryAgreement,
+                const std::optional<double> &intraclassCorrelation)
+{
+    const std::optional<bool> meets =
+        report.training->isMetBy(categoryAgreement, intraclassCorrelation);
+    if (!meets)
+        return undefinedMeasure;
+    return *meets ? QStringLiteral("meets") : QStringLiteral("below");
+}
+
+QStringList groupCells(const AgreementReport &report, const AgreementReport::GroupRow &row,
+                       Form form)
+{
+    const int decimals = decimalsOf(form);
+    QStringList cells = QStringList{groupName(row.group)} + tallyCells(row.tally, decimals) +
+                        QStringList{measure(row.intraclassCorrelation, decimals),
+                                    measure(row.pearsonCorrelation, decimals),
+                                    QString::number(row.subjectCount),
+                                    measure(row.presence.kappa(), decimals)} +
+                        intervalCells(row.intraclassInterval, form) +
+                        intervalCells(row.pearsonInterval, form);
+    if (report.training)
+        cells << verdict(report, row.tally.categoryAgreement(), row.intraclassCorrelation);
+    return cells;
+}
+
+// The groups judged against the criterion, and how many of them meet it.
+std::pair<int, int> groupsMeetingCriterion(const AgreementReport &report)
+{
+    int judged = 0;
+    int meeting = 0;
+    for (const AgreementReport::GroupRow &row : report.groups) {
+        const std::optional<bool> meets =
+            report.training->isMetBy(row.tally.categoryAgreement(), row.intraclassCorrelation);
+        if (!meets)
+            continue;
+        ++judged;
+        meeting += *meets ? 1 : 0;
+    }
+    return {meeting, judged};
+}
+
+QString severalGroupsText(const QList<int> &groups)
+{
+    QStringList names;
+    for (int group : groups)
+        names << groupName(group);
+    return names.join(QStringLiteral(", "));
 }
 
 // The n-th story with a trialcode is told apart from the first by its number.
@@ -130,34 +201,103 @@ QString alignedTable(const QList<QStringList> &rows, int textColumns = 1)
 
 QList<QStringList> comparedRows(const AgreementReport &report)
 {
-    return {{QStringLiteral("Files compared"), QString::number(report.filesCompared)},
-            {QStringLiteral("Subjects compared"), QString::number(report.subjectsCompared)},
-            {QStringLiteral("Stories compared"), QString::number(report.storiesCompared)}};
+    QList<QStringList> rows{
+        {QStringLiteral("Files compared"), QString::number(report.filesCompared)},
+        {QStringLiteral("Subjects compared"), QString::number(report.subjectsCompared)},
+        {QStringLiteral("Stories compared"), QString::number(report.storiesCompared)}};
+    if (report.training) {
+        const auto [meeting, judged] = groupsMeetingCriterion(report);
+        rows << QStringList{QStringLiteral("Expert"), QStringLiteral("scorer B")}
+             << QStringList{QStringLiteral("Training criterion"),
+                            QString::number(report.training->level(), 'f', summaryDecimals)}
+             << QStringList{QStringLiteral("Groups meeting the criterion"),
+                            QStringLiteral("%1 of %2").arg(meeting).arg(judged)};
+    }
+    for (auto it = report.codesInSeveralGroups.cbegin(); it != report.codesInSeveralGroups.cend();
+         ++it) {
+        rows << QStringList{QStringLiteral("Code in several groups"),
+                            QStringLiteral("%1 (%2)").arg(it.key(), severalGroupsText(*it))};
+    }
+    return rows;
 }
 
 const QStringList tallyHeader{QStringLiteral("By A"), QStringLiteral("By B"),
                               QStringLiteral("Agreements"), QStringLiteral("Category agreement")};
 const QStringList correlationHeader{QStringLiteral("ICC(2,1)"), QStringLiteral("r"),
                                     QStringLiteral("Subjects")};
+const QString kappaHeader = QStringLiteral("Kappa");
+const QString criterionHeader = QStringLiteral("Criterion");
 
-QList<QStringList> codeRows(const AgreementReport &report, int decimals)
+QStringList intervalHeader(Form form)
 {
-    QList<QStringList> rows{QStringList{QStringLiteral("Code"), QStringLiteral("Group")} +
-                            tallyHeader};
-    for (const AgreementReport::CodeRow &row : report.codes)
-        rows << QStringList{row.code, groupName(row.group)} + tallyCells(row.tally, decimals);
+    if (form == Form::Summary)
+        return {QStringLiteral("ICC 95% CI"), QStringLiteral("r 95% CI")};
+    return {QStringLiteral("ICC lower"), QStringLiteral("ICC upper"), QStringLiteral("r lower"),
+            QStringLiteral("r upper")};
+}
+
+QList<QStringList> codeRows(const AgreementReport &report, Form form)
+{
+    const int decimals = decimalsOf(form);
+    QStringList header = QStringList{QStringLiteral("Code"), QStringLiteral("Group")} +
+                         tallyHeader + QStringList{kappaHeader};
+    if (report.training)
+        header << QStringLiteral("ICC(2,1)") << criterionHeader;
+    QList<QStringList> rows{header};
+    for (const AgreementReport::CodeRow &row : report.codes) {
+        QStringList cells = QStringList{row.code, groupName(row.group)} +
+                            tallyCells(row.tally, decimals) +
+                            QStringList{measure(row.presence.kappa(), decimals)};
+        if (report.training) {
+            cells << measure(row.intraclassCorrelation, decimals)
+                  << verdict(report, row.tally.categoryAgreement(), row.intraclassCorrelation);
+        }
+        rows << cells;
+    }
     return rows;
 }
 
-QList<QStringList> groupRows(const AgreementReport &report, int decimals)
+QList<QStringList> groupRows(const AgreementReport &report, Form form)
 {
-    QList<QStringList> rows{QStringList{QStringLiteral("Group")} + tallyHeader + correlationHeader};
+    QStringList header = QStringList{QStringLiteral("Group")} + tallyHeader + correlationHeader +
+                         QStringList{kappaHeader} + intervalHeader(form);
+    if (report.training)
+        header << criterionHeader;
+    QList<QStringList> rows{header};
     for (const AgreementReport::GroupRow &row : report.groups)
-        rows << groupCells(row, decimals);
-    // The correlations compare per-subject totals within a group only.
-    rows << QStringList{QStringLiteral("Overall")} + tallyCells(report.overall, decimals) +
-                QStringList{QString(), QString(), QString()};
+        rows << groupCells(report, row, form);
+    // The other measures are per group only.
+    QStringList overall =
+        QStringList{QStringLiteral("Overall")} + tallyCells(report.overall, decimalsOf(form));
+    while (overall.size() < header.size())
+        overall << QString();
+    rows << overall;
     return rows;
+}
+
+QString trainingText(const AgreementReport &report)
+{
+    if (!report.training)
+        return QString();
+    const auto [meeting, judged] = groupsMeetingCriterion(report);
+    return QStringLiteral("Scorer B is the expert; training criterion %1.")
+               .arg(QString::number(report.training->level(), 'f', summaryDecimals)) +
+           lineEnd +
+           QStringLiteral("Meets the training criterion in %1 of %2 groups").arg(meeting).arg(judged) +
+           lineEnd + lineEnd;
+}
+
+QString severalGroupsWarnings(const AgreementReport &report)
+{
+    QString text;
+    for (auto it = report.codesInSeveralGroups.cbegin(); it != report.codesInSeveralGroups.cend();
+         ++it) {
+        text += QStringLiteral("Warning: %1 is listed in several groups (%2); it counts in each "
+                               "of them and once in Overall.")
+                    .arg(it.key(), severalGroupsText(*it)) +
+                lineEnd;
+    }
+    return text.isEmpty() ? text : text + lineEnd;
 }
 
 QString unmatchedText(const AgreementReport &report, Scorer scorer)
@@ -252,20 +392,25 @@ namespace AgreementReportWriter {
 
 QString summaryText(const AgreementReport &report)
 {
+    const QString lists =
+        unmatchedText(report, Scorer::A) + unmatchedText(report, Scorer::B) + skippedText(report);
+    const QString nothingCompared = ScorerAgreement::whyNothingWasCompared(report);
+    if (!nothingCompared.isEmpty())
+        return nothingCompared.at(0).toUpper() + nothingCompared.mid(1) + QLatin1Char('.') +
+               lineEnd + lists;
     return alignedTable(comparedRows(report)) + lineEnd +
-           alignedTable(codeRows(report, summaryDecimals), 2) + lineEnd +
-           alignedTable(groupRows(report, summaryDecimals)) + lineEnd +
-           QStringLiteral("Disagreements: %1").arg(report.disagreements.size()) + lineEnd +
-           unmatchedText(report, Scorer::A) + unmatchedText(report, Scorer::B) +
-           skippedText(report);
+           alignedTable(codeRows(report, Form::Summary), 2) + lineEnd +
+           alignedTable(groupRows(report, Form::Summary)) + lineEnd + trainingText(report) +
+           severalGroupsWarnings(report) +
+           QStringLiteral("Disagreements: %1").arg(report.disagreements.size()) + lineEnd + lists;
 }
 
 QString tabSeparatedText(const AgreementReport &report)
 {
     const QStringList blocks{
         tabSeparatedBlock(QStringLiteral("Compared"), comparedRows(report)),
-        tabSeparatedBlock(QStringLiteral("Agreement per code"), codeRows(report, reportDecimals)),
-        tabSeparatedBlock(QStringLiteral("Agreement per group"), groupRows(report, reportDecimals)),
+        tabSeparatedBlock(QStringLiteral("Agreement per code"), codeRows(report, Form::Report)),
+        tabSeparatedBlock(QStringLiteral("Agreement per group"), groupRows(report, Form::Report)),
         tabSeparatedBlock(QStringLiteral("Disagreements"), disagreementRows(report)),
         tabSeparatedBlock(QStringLiteral("Only one scorer has"), unmatchedRows(report)),
         tabSeparatedBlock(QStringLiteral("Not loaded"), skippedRows(report)),

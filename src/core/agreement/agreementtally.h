@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <optional>
 
 // How often two scorers used a code (or any code of a set) in the stories
 // both scored, and how many of those uses they share. Per story the shared
@@ -27,12 +28,14 @@ public:
     int byB() const { return m_byB; }
     int agreements() const { return m_agreements; }
 
-    // 2 × agreements / (uses by A + uses by B); scorers who both left a code
-    // out agree on it completely.
-    double categoryAgreement() const
+    // 2 × agreements / (uses by A + uses by B); undefined when neither scorer
+    // used the code: nothing was compared.
+    std::optional<double> categoryAgreement() const
     {
         const int uses = m_byA + m_byB;
-        return uses == 0 ? 1.0 : 2.0 * m_agreements / uses;
+        if (uses == 0)
+            return std::nullopt;
+        return 2.0 * m_agreements / uses;
     }
 
 private:

@@ -8,10 +8,14 @@
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QList>
 #include <QRegExp>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -24,23 +28,41 @@ struct LegalCode
     QRegExp match;
 };
 
+// Each code once per group, so that a code listed twice in a group does not
+// count twice in it.
 QList<LegalCode> legalCodesOfSettings()
 {
     QList<LegalCode> codes;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         const QStringList names = CodePatterns::legalCodes(group);
         const QStringList patterns = CodePatterns::groupPatterns(group, true);
-        for (int i = 0; i < names.size(); ++i)
+        QStringList seen;
+        for (int i = 0; i < names.size(); ++i) {
+            if (seen.contains(names.at(i)))
+                continue;
+            seen << names.at(i);
             codes.append({group, names.at(i), CodePatterns::codeMatch({patterns.at(i)})});
+        }
     }
     return codes;
 }
 
-// The per-subject totals of one code group, one entry per compared subject.
+// Per-subject totals, one entry per compared subject.
 struct SubjectTotals
 {
     QList<int> byA;
     QList<int> byB;
+
+    void addSubject()
+    {
+        byA.append(0);
+        byB.append(0);
+    }
+    void addStory(int countA, int countB)
+    {
+        byA.last() += countA;
+        byB.last() += countB;
+    }
 };
 
 // Fills a report from the paired stories, one subject after the other.
@@ -49,34 +71,46 @@ class Comparison
 public:
     explicit Comparison(const QList<LegalCode> &codes)
         : m_codes(codes)
+        , m_codeTotals(codes.size())
         , m_groupTotals(SettingsKeys::codeGroupCount)
+        , m_groupPresence(SettingsKeys::codeGroupCount)
     {
         for (const LegalCode &code : codes)
-            m_report.codes.append({code.group, code.code, {}});
+            m_report.codes.append({code.group, code.code, {}, {}, std::nullopt});
     }
 
     void addSubject(const StoryPairing::SubjectPair &subject)
     {
-        for (SubjectTotals &totals : m_groupTotals) {
-            totals.byA.append(0);
-            totals.byB.append(0);
-        }
+        for (SubjectTotals &totals : m_codeTotals)
+            totals.addSubject();
+        for (SubjectTotals &totals : m_groupTotals)
+            totals.addSubject();
         for (const StoryPairing::StoryPair &story : subject.stories)
             addStory(subject, story);
         m_report.storiesCompared += subject.stories.size();
         ++m_report.subjectsCompared;
     }
 
-    // Every group that has legal codes, with the overall tally over them.
+    // Every group that has legal codes; the overall tally counts each code
+    // once, also where several groups list it.
     AgreementReport finish()
     {
-        for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-            if (!hasCodes(group))
-                continue;
-            const AgreementReport::GroupRow row = groupRow(group);
-            m_report.overall += row.tally;
-            m_report.groups.append(row);
+        for (int k = 0; k < m_codes.size(); ++k) {
+            m_report.codes[k].intraclassCorrelation = AgreementStatistics::intraclassCorrelation(
+                m_codeTotals.at(k).byA, m_codeTotals.at(k).byB);
         }
+        for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+            if (hasCodes(group))
+                m_report.groups.append(groupRow(group));
+        }
+        QStringList counted;
+        for (const AgreementReport::CodeRow &row : std::as_const(m_report.codes)) {
+            if (counted.contains(row.code))
+                continue;
+            counted << row.code;
+            m_report.overall += row.tally;
+        }
+        m_report.codesInSeveralGroups = CodePatterns::codesInSeveralGroups();
         return m_report;
     }
 
@@ -85,13 +119,20 @@ private:
     {
         const QString responseA = subject.a->value(story.storyIndexA, FieldNames::response);
         const QString responseB = subject.b->value(story.storyIndexB, FieldNames::response);
+        SubjectTotals groupCounts;
+        for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
+            groupCounts.addSubject();
         for (int k = 0; k < m_codes.size(); ++k) {
             const LegalCode &code = m_codes.at(k);
             const int countA = CodePatterns::countMatchStarts(code.match, responseA);
             const int countB = CodePatterns::countMatchStarts(code.match, responseB);
-            m_report.codes[k].tally.addStory(countA, countB);
-            m_groupTotals[code.group].byA.last() += countA;
-            m_groupTotals[code.group].byB.last() += countB;
+            AgreementReport::CodeRow &row = m_report.codes[k];
+            row.tally.addStory(countA, countB);
+            row.presence.addStory(countA, countB);
+            m_codeTotals[k].addStory(countA, countB);
+            m_groupTotals[code.group].addStory(countA, countB);
+            groupCounts.byA[code.group] += countA;
+            groupCounts.byB[code.group] += countB;
             if (countA != countB) {
                 m_report.disagreements.append({story.place, subject.a->filePath,
                                                subject.b->filePath, story.storyIndexA,
@@ -99,6 +140,8 @@ private:
                                                countB, responseA, responseB});
             }
         }
+        for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
+            m_groupPresence[group].addStory(groupCounts.byA.at(group), groupCounts.byB.at(group));
     }
 
     bool hasCodes(int group) const
@@ -123,11 +166,18 @@ private:
         row.intraclassCorrelation =
             AgreementStatistics::intraclassCorrelation(totals.byA, totals.byB);
         row.pearsonCorrelation = AgreementStatistics::pearsonCorrelation(totals.byA, totals.byB);
+        row.presence = m_groupPresence.at(group);
+        row.intraclassInterval =
+            AgreementStatistics::intraclassCorrelationInterval(totals.byA, totals.byB);
+        row.pearsonInterval =
+            AgreementStatistics::pearsonCorrelationInterval(totals.byA, totals.byB);
         return row;
     }
 
     const QList<LegalCode> m_codes;
+    QList<SubjectTotals> m_codeTotals;
     QList<SubjectTotals> m_groupTotals;
+    QList<PresenceTally> m_groupPresence;
     AgreementReport m_report;
 };
 
@@ -156,6 +206,30 @@ AgreementReport compare(const ScoringSet &a, const ScoringSet &b)
     addSkippedFiles(report, Scorer::A, a);
     addSkippedFiles(report, Scorer::B, b);
     return report;
+}
+
+QString whyNothingWasCompared(const AgreementReport &report)
+{
+    if (report.storiesCompared > 0)
+        return QString();
+    const char *reason = nullptr;
+    if (report.filesCompared == 0)
+        reason = QT_TRANSLATE_NOOP("ScorerAgreement",
+                                   "no story was compared: the file names on side A and side B "
+                                   "do not match");
+    else if (!report.unmatchedStories.isEmpty())
+        reason = QT_TRANSLATE_NOOP("ScorerAgreement",
+                                   "no story was compared: the trialcodes of the subjects on "
+                                   "side A and side B do not match");
+    else if (!report.unmatchedSubjects.isEmpty())
+        reason = QT_TRANSLATE_NOOP("ScorerAgreement",
+                                   "no story was compared: the subjects in the files on side A "
+                                   "and side B do not match");
+    else
+        reason = QT_TRANSLATE_NOOP("ScorerAgreement",
+                                   "no story was compared: the files on side A and side B have "
+                                   "no stories under the story filter of the settings");
+    return QCoreApplication::translate("ScorerAgreement", reason);
 }
 
 } // namespace ScorerAgreement

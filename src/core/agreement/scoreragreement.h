@@ -11,4 +11,8 @@ namespace ScorerAgreement {
 
 AgreementReport compare(const ScoringSet &a, const ScoringSet &b);
 
+// Why the report holds no figures, starting in lower case; empty when it
+// compared a story.
+QString whyNothingWasCompared(const AgreementReport &report);
+
 } // namespace ScorerAgreement

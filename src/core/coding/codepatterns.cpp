@@ -28,6 +28,25 @@ QString groupName(int group)
     return name.isEmpty() ? setting.defaultValue : name;
 }
 
+QMap<QString, QList<int>> codesInSeveralGroups()
+{
+    QMap<QString, QList<int>> groupsOfCode;
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+        for (const QString &code : legalCodes(group)) {
+            QList<int> &groups = groupsOfCode[code];
+            if (!groups.contains(group))
+                groups.append(group);
+        }
+    }
+    for (auto it = groupsOfCode.begin(); it != groupsOfCode.end();) {
+        if (it->size() < 2)
+            it = groupsOfCode.erase(it);
+        else
+            ++it;
+    }
+    return groupsOfCode;
+}
+
 QStringList groupPatterns(int group, bool withSyntax)
 {
     QStringList patterns = legalCodes(group);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QRegExp>
 #include <QString>
 #include <QStringList>
@@ -15,6 +17,10 @@ QStringList legalCodes(int group);
 
 // The name the scorer gave a group ("Group 1" ... until then).
 QString groupName(int group);
+
+// Every legal code that more than one group lists, with those groups in
+// ascending order: a mistake the agreement and the scorer should know of.
+QMap<QString, QList<int>> codesInSeveralGroups();
 
 // The codes of one group, each put into the code syntax when withSyntax is set.
 QStringList groupPatterns(int group, bool withSyntax);

@@ -25,6 +25,8 @@ inline const Setting<QString> exportCode{
 inline const Setting<QString> lastSubject{QStringLiteral("state/lastSubject"), QString()};
 inline const Setting<QString> sentenceRule{QStringLiteral("codes/sentenceRule"),
                                            QStringLiteral("oncePerSentence")};
+// The level a trainee's agreement with an expert has to reach.
+inline const Setting<double> agreementCriterion{QStringLiteral("agreement/criterion"), 0.85};
 
 constexpr int codeGroupCount = 8;
 inline Setting<QString> legalCodes(int group)

@@ -1,5 +1,7 @@
 #include "gui/agreement/disagreementmodel.h"
 
+#include "core/coding/codepatterns.h"
+
 #include <utility>
 
 namespace {
@@ -67,7 +69,7 @@ QVariant DisagreementModel::displayData(const AgreementReport::Disagreement &dis
             return story.trialcode;
         return tr("%1 #%2").arg(story.trialcode).arg(story.occurrence + 1);
     case GroupColumn:
-        return tr("Group %1").arg(disagreement.group + 1);
+        return CodePatterns::groupName(disagreement.group);
     case CodeColumn:
         return disagreement.code;
     case CountAColumn:

@@ -1,5 +1,6 @@
 #include "gui/settings/settings.h"
 
+#include "core/coding/codepatterns.h"
 #include "core/coding/sentencerule.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
@@ -65,6 +66,7 @@ Settings::Settings(QWidget *parent)
                 [this, group](const QString &name) { storeGroupName(group, name); });
     }
     loadSentenceRules();
+    showCodesInSeveralGroups();
 
     ui->checkSortTrials_2->setChecked(SettingsKeys::sortTrials.value());
 }
@@ -127,6 +129,7 @@ void Settings::storeGroupName(int group, const QString &name)
         appSettings()->remove(SettingsKeys::groupName(group));
     else
         appSettings()->setValue(SettingsKeys::groupName(group), name);
+    showCodesInSeveralGroups();
     emit codesChanged();
 }
 
@@ -162,7 +165,26 @@ void Settings::pickCodeColor(int group)
 void Settings::storeEditedCodes(int group, const QString &codes)
 {
     appSettings()->setValue(SettingsKeys::legalCodes(group), codes);
+    showCodesInSeveralGroups();
     emit codesChanged();
+}
+
+// Most likely a slip; the agreement counts such a code in each group.
+void Settings::showCodesInSeveralGroups()
+{
+    const QMap<QString, QList<int>> codes = CodePatterns::codesInSeveralGroups();
+    QStringList listed;
+    for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
+        QStringList groups;
+        for (int group : *it)
+            groups << CodePatterns::groupName(group);
+        listed << tr("%1 (%2)").arg(it.key(), groups.join(QStringLiteral(", ")));
+    }
+    ui->labelCodesInSeveralGroups->setVisible(!listed.isEmpty());
+    ui->labelCodesInSeveralGroups->setText(
+        tr("Listed in several groups: %1. Each of the groups counts such a code; the scorer "
+           "agreement's Overall counts it once.")
+            .arg(listed.join(QStringLiteral("; "))));
 }
 
 void Settings::storeValues()

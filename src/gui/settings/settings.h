@@ -59,6 +59,7 @@ private:
     void storeSentenceRule(int index);
     void pickCodeColor(int group);
     void storeEditedCodes(int group, const QString &codes);
+    void showCodesInSeveralGroups();
     void storeValues();
 
     std::unique_ptr<Ui::Settings> ui;

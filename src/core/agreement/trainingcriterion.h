@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+
+// The level a trainee's agreement with an expert has to reach on practice
+// stories, in category agreement and in the ICC of the subject totals.
+class TrainingCriterion
+{
+public:
+    explicit TrainingCriterion(double level)
+        : m_level(level)
+    {}
+
+    // The level of the settings, or the default where it is missing or no
+    // number between 0 and 1.
+    static TrainingCriterion ofSettings();
+
+    double level() const { return m_level; }
+
+    // Whether the figures that are defined reach the level; undefined when
+    // neither is (nothing to judge: the code was used by neither scorer).
+    std::optional<bool> isMetBy(const std::optional<double> &categoryAgreement,
+                                const std::optional<double> &intraclassCorrelation) const
+    {
+        if (!categoryAgreement && !intraclassCorrelation)
+            return std::nullopt;
+        const auto reaches = [this](const std::optional<double> &figure) {
+            return !figure || *figure >= m_level;
+        };
+        return reaches(categoryAgreement) && reaches(intraclassCorrelation);
+    }
+
+private:
+    double m_level;
+};
