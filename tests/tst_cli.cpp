@@ -559,8 +559,7 @@ void TestCli::agreementAgainstAnExpert()
 {
     writeFile(path(QStringLiteral("expert/a.dat")),
               QByteArray(twoSubjects).replace("=ach to win", "to win"));
-    QSettings(m_cliSettings, QSettings::IniFormat)
-        .setValue(SettingsKeys::agreementCriterion, 0.75);
+    QSettings(m_cliSettings, QSettings::IniFormat).setValue(SettingsKeys::agreementCriterion, 0.75);
     const QString reportPath = path(QStringLiteral("report.tsv"));
 
     const Run run = cli(QStringList{QStringLiteral("agreement")} + settingsArgument() +

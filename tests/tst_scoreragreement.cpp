@@ -235,8 +235,7 @@ void TestScorerAgreement::tallies_data()
     QTest::newRow("code used by neither") << "pow1" << 0 << 0 << 0 << std::optional<double>();
     QTest::newRow("group of two codes") << "group 1" << 6 << 10 << 4 << std::optional(0.5);
     QTest::newRow("group used by A only") << "group 2" << 1 << 0 << 0 << std::optional(0.0);
-    QTest::newRow("group used by neither")
-        << "group 3" << 0 << 0 << 0 << std::optional<double>();
+    QTest::newRow("group used by neither") << "group 3" << 0 << 0 << 0 << std::optional<double>();
     QTest::newRow("overall") << "overall" << 7 << 10 << 4 << std::optional(8.0 / 17);
 }
 
@@ -367,10 +366,9 @@ void TestScorerAgreement::intervals_data()
     QTest::newRow("four subjects, B codes more")
         << QList<int>{2, 1, 3, 0} << QList<int>{3, 1, 4, 2}
         << interval(-0.156576711323, 0.968952729831) << interval(-0.696953445299, 0.995600250467);
-    QTest::newRow("seven subjects") << QList<int>{5, 3, 4, 0, 2, 6, 1}
-                                    << QList<int>{4, 3, 5, 1, 2, 6, 3}
-                                    << interval(0.477031224186, 0.975752749697)
-                                    << interval(0.447801176564, 0.984977608452);
+    QTest::newRow("seven subjects")
+        << QList<int>{5, 3, 4, 0, 2, 6, 1} << QList<int>{4, 3, 5, 1, 2, 6, 3}
+        << interval(0.477031224186, 0.975752749697) << interval(0.447801176564, 0.984977608452);
     QTest::newRow("eight subjects, larger counts")
         << QList<int>{12, 7, 9, 15, 3, 8, 10, 6} << QList<int>{10, 8, 9, 13, 5, 8, 12, 4}
         << interval(0.526638379002, 0.976154735473) << interval(0.479020159132, 0.979076525587);
@@ -381,17 +379,16 @@ void TestScorerAgreement::intervals_data()
     QTest::newRow("negative ICC") << QList<int>{3, 0, 2, 1, 4} << QList<int>{1, 3, 0, 4, 2}
                                   << interval(-1.520852786440, 0.579114610728)
                                   << interval(-0.959152431839, 0.684002761502);
-    QTest::newRow("one scorer constant")
-        << QList<int>{1, 0, 0, 0} << QList<int>{0, 0, 0, 0}
-        << interval(-0.878339448160, 0.878339448160) << Interval();
+    QTest::newRow("one scorer constant") << QList<int>{1, 0, 0, 0} << QList<int>{0, 0, 0, 0}
+                                         << interval(-0.878339448160, 0.878339448160) << Interval();
     QTest::newRow("perfect agreement, four subjects")
         << QList<int>{1, 2, 3, 4} << QList<int>{1, 2, 3, 4} << interval(1, 1) << interval(1, 1);
     QTest::newRow("perfect agreement, three subjects")
         << QList<int>{1, 2, 3} << QList<int>{1, 2, 3} << interval(1, 1) << Interval();
     // No residual but a scorer effect: the degrees of freedom run to k - 1.
-    QTest::newRow("B one more throughout") << QList<int>{1, 2, 3} << QList<int>{2, 3, 4}
-                                           << interval(0.002495321273, 0.987181567418)
-                                           << Interval();
+    QTest::newRow("B one more throughout")
+        << QList<int>{1, 2, 3} << QList<int>{2, 3, 4} << interval(0.002495321273, 0.987181567418)
+        << Interval();
     QTest::newRow("two subjects, crossed")
         << QList<int>{0, 1} << QList<int>{1, 0} << Interval() << Interval();
     QTest::newRow("one subject") << QList<int>{3} << QList<int>{2} << Interval() << Interval();
@@ -484,8 +481,7 @@ void TestScorerAgreement::kappaPerCodeAndGroup()
     compareMeasure(report.groups.at(2).presence.kappa(), std::nullopt);
     compareInterval(report.groups.at(0).intraclassInterval,
                     interval(-0.156576711323, 0.968952729831));
-    compareInterval(report.groups.at(0).pearsonInterval,
-                    interval(-0.696953445299, 0.995600250467));
+    compareInterval(report.groups.at(0).pearsonInterval, interval(-0.696953445299, 0.995600250467));
 }
 
 void TestScorerAgreement::codeInTwoGroupsCountsOnceOverall()

@@ -268,9 +268,10 @@ void TestSettings::warnsOfACodeInSeveralGroups()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     auto *tabs = child<QTabWidget>(dialog, QStringLiteral("tabWidget"));
     QTabBar *tabBar = tabs->tabBar();
-    QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier,
-                      tabBar->tabRect(tabs->indexOf(child<QWidget>(dialog, QStringLiteral("tabCodes"))))
-                          .center());
+    QTest::mouseClick(
+        tabBar, Qt::LeftButton, Qt::NoModifier,
+        tabBar->tabRect(tabs->indexOf(child<QWidget>(dialog, QStringLiteral("tabCodes"))))
+            .center());
     auto *warning = child<QLabel>(dialog, QStringLiteral("labelCodesInSeveralGroups"));
     QVERIFY(legalCodesEdit(dialog, 3)->isVisible());
     QVERIFY(!warning->isVisible());

@@ -91,13 +91,12 @@ QStringList groupCells(const AgreementReport &report, const AgreementReport::Gro
                        Form form)
 {
     const int decimals = decimalsOf(form);
-    QStringList cells = QStringList{groupName(row.group)} + tallyCells(row.tally, decimals) +
-                        QStringList{measure(row.intraclassCorrelation, decimals),
-                                    measure(row.pearsonCorrelation, decimals),
-                                    QString::number(row.subjectCount),
-                                    measure(row.presence.kappa(), decimals)} +
-                        intervalCells(row.intraclassInterval, form) +
-                        intervalCells(row.pearsonInterval, form);
+    QStringList cells =
+        QStringList{groupName(row.group)} + tallyCells(row.tally, decimals) +
+        QStringList{measure(row.intraclassCorrelation, decimals),
+                    measure(row.pearsonCorrelation, decimals), QString::number(row.subjectCount),
+                    measure(row.presence.kappa(), decimals)} +
+        intervalCells(row.intraclassInterval, form) + intervalCells(row.pearsonInterval, form);
     if (report.training)
         cells << verdict(report, row.tally.categoryAgreement(), row.intraclassCorrelation);
     return cells;
@@ -283,7 +282,9 @@ QString trainingText(const AgreementReport &report)
     return QStringLiteral("Scorer B is the expert; training criterion %1.")
                .arg(QString::number(report.training->level(), 'f', summaryDecimals)) +
            lineEnd +
-           QStringLiteral("Meets the training criterion in %1 of %2 groups").arg(meeting).arg(judged) +
+           QStringLiteral("Meets the training criterion in %1 of %2 groups")
+               .arg(meeting)
+               .arg(judged) +
            lineEnd + lineEnd;
 }
 

@@ -4,7 +4,6 @@
 
 #include <boost/math/distributions/fisher_f.hpp>
 #include <boost/math/distributions/normal.hpp>
-
 #include <cmath>
 
 // The sums of squares are computed from integer sums and kept scaled by the
@@ -56,9 +55,8 @@ struct TwoWaySums
 
 double upperQuantileOfF(double numeratorDegrees, double denominatorDegrees)
 {
-    return boost::math::quantile(
-        boost::math::complement(boost::math::fisher_f(numeratorDegrees, denominatorDegrees),
-                                tailProbability));
+    return boost::math::quantile(boost::math::complement(
+        boost::math::fisher_f(numeratorDegrees, denominatorDegrees), tailProbability));
 }
 
 } // namespace
@@ -105,8 +103,7 @@ std::optional<ConfidenceInterval> intraclassCorrelationInterval(const QList<int>
     // multiplied by MSE² so that no residual (MSC / MSE infinite) stays finite.
     const double error = (n * (1 + (k - 1) * *icc) - k * *icc) * mse;
     const double scorerTerm = k * *icc * msc;
-    const double degreesNumerator =
-        (k - 1) * (n - 1) * (scorerTerm + error) * (scorerTerm + error);
+    const double degreesNumerator = (k - 1) * (n - 1) * (scorerTerm + error) * (scorerTerm + error);
     const double degreesDenominator = (n - 1) * scorerTerm * scorerTerm + error * error;
     if (!(degreesDenominator > 0))
         return std::nullopt;

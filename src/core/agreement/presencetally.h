@@ -38,8 +38,7 @@ public:
         const qint64 stories = qint64(m_both) + m_onlyA + m_onlyB + m_neither;
         const qint64 presentA = qint64(m_both) + m_onlyA;
         const qint64 presentB = qint64(m_both) + m_onlyB;
-        const qint64 chance =
-            presentA * presentB + (stories - presentA) * (stories - presentB);
+        const qint64 chance = presentA * presentB + (stories - presentA) * (stories - presentB);
         const qint64 observed = stories * (qint64(m_both) + m_neither);
         const qint64 denominator = stories * stories - chance;
         if (denominator == 0)
