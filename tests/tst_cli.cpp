@@ -47,6 +47,8 @@ private slots:
     void agreementExitStatus_data();
     void agreementExitStatus();
     void agreementAgainstAnExpert();
+    void agreementWritesAConsensusCopy_data();
+    void agreementWritesAConsensusCopy();
     void usageErrors_data();
     void usageErrors();
     void outputThatCannotBeWritten_data();
@@ -576,6 +578,52 @@ void TestCli::agreementAgainstAnExpert()
     const QList<QByteArray> reportLines = readFile(reportPath).split('\n');
     QVERIFY(reportLines.contains("Training criterion\t0.75"));
     QVERIFY(reportLines.contains("Groups meeting the criterion\t1 of 2"));
+}
+
+void TestCli::agreementWritesAConsensusCopy_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    QTest::addColumn<QString>("copyOf");
+
+    // The scorers differ in one story only, so each side's copy is its file.
+    QTest::newRow("take a") << QStringList{"--consensus-out", "consensus", "--take", "a"} << 0
+                            << QByteArray() << "a.dat";
+    QTest::newRow("a by default") << QStringList{"--consensus-out", "consensus"} << 0
+                                  << QByteArray() << "a.dat";
+    QTest::newRow("take b") << QStringList{"--consensus-out", "consensus", "--take", "b"} << 0
+                            << QByteArray() << "scorerB/a.dat";
+    QTest::newRow("into scorer B's folder")
+        << QStringList{"--consensus-out", "scorerB", "--take", "b"} << 1
+        << QByteArray("quillmar-cli agreement: cannot write the consensus copy: ") << QString();
+    QTest::newRow("another side") << QStringList{"--consensus-out", "consensus", "--take", "c"}
+                                  << 64 << QByteArray("--take is a or b, not 'c'") << QString();
+    QTest::newRow("take alone") << QStringList{"--take", "b"} << 64
+                                << QByteArray("--take needs --consensus-out") << QString();
+}
+
+void TestCli::agreementWritesAConsensusCopy()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    QFETCH(QString, copyOf);
+    const QByteArray byB = QByteArray(twoSubjects).replace("=ach to win", "to win");
+    writeFile(path(QStringLiteral("scorerB/a.dat")), byB);
+
+    const Run run = cli(QStringList{QStringLiteral("agreement")} + settingsArgument() +
+                        QStringList{"--a", "a.dat", "--b", "scorerB"} + arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(message), run.err);
+    if (copyOf.isEmpty())
+        QVERIFY(!QFile::exists(path(QStringLiteral("consensus/a.dat"))));
+    else
+        QCOMPARE(readFile(path(QStringLiteral("consensus/a.dat"))), readFile(path(copyOf)));
+    QCOMPARE(filesIn(path(QStringLiteral("scorerB"))),
+             (QMap<QString, QByteArray>{{QStringLiteral("a.dat"), byB}}));
+    QCOMPARE(readFile(path(QStringLiteral("a.dat"))), twoSubjects);
 }
 
 void TestCli::usageErrors_data()

@@ -4,6 +4,7 @@
 #include "cli/datafileset.h"
 #include "core/agreement/agreementreport.h"
 #include "core/agreement/agreementreportwriter.h"
+#include "core/agreement/consensuscopy.h"
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/agreement/trainingcriterion.h"
@@ -32,6 +33,18 @@ const QCommandLineOption expertOption(
     QStringLiteral("Scorer B is the expert: judges each code and group against the training "
                    "criterion of the settings (agreement/criterion, 0.85 unless set)."));
 
+const QCommandLineOption consensusOption(
+    QStringLiteral("consensus-out"),
+    QStringLiteral("Writes a consensus copy of the compared data files into the folder DIR, "
+                   "which must not be a folder of scorer A's or B's files; where the scorers "
+                   "coded a story differently it holds the response of the side --take names."),
+    QStringLiteral("DIR"));
+const QCommandLineOption takeOption(
+    QStringLiteral("take"),
+    QStringLiteral("The side the consensus copy starts from and takes wherever the scorers "
+                   "differ: a (the default) or b."),
+    QStringLiteral("a|b"));
+
 // The paths that name files rather than folders, under their absolute paths.
 QHash<QString, QString> namedFiles(const QStringList &paths)
 {
@@ -57,6 +70,8 @@ void AgreementCommand::addArguments(QCommandLineParser &parser) const
     parser.addOption(scorerBOption);
     parser.addOption(reportOption);
     parser.addOption(expertOption);
+    parser.addOption(consensusOption);
+    parser.addOption(takeOption);
 }
 
 QString AgreementCommand::usageProblem(const QCommandLineParser &parser) const
@@ -66,6 +81,13 @@ QString AgreementCommand::usageProblem(const QCommandLineParser &parser) const
     const QStringList extra = operands(parser);
     if (!extra.isEmpty())
         return QStringLiteral("unexpected argument '%1'").arg(extra.first());
+    if (parser.isSet(takeOption)) {
+        if (!parser.isSet(consensusOption))
+            return QStringLiteral("--take needs --consensus-out");
+        const QString side = parser.value(takeOption);
+        if (side != QLatin1String("a") && side != QLatin1String("b"))
+            return QStringLiteral("--take is a or b, not '%1'").arg(side);
+    }
     return {};
 }
 
@@ -125,6 +147,18 @@ ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
         if (!AgreementReportWriter::writeTabSeparated(report, reportPath, error)) {
             printError(
                 QStringLiteral("cannot write the report into %1: %2").arg(reportPath, error));
+            status = ExitStatus::InvalidInput;
+        }
+    }
+    if (parser.isSet(consensusOption)) {
+        const QString folder = parser.value(consensusOption);
+        const bool fromB = parser.value(takeOption) == QLatin1String("b");
+        const ConsensusCopy consensus(report,
+                                      fromB ? ConsensusCopy::Choice::B : ConsensusCopy::Choice::A);
+        QString error;
+        if (!consensus.write(folder, error)) {
+            printError(QStringLiteral("cannot write the consensus copy: %1")
+                           .arg(DataFileSet::singleLineReason(error)));
             status = ExitStatus::InvalidInput;
         }
     }

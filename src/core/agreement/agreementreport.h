@@ -8,6 +8,7 @@
 #include <QList>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -92,6 +93,14 @@ struct AgreementReport
         QString reason;
     };
 
+    // A file both scorers have, with stories compared.
+    struct ComparedFile
+    {
+        QString fileName;
+        QString filePathA;
+        QString filePathB;
+    };
+
     int filesCompared = 0;
     int subjectsCompared = 0;
     int storiesCompared = 0;
@@ -110,4 +119,9 @@ struct AgreementReport
     QList<Unmatched> unmatchedSubjects;
     QList<Unmatched> unmatchedStories;
     QList<SkippedFile> skippedFiles;
+    // In subject order.
+    QList<ComparedFile> comparedFiles;
+    // Every file either side read, loaded or not, A's first: none of them
+    // may be replaced by what the comparison writes.
+    QStringList dataFiles;
 };

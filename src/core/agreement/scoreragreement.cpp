@@ -9,6 +9,7 @@
 #include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QList>
 #include <QRegExp>
 #include <QString>
@@ -187,6 +188,15 @@ void addSkippedFiles(AgreementReport &report, Scorer scorer, const ScoringSet &s
         report.skippedFiles.append({scorer, file.filePath, file.reason});
 }
 
+bool comparedFileNamed(const AgreementReport &report, const QString &fileName)
+{
+    for (const AgreementReport::ComparedFile &file : report.comparedFiles) {
+        if (file.fileName == fileName)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 namespace ScorerAgreement {
@@ -205,6 +215,12 @@ AgreementReport compare(const ScoringSet &a, const ScoringSet &b)
     report.unmatchedStories = pairing.unmatchedStories();
     addSkippedFiles(report, Scorer::A, a);
     addSkippedFiles(report, Scorer::B, b);
+    for (const StoryPairing::SubjectPair &subject : pairing.subjects()) {
+        const QString fileName = QFileInfo(subject.a->filePath).fileName();
+        if (!comparedFileNamed(report, fileName))
+            report.comparedFiles.append({fileName, subject.a->filePath, subject.b->filePath});
+    }
+    report.dataFiles = a.filePaths() + b.filePaths();
     return report;
 }
 

@@ -19,6 +19,7 @@ ScoringSet ScoringSet::load(const QStringList &paths)
             files.append(entry.absoluteFilePath());
     }
     ScoringSet set;
+    set.m_filePaths = files;
     FileSetLoader loader(set.m_subjects);
     for (const QString &file : std::as_const(files)) {
         const FileSetLoader::Outcome outcome = loader.load(file);

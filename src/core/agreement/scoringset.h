@@ -24,9 +24,12 @@ public:
     // Names without folder of the files that were loaded, in loading order.
     const QStringList &fileNames() const { return m_fileNames; }
     const QList<SkippedFile> &skippedFiles() const { return m_skippedFiles; }
+    // Every file given or found in a folder, loaded or not, as absolute paths.
+    const QStringList &filePaths() const { return m_filePaths; }
 
 private:
     SubjectMap m_subjects;
     QStringList m_fileNames;
     QList<SkippedFile> m_skippedFiles;
+    QStringList m_filePaths;
 };

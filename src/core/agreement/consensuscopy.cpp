@@ -1,0 +1,217 @@
+#include "core/agreement/consensuscopy.h"
+
+#include "core/data/datafile.h"
+#include "core/data/filesetloader.h"
+#include "core/data/subjectfile.h"
+#include "core/settings/fieldnames.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSaveFile>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <utility>
+
+namespace {
+
+using StoryKey = std::pair<QString, QString>;
+
+StoryKey keyOf(const AgreementReport::StoryPlace &place)
+{
+    return {place.fileName + QLatin1Char('\n') + place.subjectId,
+            place.trialcode + QLatin1Char('\n') + QString::number(place.occurrence)};
+}
+
+QString shown(const QString &path)
+{
+    return QDir::toNativeSeparators(path);
+}
+
+SubjectFile *subjectNamed(SubjectMap &subjects, const QString &subjectId)
+{
+    for (SubjectFile &subject : subjects) {
+        if (subject.subjectId == subjectId)
+            return &subject;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+QString ConsensusCopy::Story::chosenResponse() const
+{
+    switch (choice) {
+    case Choice::A:
+        return responseA;
+    case Choice::B:
+        return responseB;
+    case Choice::Edited:
+        return editedResponse;
+    }
+    return responseA;
+}
+
+ConsensusCopy::ConsensusCopy(const AgreementReport &report, Choice base)
+    : m_base(base)
+    , m_files(report.comparedFiles)
+    , m_dataFiles(report.dataFiles)
+{
+    QHash<StoryKey, int> storyOf;
+    for (const AgreementReport::Disagreement &d : report.disagreements) {
+        const StoryKey key = keyOf(d.story);
+        auto found = storyOf.constFind(key);
+        if (found == storyOf.cend()) {
+            found = storyOf.insert(key, int(m_stories.size()));
+            m_stories.append({d.story,
+                              d.storyIndexA,
+                              d.storyIndexB,
+                              d.responseA,
+                              d.responseB,
+                              {},
+                              {},
+                              base,
+                              {}});
+        }
+        Story &story = m_stories[*found];
+        story.differingCodes << d.code;
+        story.differingGroups << d.group;
+    }
+}
+
+void ConsensusCopy::take(int story, Choice side)
+{
+    m_stories[story].choice = side;
+}
+
+void ConsensusCopy::edit(int story, const QString &response)
+{
+    m_stories[story].choice = Choice::Edited;
+    m_stories[story].editedResponse = response;
+}
+
+QString ConsensusCopy::refusal(const QString &folder) const
+{
+    const QFileInfo target(folder);
+    if (target.exists() && !target.isDir())
+        return tr("%1 is no folder.").arg(shown(folder));
+    const QString canonicalFolder = target.canonicalFilePath();
+    QSet<QString> dataFiles;
+    for (const QString &file : m_dataFiles) {
+        const QFileInfo info(file);
+        if (!canonicalFolder.isEmpty() &&
+            QFileInfo(info.absolutePath()).canonicalFilePath() == canonicalFolder)
+            return tr("%1 holds data files of scorer A or B. Choose a folder of its own for the "
+                      "consensus copy.")
+                .arg(shown(folder));
+        dataFiles.insert(info.canonicalFilePath());
+    }
+    const QDir dir(folder);
+    for (const AgreementReport::ComparedFile &file : m_files) {
+        const QFileInfo output(dir.filePath(file.fileName));
+        if (output.isSymLink() || dataFiles.contains(output.canonicalFilePath()))
+            return tr("%1 is a link or one of the compared data files. Choose a folder of its "
+                      "own for the consensus copy.")
+                .arg(shown(output.filePath()));
+    }
+    return QString();
+}
+
+bool ConsensusCopy::write(const QString &folder, QString &error) const
+{
+    error = refusal(folder);
+    if (!error.isEmpty())
+        return false;
+    if (!QDir().mkpath(folder)) {
+        error = tr("Cannot make the folder %1.").arg(shown(folder));
+        return false;
+    }
+    // The copies are made and saved away from the target, through the same
+    // save as every edit, so that each keeps its encoding and line ends.
+    QTemporaryDir staging;
+    if (!staging.isValid()) {
+        error = tr("Cannot make a temporary folder: %1").arg(staging.errorString());
+        return false;
+    }
+    QList<std::pair<QString, QByteArray>> copies;
+    for (const AgreementReport::ComparedFile &file : m_files) {
+        QByteArray bytes;
+        if (!makeCopy(file, staging.path(), bytes, error))
+            return false;
+        copies.append({QDir(folder).filePath(file.fileName), bytes});
+    }
+    for (const auto &[path, bytes] : std::as_const(copies)) {
+        QSaveFile output(path);
+        const bool written = output.open(QIODevice::WriteOnly) &&
+                             output.write(bytes) == bytes.size() && output.flush() &&
+                             output.commit();
+        if (!written) {
+            error = tr("Cannot write %1: %2").arg(shown(path), output.errorString());
+            return false;
+        }
+    }
+    return true;
+}
+
+bool ConsensusCopy::makeCopy(const AgreementReport::ComparedFile &file,
+                             const QString &stagingFolder, QByteArray &bytes, QString &error) const
+{
+    const bool fromB = m_base == Choice::B;
+    const QString source = fromB ? file.filePathB : file.filePathA;
+    QFile original(source);
+    if (!original.open(QIODevice::ReadOnly)) {
+        error = tr("Cannot read %1: %2").arg(shown(source), original.errorString());
+        return false;
+    }
+    const QString stagedPath = QDir(stagingFolder).filePath(file.fileName);
+    QFile staged(stagedPath);
+    if (!staged.open(QIODevice::WriteOnly) || staged.write(original.readAll()) < 0 ||
+        !staged.flush()) {
+        error = tr("Cannot make the copy of %1: %2").arg(shown(source), staged.errorString());
+        return false;
+    }
+    staged.close();
+
+    SubjectMap subjects;
+    const FileSetLoader::Outcome loaded = FileSetLoader(subjects).load(stagedPath);
+    if (!loaded.isLoaded()) {
+        error = tr("Cannot read %1 again: %2").arg(shown(source), loaded.reason);
+        return false;
+    }
+    QList<SubjectFile *> changed;
+    for (const Story &story : m_stories) {
+        const Choice baseChoice = fromB ? Choice::B : Choice::A;
+        if (story.place.fileName != file.fileName || story.choice == baseChoice)
+            continue;
+        SubjectFile *subject = subjectNamed(subjects, story.place.subjectId);
+        const int index = fromB ? story.storyIndexB : story.storyIndexA;
+        // The file may have changed since the comparison; a story elsewhere
+        // must not receive the response.
+        if (!subject || index >= subject->storyCount() ||
+            subject->value(index, FieldNames::trialcode) != story.place.trialcode) {
+            error = tr("%1 changed since the comparison. Compare the scorers again.")
+                        .arg(shown(source));
+            return false;
+        }
+        subject->storyForWrite(index)[subject->fieldIndex(FieldNames::response)] =
+            story.chosenResponse();
+        if (!changed.contains(subject))
+            changed << subject;
+    }
+    for (SubjectFile *subject : std::as_const(changed)) {
+        QString failure;
+        if (!subject->dataFile->save(*subject, &failure)) {
+            error = tr("Cannot make the consensus copy of %1: %2").arg(shown(source), failure);
+            return false;
+        }
+    }
+    QFile result(stagedPath);
+    if (!result.open(QIODevice::ReadOnly)) {
+        error = tr("Cannot read the copy of %1: %2").arg(shown(source), result.errorString());
+        return false;
+    }
+    bytes = result.readAll();
+    return true;
+}
