@@ -1,3 +1,4 @@
+#include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
 #include "gui/agreement/comparescorersdialog.h"
@@ -9,9 +10,12 @@
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -124,8 +128,9 @@ struct Study
 
 // While alive, answers the modal dialogs that open: a file dialog with the
 // next of the given paths, entered as a scorer enters a folder or types a file
-// name; a message box with Yes where it asks (the file dialog's question
-// whether to replace a file), else with Escape. Keeps the boxes' texts.
+// name; a text input with the next of them, typed; a message box with Yes
+// where it asks (the file dialog's question whether to replace a file), else
+// with Escape. Keeps the boxes' texts and the inputs' first values.
 class ModalAnswerer
 {
 public:
@@ -151,6 +156,10 @@ private:
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             texts.append(box->text());
             QTimer::singleShot(0, box, [box] { answerBox(box); });
+        } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            texts.append(input->textValue());
+            const QString text = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
+            QTimer::singleShot(0, input, [input, text] { answerInput(input, text); });
         } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             const QString path = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
             QTimer::singleShot(0, dialog, [dialog, path] { answerFileDialog(dialog, path); });
@@ -163,6 +172,19 @@ private:
             yes->click();
         else
             QTest::keyClick(box, Qt::Key_Escape);
+    }
+
+    // Types the text as the whole new value and accepts it; no text cancels.
+    static void answerInput(QInputDialog *input, const QString &text)
+    {
+        if (text.isEmpty()) {
+            QTest::keyClick(input, Qt::Key_Escape);
+            return;
+        }
+        auto *edit = input->findChild<QPlainTextEdit *>();
+        edit->selectAll();
+        QTest::keyClicks(edit, text);
+        input->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     }
 
     static void answerFileDialog(QFileDialog *dialog, const QString &path)
@@ -246,6 +268,11 @@ private slots:
     void savesTheFullReport();
     void neverReplacesADataFile_data();
     void neverReplacesADataFile();
+    void choosesTheConsensusStoryByStory();
+    void neverWritesTheConsensusIntoAFolderOfEitherSide_data();
+    void neverWritesTheConsensusIntoAFolderOfEitherSide();
+    void calibratesAgainstScorerBAsTheExpert();
+    void saysWhyNothingWasCompared();
     void doubleClickShowsTheStoryInTheWindow_data();
     void doubleClickShowsTheStoryInTheWindow();
 
@@ -315,10 +342,11 @@ void TestCompareScorersDialog::showsTheFiguresOfTheChosenFolder()
     QCOMPARE(tabs->tabText(tabs->indexOf(child<QWidget>(m_dialog.get(), "tabDisagreements"))),
              QStringLiteral("Disagreements (3)"));
     const QList<QStringList> expectedRows = {
-        {"study.dat", "1", "story1", "Group 1", "ach1", "2", "1", "=ach1 won =ach1", "=ach1 won"},
-        {"study.dat", "2", "story1", "Group 1", "ach2", "0", "1", "plain", "=ach2 plain"},
+        {"study.dat", "1", "story1", "Group 1", "ach1", "2", "1", "=ach1 won =ach1", "=ach1 won",
+         "A"},
+        {"study.dat", "2", "story1", "Group 1", "ach2", "0", "1", "plain", "=ach2 plain", "A"},
         {"study.dat", "3", "story1 #2", "Group 1", "ach1", "3", "1", "=ach1 =ach1 =ach1 ran",
-         "=ach1 ran"},
+         "=ach1 ran", "A"},
     };
     QCOMPARE(shownRows(disagreementView()), expectedRows);
     QVERIFY(m_study->filesUnchanged());
@@ -429,6 +457,161 @@ void TestCompareScorersDialog::neverReplacesADataFile()
                  QStringLiteral(" is one of the compared data files.\nChoose another file for the "
                                 "report."));
     QVERIFY(m_study->filesUnchanged());
+}
+
+// The marked places of a response view, as text.
+QStringList markedTexts(const QTextEdit *view)
+{
+    QStringList texts;
+    for (const QTextEdit::ExtraSelection &selection : view->extraSelections())
+        texts << selection.cursor.selectedText();
+    return texts;
+}
+
+void clickRow(QTableView *view, int row)
+{
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      view->visualRect(view->model()->index(row, 0)).center());
+}
+
+void TestCompareScorersDialog::choosesTheConsensusStoryByStory()
+{
+    openDialog();
+    QTabBar *tabs = child<QTabWidget>(m_dialog.get(), "tabWidget")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QTableView *view = disagreementView();
+    auto *takeB = child<QPushButton>(m_dialog.get(), "buttonTakeB");
+    auto *edit = child<QPushButton>(m_dialog.get(), "buttonEdit");
+    QVERIFY(!takeB->isEnabled());
+
+    // Both responses side by side, the codes that differ marked in each.
+    clickRow(view, 0);
+    QVERIFY(takeB->isEnabled());
+    auto *responseA = child<QTextEdit>(m_dialog.get(), "responseAView");
+    auto *responseB = child<QTextEdit>(m_dialog.get(), "responseBView");
+    QCOMPARE(responseA->toPlainText(), QStringLiteral("=ach1 won =ach1"));
+    QCOMPARE(responseB->toPlainText(), QStringLiteral("=ach1 won"));
+    QCOMPARE(markedTexts(responseA), QStringList({"=ach1", "=ach1"}));
+    QCOMPARE(markedTexts(responseB), QStringList({"=ach1"}));
+    QTest::mouseClick(takeB, Qt::LeftButton);
+    QCOMPARE(view->model()->index(0, DisagreementModel::ConsensusColumn).data().toString(),
+             QStringLiteral("B"));
+
+    clickRow(view, 1);
+    QCOMPARE(markedTexts(responseA), QStringList());
+    QCOMPARE(markedTexts(responseB), QStringList({"=ach2"}));
+    {
+        const ModalAnswerer answerer({QStringLiteral("=ach2 plain, agreed")});
+        QTest::mouseClick(edit, Qt::LeftButton);
+        QCOMPARE(answerer.texts, QStringList{"plain"});
+    }
+    QCOMPARE(view->model()->index(1, DisagreementModel::ConsensusColumn).data().toString(),
+             QStringLiteral("edited"));
+    QCOMPARE(view->model()->index(1, DisagreementModel::ConsensusColumn).data(Qt::ToolTipRole),
+             QStringLiteral("=ach2 plain, agreed"));
+
+    // Into a new folder beside B's; subject 3's story stays A's.
+    const QString folder = m_study->path(QStringLiteral("consensus"));
+    QVERIFY(QDir().mkpath(folder));
+    {
+        const ModalAnswerer answerer({folder});
+        QTest::mouseClick(child<QPushButton>(m_dialog.get(), "buttonWriteConsensus"),
+                          Qt::LeftButton);
+        QCOMPARE(answerer.texts,
+                 QStringList{QStringLiteral("The consensus copy of 1 data file(s) is in %1.")
+                                 .arg(QDir::toNativeSeparators(folder))});
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"study.dat"});
+    // Saved as every edit saves a data file: CR LF line ends, none after the
+    // last row.
+    QCOMPARE(DataFileTesting::readFile(folder + QStringLiteral("/study.dat")),
+             QByteArray(studyByA)
+                 .replace("=ach1 won =ach1", "=ach1 won")
+                 .replace("\tplain", "\t=ach2 plain, agreed")
+                 .replace("\n", "\r\n")
+                 .chopped(2));
+    QVERIFY(m_study->filesUnchanged());
+
+    // Writing again asks before it replaces the copy.
+    const ModalAnswerer answerer({folder});
+    QTest::mouseClick(child<QPushButton>(m_dialog.get(), "buttonWriteConsensus"), Qt::LeftButton);
+    QCOMPARE(answerer.texts.first(),
+             QStringLiteral("%1 already holds study.dat.\nReplace them with the consensus copy?")
+                 .arg(QDir::toNativeSeparators(folder)));
+    QVERIFY(m_study->filesUnchanged());
+}
+
+void TestCompareScorersDialog::neverWritesTheConsensusIntoAFolderOfEitherSide_data()
+{
+    QTest::addColumn<QString>("folder");
+
+    QTest::newRow("scorer A's folder") << QStringLiteral("a");
+    QTest::newRow("scorer B's folder") << QStringLiteral("b");
+}
+
+void TestCompareScorersDialog::neverWritesTheConsensusIntoAFolderOfEitherSide()
+{
+    QFETCH(QString, folder);
+
+    openDialog();
+    const ModalAnswerer answerer({m_study->path(folder)});
+    QTest::mouseClick(child<QPushButton>(m_dialog.get(), "buttonWriteConsensus"), Qt::LeftButton);
+
+    QCOMPARE(answerer.texts,
+             QStringList{QStringLiteral("%1 holds data files of scorer A or B. Choose a folder of "
+                                        "its own for the consensus copy.")
+                             .arg(QDir::toNativeSeparators(m_study->path(folder)))});
+    QVERIFY(m_study->filesUnchanged());
+    QCOMPARE(QDir(m_study->path(folder)).entryList(QDir::Files).size(), folder == "a" ? 1 : 2);
+}
+
+void TestCompareScorersDialog::calibratesAgainstScorerBAsTheExpert()
+{
+    openDialog();
+    auto *summary = child<QPlainTextEdit>(m_dialog.get(), "summaryText");
+    auto *expert = child<QCheckBox>(m_dialog.get(), "checkExpert");
+    auto *criterion = child<QDoubleSpinBox>(m_dialog.get(), "criterionSpinBox");
+    QCOMPARE(criterion->value(), 0.85);
+    QVERIFY(!criterion->isEnabled());
+    QVERIFY(!summary->toPlainText().contains("training criterion"));
+
+    // Group 1 (0.60, ICC -1) is below, group 2 (1.00, ICC 1) meets.
+    QTest::mouseClick(expert, Qt::LeftButton);
+    QVERIFY(criterion->isEnabled());
+    QStringList lines = simplifiedLines(summary->toPlainText());
+    QVERIFY2(lines.contains("Meets the training criterion in 1 of 2 groups"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("Group 1 6 4 3 0.60 -1.00 -0.87 3 0.67 [-1.40, 0.70] n/a below"));
+    QVERIFY(lines.contains("aff1 Group 2 1 1 1 1.00 1.00 1.00 meets"));
+    QVERIFY(!appSettings()->contains(SettingsKeys::agreementCriterion));
+
+    // Down to 0.55: ach1 meets it in category agreement (0.67), but its subject
+    // totals, A 2 1 3 and B 1 1 1, give an ICC of 0 (psych::ICC: -1e-16).
+    criterion->selectAll();
+    QTest::keyClicks(criterion, QStringLiteral("0.55"));
+    QCOMPARE(appSettings()->value(SettingsKeys::agreementCriterion).toDouble(), 0.55);
+    lines = simplifiedLines(summary->toPlainText());
+    QVERIFY(lines.contains("Scorer B is the expert; training criterion 0.55."));
+    QVERIFY(lines.contains("ach1 Group 1 6 3 3 0.67 1.00 0.00 below"));
+
+    QTest::mouseClick(expert, Qt::LeftButton);
+    QVERIFY(!summary->toPlainText().contains("training criterion"));
+    QVERIFY(m_study->filesUnchanged());
+}
+
+void TestCompareScorersDialog::saysWhyNothingWasCompared()
+{
+    const QString other = m_study->path(QStringLiteral("other"));
+    DataFileTesting::writeFile(other + QStringLiteral("/renamed.dat"), studyByB);
+    m_dialog = std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, other);
+
+    const QString summary = child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText();
+    QVERIFY2(summary.startsWith("No story was compared: the file names on side A and side B do "
+                                "not match.\n"),
+             qPrintable(summary));
+    QVERIFY(!summary.contains("Category agreement"));
+    QVERIFY(summary.contains("Only scorer B has:\n  renamed.dat\n"));
+    QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonWriteConsensus")->isEnabled());
 }
 
 void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow_data()

@@ -75,6 +75,7 @@ ConsensusCopy::ConsensusCopy(const AgreementReport &report, Choice base)
                               base,
                               {}});
         }
+        m_storyOfDisagreement << *found;
         Story &story = m_stories[*found];
         story.differingCodes << d.code;
         story.differingGroups << d.group;

@@ -46,6 +46,8 @@ public:
     ConsensusCopy(const AgreementReport &report, Choice base);
 
     const QList<Story> &stories() const { return m_stories; }
+    // The story of the report's disagreement at that index.
+    int storyOf(int disagreement) const { return m_storyOfDisagreement.at(disagreement); }
     // side is A or B.
     void take(int story, Choice side);
     void edit(int story, const QString &response);
@@ -67,6 +69,7 @@ private:
 
     Choice m_base;
     QList<Story> m_stories;
+    QList<int> m_storyOfDisagreement;
     QList<AgreementReport::ComparedFile> m_files;
     QStringList m_dataFiles;
 };

@@ -3,7 +3,11 @@
 #include "core/agreement/agreementreportwriter.h"
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
+#include "core/agreement/trainingcriterion.h"
+#include "core/coding/codepatterns.h"
 #include "core/settings/appconstants.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "gui/agreement/disagreementmodel.h"
 #include "ui_comparescorersdialog.h"
 
@@ -12,23 +16,24 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QMessageBox>
+#include <QRegExp>
+#include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QTextCursor>
+#include <QTextEdit>
 
 namespace {
 
 const QString defaultReportName = QStringLiteral("agreement.txt");
+const QString defaultConsensusName = QStringLiteral("consensus");
 
-// The files scorer B's set read from the folder, loaded or not.
-QStringList filesOf(const ScoringSet &set, const QString &folder)
+// The pattern of a legal code in the code syntax, as the agreement counted it.
+QString patternOf(int group, const QString &code)
 {
-    const QDir dir(folder);
-    QStringList paths;
-    for (const QString &name : set.fileNames())
-        paths << dir.absoluteFilePath(name);
-    for (const ScoringSet::SkippedFile &file : set.skippedFiles())
-        paths << file.filePath;
-    return paths;
+    const int index = int(CodePatterns::legalCodes(group).indexOf(code));
+    return index < 0 ? QString() : CodePatterns::groupPatterns(group, true).at(index);
 }
 
 } // namespace
@@ -48,15 +53,27 @@ CompareScorersDialog::CompareScorersDialog(const QStringList &filesOfA, const QS
     , m_folderOfB(folderOfB)
 {
     ui->setupUi(this);
-    const ScoringSet scorerA = ScoringSet::load(filesOfA);
-    const ScoringSet scorerB = ScoringSet::load({folderOfB});
-    m_report = ScorerAgreement::compare(scorerA, scorerB);
-    m_dataFiles = filesOfA + filesOf(scorerB, folderOfB);
+    m_report = ScorerAgreement::compare(ScoringSet::load(filesOfA), ScoringSet::load({folderOfB}));
+    m_consensus = std::make_unique<ConsensusCopy>(m_report, ConsensusCopy::Choice::A);
+    ui->criterionSpinBox->setValue(TrainingCriterion::ofSettings().level());
     showReport();
 
+    connect(ui->checkExpert, &QCheckBox::toggled, ui->criterionSpinBox, &QWidget::setEnabled);
+    connect(ui->checkExpert, &QCheckBox::toggled, this, &CompareScorersDialog::showSummary);
+    connect(ui->criterionSpinBox, &QDoubleSpinBox::valueChanged, this,
+            &CompareScorersDialog::storeCriterion);
     connect(ui->disagreementView, &QAbstractItemView::activated, this,
             &CompareScorersDialog::activateDisagreement);
+    connect(ui->disagreementView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &CompareScorersDialog::showSelectedStory);
+    connect(ui->buttonTakeA, &QPushButton::clicked, this,
+            [this] { takeForSelectedStory(ConsensusCopy::Choice::A); });
+    connect(ui->buttonTakeB, &QPushButton::clicked, this,
+            [this] { takeForSelectedStory(ConsensusCopy::Choice::B); });
+    connect(ui->buttonEdit, &QPushButton::clicked, this, &CompareScorersDialog::editSelectedStory);
     connect(ui->buttonSaveReport, &QPushButton::clicked, this, &CompareScorersDialog::saveReport);
+    connect(ui->buttonWriteConsensus, &QPushButton::clicked, this,
+            &CompareScorersDialog::writeConsensus);
     connect(ui->buttonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
@@ -66,11 +83,13 @@ void CompareScorersDialog::showReport()
 {
     ui->labelScorerB->setText(QDir::toNativeSeparators(m_folderOfB));
     ui->summaryText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    ui->summaryText->setPlainText(AgreementReportWriter::summaryText(m_report));
+    showSummary();
     ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabDisagreements),
                               tr("Disagreements (%1)").arg(m_report.disagreements.size()));
+    // Nothing compared leaves nothing to agree on.
+    ui->buttonWriteConsensus->setEnabled(m_report.storiesCompared > 0);
 
-    m_model = new DisagreementModel(m_report.disagreements, this);
+    m_model = new DisagreementModel(m_report.disagreements, *m_consensus, this);
     m_sortedModel = new QSortFilterProxyModel(this);
     m_sortedModel->setSourceModel(m_model);
     ui->disagreementView->setModel(m_sortedModel);
@@ -85,6 +104,23 @@ void CompareScorersDialog::showReport()
     ui->disagreementView->setSortingEnabled(true);
 }
 
+void CompareScorersDialog::showSummary()
+{
+    if (ui->checkExpert->isChecked())
+        m_report.training = TrainingCriterion(ui->criterionSpinBox->value());
+    else
+        m_report.training.reset();
+    ui->summaryText->setPlainText(AgreementReportWriter::summaryText(m_report));
+}
+
+// Called only for the scorer's own changes, so that a first start stores no
+// criterion.
+void CompareScorersDialog::storeCriterion(double level)
+{
+    appSettings()->setValue(SettingsKeys::agreementCriterion, level);
+    showSummary();
+}
+
 void CompareScorersDialog::activateDisagreement(const QModelIndex &index)
 {
     const AgreementReport::Disagreement &disagreement =
@@ -93,14 +129,90 @@ void CompareScorersDialog::activateDisagreement(const QModelIndex &index)
                         disagreement.storyIndexA);
 }
 
-void CompareScorersDialog::saveReport()
+int CompareScorersDialog::selectedStory() const
 {
-    // Beside scorer B's folder rather than in it, where the next comparison
-    // would take the report for a data file.
+    const QModelIndex current = ui->disagreementView->selectionModel()->currentIndex();
+    if (!current.isValid())
+        return -1;
+    return m_consensus->storyOf(m_sortedModel->mapToSource(current).row());
+}
+
+void CompareScorersDialog::showSelectedStory()
+{
+    const int story = selectedStory();
+    for (QPushButton *button : {ui->buttonTakeA, ui->buttonTakeB, ui->buttonEdit})
+        button->setEnabled(story >= 0);
+    if (story < 0) {
+        ui->responseAView->clear();
+        ui->responseBView->clear();
+        return;
+    }
+    const ConsensusCopy::Story &shown = m_consensus->stories().at(story);
+    showResponse(ui->responseAView, shown.responseA, shown);
+    showResponse(ui->responseBView, shown.responseB, shown);
+}
+
+// Marks every place where a code the two scorers counted differently stands.
+void CompareScorersDialog::showResponse(QTextEdit *view, const QString &response,
+                                        const ConsensusCopy::Story &story) const
+{
+    view->setPlainText(response);
+    QTextCharFormat marked;
+    marked.setBackground(QColor(255, 214, 102));
+    marked.setFontWeight(QFont::Bold);
+    QList<QTextEdit::ExtraSelection> selections;
+    for (int i = 0; i < story.differingCodes.size(); ++i) {
+        const QString pattern = patternOf(story.differingGroups.at(i), story.differingCodes.at(i));
+        if (pattern.isEmpty())
+            continue;
+        QRegExp match = CodePatterns::codeMatch({pattern});
+        for (int position = match.indexIn(response); position >= 0;
+             position = match.indexIn(response, position + 1)) {
+            QTextCursor cursor(view->document());
+            cursor.setPosition(position);
+            cursor.setPosition(position + match.matchedLength(), QTextCursor::KeepAnchor);
+            selections.append({cursor, marked});
+        }
+    }
+    view->setExtraSelections(selections);
+}
+
+void CompareScorersDialog::takeForSelectedStory(ConsensusCopy::Choice side)
+{
+    const int story = selectedStory();
+    if (story < 0)
+        return;
+    m_consensus->take(story, side);
+    m_model->consensusChanged();
+}
+
+void CompareScorersDialog::editSelectedStory()
+{
+    const int story = selectedStory();
+    if (story < 0)
+        return;
+    bool accepted = false;
+    const QString response = QInputDialog::getMultiLineText(
+        this, tr("Edit the consensus response"),
+        tr("The response both scorers agree on, codes included:"),
+        m_consensus->stories().at(story).chosenResponse(), &accepted);
+    if (!accepted)
+        return;
+    m_consensus->edit(story, response);
+    m_model->consensusChanged();
+}
+
+QString CompareScorersDialog::besideFolderOfB(const QString &name) const
+{
     QDir folder(m_folderOfB);
     folder.cdUp();
-    const QString start = folder.filePath(defaultReportName);
-    const QString path = QFileDialog::getSaveFileName(this, tr("Save agreement report"), start,
+    return folder.filePath(name);
+}
+
+void CompareScorersDialog::saveReport()
+{
+    const QString path = QFileDialog::getSaveFileName(this, tr("Save agreement report"),
+                                                      besideFolderOfB(defaultReportName),
                                                       tr("Tab-separated text (*.txt *.tsv)"));
     if (path.isEmpty())
         return;
@@ -119,6 +231,41 @@ void CompareScorersDialog::saveReport()
     }
 }
 
+void CompareScorersDialog::writeConsensus()
+{
+    const QString folder =
+        QFileDialog::getExistingDirectory(this, tr("Choose a folder for the consensus copy"),
+                                          besideFolderOfB(QString()), QFileDialog::ShowDirsOnly);
+    if (folder.isEmpty())
+        return;
+    const QString refusal = m_consensus->refusal(folder);
+    if (!refusal.isEmpty()) {
+        QMessageBox::warning(this, AppConstants::programName, refusal);
+        return;
+    }
+    QStringList existing;
+    for (const AgreementReport::ComparedFile &file : std::as_const(m_report.comparedFiles)) {
+        if (QFileInfo::exists(QDir(folder).filePath(file.fileName)))
+            existing << file.fileName;
+    }
+    if (!existing.isEmpty() &&
+        QMessageBox::question(this, AppConstants::programName,
+                              tr("%1 already holds %2.\nReplace them with the consensus copy?")
+                                  .arg(QDir::toNativeSeparators(folder),
+                                       existing.join(QStringLiteral(", ")))) != QMessageBox::Yes)
+        return;
+    QString error;
+    if (!m_consensus->write(folder, error)) {
+        QMessageBox::warning(this, AppConstants::programName,
+                             tr("The consensus copy was not written:\n%1").arg(error));
+        return;
+    }
+    QMessageBox::information(this, AppConstants::programName,
+                             tr("The consensus copy of %n data file(s) is in %1.", nullptr,
+                                int(m_report.comparedFiles.size()))
+                                 .arg(QDir::toNativeSeparators(folder)));
+}
+
 bool CompareScorersDialog::isComparedDataFile(const QString &path) const
 {
     // A file that does not exist yet is none; links and other spellings of a
@@ -126,7 +273,7 @@ bool CompareScorersDialog::isComparedDataFile(const QString &path) const
     const QString target = QFileInfo(path).canonicalFilePath();
     if (target.isEmpty())
         return false;
-    for (const QString &file : m_dataFiles) {
+    for (const QString &file : m_report.dataFiles) {
         if (QFileInfo(file).canonicalFilePath() == target)
             return true;
     }

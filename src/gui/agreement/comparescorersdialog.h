@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/agreement/agreementreport.h"
+#include "core/agreement/consensuscopy.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -9,15 +10,18 @@
 
 class DisagreementModel;
 class QSortFilterProxyModel;
+class QTextEdit;
 
 namespace Ui {
 class CompareScorersDialog;
 }
 
 // Compares scorer A's data files with the copies scorer B coded, kept in a
-// folder, and shows the outcome: the summary, and the disagreements the two
-// scorers talk over, sortable and saved with the full report. Data files are
-// only read.
+// folder, and shows the outcome: the summary, optionally with scorer B as the
+// expert, and the disagreements the two scorers talk over, sortable and saved
+// with the full report. Story by story they choose the response of the
+// consensus copy, which is written into a folder of its own. The compared
+// data files are only read.
 class CompareScorersDialog : public QDialog
 {
     Q_OBJECT
@@ -37,15 +41,27 @@ signals:
 
 private:
     void showReport();
+    void showSummary();
+    void storeCriterion(double level);
     void activateDisagreement(const QModelIndex &index);
+    // The consensus story of the selected disagreement, or -1.
+    int selectedStory() const;
+    void showSelectedStory();
+    void showResponse(QTextEdit *view, const QString &response,
+                      const ConsensusCopy::Story &story) const;
+    void takeForSelectedStory(ConsensusCopy::Choice side);
+    void editSelectedStory();
     void saveReport();
+    void writeConsensus();
     bool isComparedDataFile(const QString &path) const;
+    // Beside scorer B's folder rather than in it, where the next comparison
+    // would take an output for a data file.
+    QString besideFolderOfB(const QString &name) const;
 
     std::unique_ptr<Ui::CompareScorersDialog> ui;
     QString m_folderOfB;
     AgreementReport m_report;
-    // Every file either side read, so that the report never replaces one.
-    QStringList m_dataFiles;
+    std::unique_ptr<ConsensusCopy> m_consensus;
     DisagreementModel *m_model = nullptr;
     QSortFilterProxyModel *m_sortedModel = nullptr;
 };

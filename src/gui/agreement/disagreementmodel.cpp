@@ -20,9 +20,10 @@ bool isResponse(int column)
 } // namespace
 
 DisagreementModel::DisagreementModel(QList<AgreementReport::Disagreement> disagreements,
-                                     QObject *parent)
+                                     const ConsensusCopy &consensus, QObject *parent)
     : QAbstractTableModel(parent)
     , m_disagreements(std::move(disagreements))
+    , m_consensus(consensus)
 {}
 
 int DisagreementModel::rowCount(const QModelIndex &parent) const
@@ -39,13 +40,14 @@ QVariant DisagreementModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid))
         return QVariant();
-    const AgreementReport::Disagreement &disagreement = m_disagreements.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
-        return displayData(disagreement, index.column());
+        return displayData(index.row(), index.column());
     case Qt::ToolTipRole:
         // A response is often wider than its column.
-        return isResponse(index.column()) ? displayData(disagreement, index.column()) : QVariant();
+        if (index.column() == ConsensusColumn)
+            return storyOf(index.row()).chosenResponse();
+        return isResponse(index.column()) ? displayData(index.row(), index.column()) : QVariant();
     case Qt::TextAlignmentRole:
         return isCount(index.column()) ? QVariant(int(Qt::AlignRight | Qt::AlignVCenter))
                                        : QVariant();
@@ -54,9 +56,14 @@ QVariant DisagreementModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant DisagreementModel::displayData(const AgreementReport::Disagreement &disagreement,
-                                        int column) const
+const ConsensusCopy::Story &DisagreementModel::storyOf(int row) const
 {
+    return m_consensus.stories().at(m_consensus.storyOf(row));
+}
+
+QVariant DisagreementModel::displayData(int row, int column) const
+{
+    const AgreementReport::Disagreement &disagreement = m_disagreements.at(row);
     const AgreementReport::StoryPlace &story = disagreement.story;
     switch (column) {
     case FileColumn:
@@ -80,6 +87,16 @@ QVariant DisagreementModel::displayData(const AgreementReport::Disagreement &dis
         return disagreement.responseA;
     case ResponseBColumn:
         return disagreement.responseB;
+    case ConsensusColumn:
+        switch (storyOf(row).choice) {
+        case ConsensusCopy::Choice::A:
+            return tr("A");
+        case ConsensusCopy::Choice::B:
+            return tr("B");
+        case ConsensusCopy::Choice::Edited:
+            return tr("edited");
+        }
+        return QVariant();
     default:
         return QVariant();
     }
@@ -108,6 +125,8 @@ QVariant DisagreementModel::headerData(int section, Qt::Orientation orientation,
         return tr("Response A");
     case ResponseBColumn:
         return tr("Response B");
+    case ConsensusColumn:
+        return tr("Consensus");
     default:
         return QVariant();
     }
@@ -116,4 +135,11 @@ QVariant DisagreementModel::headerData(int section, Qt::Orientation orientation,
 const AgreementReport::Disagreement &DisagreementModel::disagreementAt(int row) const
 {
     return m_disagreements.at(row);
+}
+
+void DisagreementModel::consensusChanged()
+{
+    if (!m_disagreements.isEmpty())
+        emit dataChanged(index(0, ConsensusColumn),
+                         index(int(m_disagreements.size()) - 1, ConsensusColumn));
 }

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "core/agreement/agreementreport.h"
+#include "core/agreement/consensuscopy.h"
 
 #include <QAbstractTableModel>
 #include <QList>
 
 // The disagreements of an agreement report as a table, one row each in the
-// report's subject and story order. Counts are numbers, so that a sorting
-// proxy orders them by value.
+// report's subject and story order, with the response the consensus takes
+// for the row's story. Counts are numbers, so that a sorting proxy orders
+// them by value.
 class DisagreementModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -24,11 +26,14 @@ public:
         CountBColumn,
         ResponseAColumn,
         ResponseBColumn,
+        ConsensusColumn,
         ColumnCount
     };
 
-    explicit DisagreementModel(QList<AgreementReport::Disagreement> disagreements,
-                               QObject *parent = nullptr);
+    // consensus holds the response chosen for each disagreement's story and
+    // must outlive the model.
+    DisagreementModel(QList<AgreementReport::Disagreement> disagreements,
+                      const ConsensusCopy &consensus, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -37,9 +42,13 @@ public:
                         int role = Qt::DisplayRole) const override;
 
     const AgreementReport::Disagreement &disagreementAt(int row) const;
+    // The consensus chose another response for a story.
+    void consensusChanged();
 
 private:
-    QVariant displayData(const AgreementReport::Disagreement &disagreement, int column) const;
+    QVariant displayData(int row, int column) const;
+    const ConsensusCopy::Story &storyOf(int row) const;
 
     QList<AgreementReport::Disagreement> m_disagreements;
+    const ConsensusCopy &m_consensus;
 };
