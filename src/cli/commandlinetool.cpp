@@ -1,6 +1,7 @@
 #include "cli/commandlinetool.h"
 
 #include "cli/agreementcommand.h"
+#include "cli/checkcodescommand.h"
 #include "cli/checkcommand.h"
 #include "cli/clipboardtextcommand.h"
 #include "cli/console.h"
@@ -16,6 +17,7 @@
 CommandLineTool::CommandLineTool()
 {
     m_commands.push_back(std::make_unique<CheckCommand>());
+    m_commands.push_back(std::make_unique<CheckCodesCommand>());
     m_commands.push_back(std::make_unique<CountTableCommand>());
     m_commands.push_back(std::make_unique<ClipboardTextCommand>());
     m_commands.push_back(std::make_unique<ExportResponsesCommand>());
