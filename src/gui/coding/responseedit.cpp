@@ -26,6 +26,8 @@ void ResponseEdit::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     if (std::none_of(text.cbegin(), text.cend(), FieldText::breaksRow)) {
         QTextEdit::keyPressEvent(event);
+        if (event->isAccepted())
+            emit keyHandled();
         return;
     }
     QKeyEvent withoutText(event->type(), event->key(), event->modifiers(), event->nativeScanCode(),

@@ -17,6 +17,10 @@ public:
     // or the start of the text is before the cursor.
     void insertCode(const QString &code);
 
+signals:
+    // After a key press the editor took, typing or deleting text or moving the cursor.
+    void keyHandled();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;

@@ -11,6 +11,7 @@
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 #include "gui/agreement/comparescorersdialog.h"
+#include "gui/coding/codecompleter.h"
 #include "gui/coding/codespanel.h"
 #include "gui/coding/highlighter.h"
 #include "gui/mainwindow/exportcommands.h"
@@ -77,6 +78,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
     highlighter = new Highlighter(ui->responseEdit);
+    codeCompleter = new CodeCompleter(ui->responseEdit);
     scoredFigure = new QLabel(ui->statusBar);
     scoredFigure->setObjectName(QStringLiteral("scoredFigure"));
     exports = std::make_unique<ExportCommands>(this, ui->dataView);
@@ -162,6 +164,7 @@ void MainWindow::applyCodeSettings()
     codeScheme = CodeScheme::fromSettings();
     highlighter->setChecks(CodeChecker(codeScheme, SentenceRules::fromSettings()));
     ui->codesPanel->setScheme(codeScheme);
+    codeCompleter->setScheme(codeScheme);
     rehighlightResponse();
     countOtherStories();
     updateCodeInfo();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class CodeCompleter;
 class ExportCommands;
 class Highlighter;
 class QAbstractButton;
@@ -118,6 +119,7 @@ private:
     // Owned by the subject list's model; null while no subject is active.
     SubjectFile *currentSubject = nullptr;
     Highlighter *highlighter = nullptr;
+    CodeCompleter *codeCompleter = nullptr;
     CodeScheme codeScheme = CodeScheme::fromSettings();
     // Per code of the scheme: its count in the listed stories of the current
     // subject other than the shown one.
