@@ -28,6 +28,7 @@ const QString tab = QStringLiteral("\t");
 const QString lineEnd = QStringLiteral("\n");
 const QString undefinedMeasure = QStringLiteral("n/a");
 
+// The name the scorer gave the group in the settings.
 QString groupName(int group)
 {
     return CodePatterns::groupName(group);
