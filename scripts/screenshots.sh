@@ -74,10 +74,13 @@ cat >"$work/settings.ini" <<EOF
 [codes]
 legalCodes0=aff1 aff2 aff3
 codeColor0=#1f6fd1
+groupName0=Affiliation
 legalCodes1=ach1 ach2 ach3
 codeColor1=#2e8b3d
+groupName1=Achievement
 legalCodes2=pow1 pow2 pow3
 codeColor2=#d0312d
+groupName2=Power
 legalCodes3=amb
 codeColor3=#8e44ad
 

@@ -32,7 +32,8 @@ namespace {
 // of the data files and settings that scripts/screenshots.sh writes.
 const QString subjectToCode = QStringLiteral("101");
 const QString storyToCode = QStringLiteral("story4_river");
-const QString typedCodes = QStringLiteral(" =aff1 =ach1");
+// A repeated group and an unknown code show the marks of the code checks.
+const QString typedCodes = QStringLiteral(" =aff1 =ach1 =ach2 =ach7");
 const QString typedNote = QStringLiteral("ach1 nur angedeutet, zweite Meinung?");
 const QString subjectToLeaveFor = QStringLiteral("103");
 const QString subjectAlsoSelected = QStringLiteral("104");
