@@ -1,5 +1,6 @@
 #include "core/agreement/agreementreport.h"
 #include "core/agreement/agreementreportwriter.h"
+#include "core/agreement/consensuscopy.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "gui/agreement/disagreementmodel.h"
@@ -26,9 +27,18 @@ void TestGroupNames::agreementShowsGroupNames()
     appSettings()->setValue(SettingsKeys::groupName(1), QStringLiteral("Achievement"));
 
     AgreementReport report;
-    report.codes.append({1, QStringLiteral("ach1"), {}});
-    report.groups.append({0, {}, 0, std::nullopt, std::nullopt});
-    report.groups.append({1, {}, 0, std::nullopt, std::nullopt});
+    report.filesCompared = 1;
+    report.subjectsCompared = 1;
+    report.storiesCompared = 1;
+    AgreementReport::CodeRow code;
+    code.group = 1;
+    code.code = QStringLiteral("ach1");
+    report.codes.append(code);
+    for (int group : {0, 1}) {
+        AgreementReport::GroupRow row;
+        row.group = group;
+        report.groups.append(row);
+    }
     AgreementReport::Disagreement disagreement;
     disagreement.group = 1;
     disagreement.code = QStringLiteral("ach1");
@@ -40,7 +50,8 @@ void TestGroupNames::agreementShowsGroupNames()
     QVERIFY(AgreementReportWriter::tabSeparatedText(report).contains(
         QStringLiteral("ach1\tAchievement\t")));
 
-    const DisagreementModel model(report.disagreements);
+    const ConsensusCopy consensus(report, ConsensusCopy::Choice::A);
+    const DisagreementModel model(report.disagreements, consensus);
     QCOMPARE(model.index(0, DisagreementModel::GroupColumn).data().toString(),
              QStringLiteral("Achievement"));
 }
