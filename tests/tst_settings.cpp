@@ -378,16 +378,20 @@ void TestSettings::valueOfAnotherTypeShowsTheDefault()
     {
         QFile file(settingsPath());
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("[rowFilter]\nregExp=@Rect(1 2 3 4)\n[codes]\nlegalCodes1=ach, aff\n");
+        file.write("[rowFilter]\nregExp=@Rect(1 2 3 4)\n"
+                   "[codes]\nlegalCodes1=ach, aff\ngroupName2=@Size(1 2)\n");
     }
     settings = std::make_unique<AppSettings>(settingsPath());
     QTest::ignoreMessage(QtWarningMsg, "ignored setting rowFilter/regExp");
     QTest::ignoreMessage(QtWarningMsg, "ignored setting codes/legalCodes1");
+    QTest::ignoreMessage(QtWarningMsg, "ignored setting codes/groupName2");
     {
         Settings dialog;
         QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("filterRegExp"))->text(),
                  QStringLiteral("story*"));
         QCOMPARE(legalCodesEdit(dialog, 1)->text(), QString());
+        QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("groupName2"))->text(),
+                 QStringLiteral("Group 3"));
     }
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
              QStringLiteral("story*"));

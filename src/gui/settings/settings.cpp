@@ -60,8 +60,10 @@ Settings::Settings(QWidget *parent)
         applyCodeColor(group, storedCodeColor(group));
     for (int group = 0; group < groupCount(); ++group) {
         auto *nameEdit = findChild<QLineEdit *>(groupNameEditName.arg(group));
-        nameEdit->setText(appSettings()->value(SettingsKeys::groupName(group)).toString());
-        nameEdit->setPlaceholderText(SettingsKeys::groupName(group).defaultValue);
+        // An unnamed group shows its default name as the placeholder.
+        const Setting<QString> name = SettingsKeys::groupName(group);
+        nameEdit->setText(appSettings()->contains(name) ? name.value() : QString());
+        nameEdit->setPlaceholderText(name.defaultValue);
         connect(nameEdit, &QLineEdit::textEdited, this,
                 [this, group](const QString &name) { storeGroupName(group, name); });
     }
