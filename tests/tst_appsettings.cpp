@@ -39,6 +39,7 @@ private slots:
     void nothingStoredReadsAsTheDefault();
     void storedTextReadsAsTheSettingsType_data();
     void storedTextReadsAsTheSettingsType();
+    void numbersAreReadFromText();
     void wrongTypeIsIgnoredOnce_data();
     void wrongTypeIsIgnoredOnce();
 };
@@ -151,6 +152,18 @@ void TestAppSettings::storedTextReadsAsTheSettingsType()
     QCOMPARE(warnings, QStringList());
 }
 
+void TestAppSettings::numbersAreReadFromText()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    writeSettingsFile(path, "[test]\ncount=12\nshare=0.25\n");
+    AppSettings settings(path);
+    const QVariant count = AppSettings::storedValue(QStringLiteral("test/count"), 7);
+    QCOMPARE(count.metaType(), QMetaType::fromType<int>());
+    QCOMPARE(count.toInt(), 12);
+    QCOMPARE(AppSettings::storedValue(QStringLiteral("test/share"), 1.0).toDouble(), 0.25);
+}
+
 void TestAppSettings::wrongTypeIsIgnoredOnce_data()
 {
     QTest::addColumn<QByteArray>("file");
@@ -166,6 +179,8 @@ void TestAppSettings::wrongTypeIsIgnoredOnce_data()
                                     << SettingsKeys::legalCodes(2).key << QVariant(QString());
     QTest::newRow("size for a switch") << QByteArray("[%General]\nsortTrials=@Size(1 2)\n")
                                        << SettingsKeys::sortTrials.key << QVariant(true);
+    QTest::newRow("fraction for a whole number")
+        << QByteArray("[test]\ncount=3.5\n") << QStringLiteral("test/count") << QVariant(7);
     QTest::newRow("list for a switch") << QByteArray("[%General]\nsortTrials=false, true\n")
                                        << SettingsKeys::sortTrials.key << QVariant(true);
 }

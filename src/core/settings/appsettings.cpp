@@ -55,8 +55,10 @@ bool holdsTypeOf(const QVariant &stored, const QVariant &wanted)
         return true;
     if (storedType == QMetaType::QString) {
         bool readable = wantedType == QMetaType::Bool;
-        if (isNumber(wantedType))
+        if (wantedType == QMetaType::Double)
             stored.toString().toDouble(&readable);
+        else if (isNumber(wantedType))
+            stored.toString().toLongLong(&readable);
         return readable;
     }
     if (wantedType == QMetaType::QString || wantedType == QMetaType::Bool)
