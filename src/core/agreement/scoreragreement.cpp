@@ -120,9 +120,8 @@ private:
     {
         const QString responseA = subject.a->value(story.storyIndexA, FieldNames::response);
         const QString responseB = subject.b->value(story.storyIndexB, FieldNames::response);
-        SubjectTotals groupCounts;
-        for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
-            groupCounts.addSubject();
+        QList<int> groupCountsA(SettingsKeys::codeGroupCount, 0);
+        QList<int> groupCountsB(SettingsKeys::codeGroupCount, 0);
         for (int k = 0; k < m_codes.size(); ++k) {
             const LegalCode &code = m_codes.at(k);
             const int countA = CodePatterns::countMatchStarts(code.match, responseA);
@@ -132,8 +131,8 @@ private:
             row.presence.addStory(countA, countB);
             m_codeTotals[k].addStory(countA, countB);
             m_groupTotals[code.group].addStory(countA, countB);
-            groupCounts.byA[code.group] += countA;
-            groupCounts.byB[code.group] += countB;
+            groupCountsA[code.group] += countA;
+            groupCountsB[code.group] += countB;
             if (countA != countB) {
                 m_report.disagreements.append({story.place, subject.a->filePath,
                                                subject.b->filePath, story.storyIndexA,
@@ -142,7 +141,7 @@ private:
             }
         }
         for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
-            m_groupPresence[group].addStory(groupCounts.byA.at(group), groupCounts.byB.at(group));
+            m_groupPresence[group].addStory(groupCountsA.at(group), groupCountsB.at(group));
     }
 
     bool hasCodes(int group) const
