@@ -696,6 +696,19 @@ void TestCli::outputThatCannotBeWritten_data()
         << QByteArray("quillmar-cli agreement: cannot write the report into "
                       "missing/report.tsv: ")
         << 1;
+    QTest::newRow("table over its data file")
+        << QStringList{"count-table", "-o", "a.dat", "a.dat", "b.dat"} << false
+        << QByteArray("quillmar-cli count-table: a.dat is one of the data files; an export "
+                      "never writes over one.\n")
+        << 1;
+    QTest::newRow("table over a data file by another spelling")
+        << QStringList{"count-table", "-o", "locked/../b.dat", "a.dat", "b.dat"} << false
+        << QByteArray("quillmar-cli count-table: locked/../b.dat is one of the data files") << 1;
+    QTest::newRow("report over a compared data file")
+        << QStringList{"agreement", "--a", "a.dat", "--b", "b.dat", "-o", "b.dat"} << false
+        << QByteArray("quillmar-cli agreement: b.dat is one of the data files; an export never "
+                      "writes over one.\n")
+        << 1;
     QTest::newRow("table into a read-only folder")
         << QStringList{"count-table", "-o", "locked/table.txt", "a.dat"} << true
         << QByteArray("quillmar-cli count-table: cannot write the table into locked/table.txt\n")
@@ -720,6 +733,8 @@ void TestCli::outputThatCannotBeWritten()
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
     const QString command = arguments.takeFirst();
+    const QByteArray dataFiles =
+        readFile(path(QStringLiteral("a.dat"))) + readFile(path(QStringLiteral("b.dat")));
 
     const Run run = cli(QStringList{command} + settingsArgument() + arguments);
 
@@ -729,6 +744,8 @@ void TestCli::outputThatCannotBeWritten()
     QVERIFY2(run.err.startsWith(message), run.err);
     QCOMPARE(run.err.count('\n'), lineCount);
     QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList());
+    QCOMPARE(readFile(path(QStringLiteral("a.dat"))) + readFile(path(QStringLiteral("b.dat"))),
+             dataFiles);
 }
 
 void TestCli::helpAndVersion_data()

@@ -134,9 +134,9 @@ void TestClipboardImport::appliesBlocks_data()
                           "#response: s017.dat/17/story2\nNew two.\n #response: s017.dat/17/story1")
         << QStringList() << noNotes
         << QStringList{"Old one.", "New two. #response: s017.dat/17/story1"};
-    QTest::newRow("tabs and other row breakers become blanks")
-        << QStringLiteral("#response: s017.dat/17/story1\n#note: a\tb\nc\td\u2028e\f")
-        << QStringList() << QStringList{"a b", ""} << QStringList{"c d e ", "Old two."};
+    QTest::newRow("tabs become blanks, other control characters stay")
+        << QStringLiteral("#response: s017.dat/17/story1\n#note: a\tb\vc\nc\td\u2028e\f")
+        << QStringList() << QStringList{"a b\vc", ""} << QStringList{"c d\u2028e\f", "Old two."};
     QTest::newRow("broken headers")
         << QStringLiteral("#response: s017.dat//story1\nNew.\n"
                           "#response: s017.dat/17/story/1\nNew.\n"
@@ -146,6 +146,15 @@ void TestClipboardImport::appliesBlocks_data()
                        "header broken: #response: s017.dat/17/story/1",
                        "header broken: #response: s017.dat/17"}
         << noNotes << QStringList{"Old one.", "New two."};
+    QTest::newRow("mistyped header ends the block before it and starts none")
+        << QStringLiteral("#response: s017.dat/17/story1\nNew one.\n"
+                          "#Response: s017.dat/17/story2\nNew two.\n"
+                          "#response:s017.dat/17/story2\nNewer two.\n"
+                          "#RESPONSE: s017.dat/17/story1\nNewer one.\n")
+        << QStringList{"header broken: #Response: s017.dat/17/story2",
+                       "header broken: #response:s017.dat/17/story2",
+                       "header broken: #RESPONSE: s017.dat/17/story1"}
+        << noNotes << QStringList{"New one.", "Old two."};
     QTest::newRow("unknown subject, file or story")
         << QStringLiteral("#response: s017.dat/18/story1\nNew.\n"
                           "#response: S017.dat/17/story1\nNew.\n"
@@ -225,6 +234,11 @@ void TestClipboardImport::unchangedCopyLeavesEveryFileAsItWas()
         writeDataFile(QStringLiteral("group.dat"), header,
                       {dataLine("4", "story1", "Four."), dataLine("5", "story1", "Schön."),
                        dataLine("4", "story2", "Four too.")}),
+        // Every control character but TAB, CR and LF, and the unicode
+        // separators, in responses and notes, trimmed notes among them.
+        writeDataFile(QStringLiteral("control.dat"), noteHeader,
+                      {dataLine("8", "story1", "a\vb\fc\u0001d\u001fe\u007f") + "\t\vcheck\f",
+                       dataLine("8", "story2", "a\u2028b\u2029c\u0085d") + "\t \u2028note "}),
         writeBytes(QStringLiteral("latin.dat"),
                    QStringList{header, dataLine("6", "story1", "Café au lait.")}
                        .join(QStringLiteral("\r\n"))

@@ -80,7 +80,9 @@ private:
         m_lastAnswered = modal;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             m_seen.append(seenBox(box));
-            box->button(QMessageBox::Ok)->click();
+            // A replacement the file dialog asks about is confirmed.
+            QAbstractButton *yes = box->button(QMessageBox::Yes);
+            (yes ? yes : box->button(QMessageBox::Ok))->click();
         } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
             m_seen.append(seenFileDialog(dialog));
             answerFileDialog(dialog, dialog->acceptMode() == QFileDialog::AcceptSave);
@@ -126,9 +128,12 @@ private:
             dialog->setDirectory(m_fileDialogAnswer);
             fileName->clear();
         }
-        dialog->findChild<QDialogButtonBox *>()
-            ->button(save ? QDialogButtonBox::Save : QDialogButtonBox::Open)
-            ->click();
+        // Clicked once this answer returned, so that a box the click opens
+        // (replace the file?) is answered as well.
+        QTimer::singleShot(0,
+                           dialog->findChild<QDialogButtonBox *>()->button(
+                               save ? QDialogButtonBox::Save : QDialogButtonBox::Open),
+                           &QAbstractButton::click);
     }
 
     QTimer m_timer;
@@ -165,6 +170,7 @@ private slots:
     void countTableCancelled();
     void countTableWithoutSubjectsAsksNothing();
     void countTableFailureShown();
+    void countTableNeverOverADataFile();
 
 private:
     QString writeDataFile(const QString &name, const QStringList &lines);
@@ -454,7 +460,7 @@ void TestExportCommands::countTableIntoChosenFile()
 
     loadFixtures();
     clickRows(selectedRows);
-    const QString table = m_dir->filePath(QStringLiteral("table.dat"));
+    const QString table = m_dir->filePath(QStringLiteral("table.txt"));
     ModalAnswerer answerer;
     answerer.setFileDialogAnswer(table);
 
@@ -465,7 +471,7 @@ void TestExportCommands::countTableIntoChosenFile()
     QCOMPARE(dialog.kind, QStringLiteral("save"));
     QCOMPARE(dialog.title, QStringLiteral("Choose output file"));
     QCOMPARE(dialog.directory, QFileInfo(m_fixtures.value(all ? 0 : 1)).absolutePath());
-    QCOMPARE(dialog.nameFilters, QStringList{"Dat files (*.dat *.txt)"});
+    QCOMPARE(dialog.nameFilters, QStringList{"Text files (*.txt *.tsv)"});
     QVERIFY(dialog.hasParent);
     QFile file(table);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -506,6 +512,24 @@ void TestExportCommands::countTableFailureShown()
     m_commands->exportCountTable(true);
 
     QCOMPARE(answerer.messages(), QStringList{"Cannot write file :("});
+}
+
+// Even when the scorer types a loaded data file's name and confirms the
+// replacement, the file stays as it is.
+void TestExportCommands::countTableNeverOverADataFile()
+{
+    loadFixtures();
+    const QString dataFile = m_fixtures.at(0);
+    const QByteArray before = contentOf(dataFile);
+    ModalAnswerer answerer;
+    answerer.setFileDialogAnswer(dataFile);
+
+    m_commands->exportCountTable(true);
+
+    QCOMPARE(answerer.messages().last(),
+             QDir::toNativeSeparators(dataFile) +
+                 QStringLiteral(" is one of the data files; an export never writes over one."));
+    QCOMPARE(contentOf(dataFile), before);
 }
 
 QTEST_MAIN(TestExportCommands)

@@ -9,6 +9,8 @@ class TestFieldText : public QObject
 private slots:
     void singleLine_data();
     void singleLine();
+    void singleRow_data();
+    void singleRow();
 };
 
 void TestFieldText::singleLine_data()
@@ -33,6 +35,29 @@ void TestFieldText::singleLine()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     const QString result = FieldText::singleLine(text);
+    QCOMPARE(result, expected);
+    for (const QChar c : result)
+        QVERIFY(!FieldText::breaksLine(c));
+}
+
+void TestFieldText::singleRow_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("tab") << QStringLiteral("a\tb") << QStringLiteral("a b");
+    QTest::newRow("LF, CR LF and CR")
+        << QStringLiteral("one\ntwo\r\nthree\rfour") << QStringLiteral("one two three four");
+    QTest::newRow("other control characters and unicode separators stay")
+        << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff\u0001g")
+        << QStringLiteral("a\u2028b\u2029c\u0085d\ve\ff\u0001g");
+}
+
+void TestFieldText::singleRow()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    const QString result = FieldText::singleRow(text);
     QCOMPARE(result, expected);
     for (const QChar c : result)
         QVERIFY(!FieldText::breaksRow(c));

@@ -1,11 +1,13 @@
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
+#include "core/export/exporttarget.h"
 #include "core/export/responsefiles.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStringEncoder>
 #include <QTemporaryDir>
@@ -28,6 +30,7 @@ private slots:
     void laterStoryOfTheSameNameWins();
     void namesThatWouldLeaveTheFolderAreRefused();
     void unwritableFolderIsReported();
+    void linksAndDataFilesAtTheTargetAreRefused();
 
 private:
     SubjectFile load(const QByteArray &content);
@@ -241,6 +244,38 @@ void TestResponseFiles::unwritableFolderIsReported()
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QCOMPARE(failures, QStringList({m_outputPath + "/story1.txt", m_outputPath + "/story2.txt"}));
     QCOMPARE(QDir(m_outputPath).entryList(QDir::Files), QStringList());
+}
+
+// A link named like an export file would lead the write out of the chosen
+// folder; a data file there, by its name or another link to it, would be lost.
+void TestResponseFiles::linksAndDataFilesAtTheTargetAreRefused()
+{
+    const SubjectFile subject =
+        load(dataFile({dataLine("story1", "a"), dataLine("story2", "b"), dataLine("story3", "c")}));
+    const QString outside = m_dir->filePath(QStringLiteral("outside.txt"));
+    QVERIFY(QFile(outside).open(QIODevice::WriteOnly));
+    const QString otherData = m_outputPath + QStringLiteral("/other.dat");
+    QVERIFY(QFile(otherData).open(QIODevice::WriteOnly));
+    QVERIFY(QFile::link(outside, m_outputPath + QStringLiteral("/story1")));
+    QVERIFY(QFile::link(m_outputPath + QStringLiteral("/nowhere"),
+                        m_outputPath + QStringLiteral("/story2")));
+    QCOMPARE(::link(QFile::encodeName(otherData).constData(),
+                    QFile::encodeName(m_outputPath + QStringLiteral("/story3")).constData()),
+             0);
+    setPattern(QStringLiteral("[trialcode]"));
+
+    const QStringList failures =
+        ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath), ExportTarget({otherData}));
+    setPattern(QStringLiteral("s017.dat"));
+    const QStringList ownFile = ResponseFiles::exportResponseFiles(subject, QDir(m_dir->path()));
+
+    QCOMPARE(failures, QStringList({m_outputPath + "/story1", m_outputPath + "/story2",
+                                    m_outputPath + "/story3"}));
+    QCOMPARE(contentOf(outside), QByteArray());
+    QCOMPARE(contentOf(otherData), QByteArray());
+    QVERIFY(!QFileInfo::exists(m_outputPath + QStringLiteral("/nowhere")));
+    QCOMPARE(ownFile, QStringList(3, m_dir->filePath(QStringLiteral("s017.dat"))));
+    QVERIFY(contentOf(m_dir->filePath(QStringLiteral("s017.dat"))).startsWith("date\t"));
 }
 
 QTEST_GUILESS_MAIN(TestResponseFiles)

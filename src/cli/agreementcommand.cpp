@@ -8,6 +8,7 @@
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/agreement/trainingcriterion.h"
+#include "core/export/exporttarget.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
@@ -143,8 +144,12 @@ ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
 
     if (parser.isSet(reportOption)) {
         const QString reportPath = parser.value(reportOption);
+        const QString refusal = ExportTarget(pathsA + pathsB).refusal(reportPath);
         QString error;
-        if (!AgreementReportWriter::writeTabSeparated(report, reportPath, error)) {
+        if (!refusal.isEmpty()) {
+            printError(refusal);
+            status = ExitStatus::InvalidInput;
+        } else if (!AgreementReportWriter::writeTabSeparated(report, reportPath, error)) {
             printError(
                 QStringLiteral("cannot write the report into %1: %2").arg(reportPath, error));
             status = ExitStatus::InvalidInput;

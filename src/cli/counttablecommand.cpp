@@ -3,6 +3,7 @@
 #include "cli/console.h"
 #include "cli/datafileset.h"
 #include "core/export/counttable.h"
+#include "core/export/exporttarget.h"
 
 #include <QCommandLineParser>
 
@@ -39,6 +40,14 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
         return ExitStatus::Success;
     }
     const QString output = parser.value(outputOption);
+    QStringList named;
+    for (const DataFileSet::Outcome &outcome : files.outcomes())
+        named << outcome.path;
+    const QString refusal = ExportTarget(named).refusal(output);
+    if (!refusal.isEmpty()) {
+        printError(refusal);
+        return ExitStatus::InvalidInput;
+    }
     if (!CountTable::writeCountTable(output, lines)) {
         printError(QStringLiteral("cannot write the table into %1").arg(output));
         return ExitStatus::InvalidInput;

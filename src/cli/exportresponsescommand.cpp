@@ -46,13 +46,17 @@ ExitStatus ExportResponsesCommand::process(const QCommandLineParser &parser, Dat
     }
 
     const QList<const SubjectFile *> subjects = files.subjectList();
+    QStringList named;
+    for (const DataFileSet::Outcome &outcome : files.outcomes())
+        named << outcome.path;
+    const ExportTarget dataFiles(named);
     QStringList failures;
     {
         ProgressReport progress(QStringLiteral("Writing the responses of subject"),
                                 int(subjects.size()));
         for (const SubjectFile *subject : subjects) {
             progress.advance();
-            failures += ResponseFiles::exportResponseFiles(*subject, QDir(folder));
+            failures += ResponseFiles::exportResponseFiles(*subject, QDir(folder), dataFiles);
         }
     }
     for (const QString &path : std::as_const(failures))

@@ -327,7 +327,7 @@ bool DataFile::merge(const QString &subject, const QStringList &header, QList<QS
                 continue;
             // A TAB or line break would split the field or the row.
             if (breaksRow(value))
-                rows[k][j] = FieldText::singleLine(value);
+                rows[k][j] = FieldText::singleRow(value);
             setCell(lines.at(k), fileColumn, rows.at(k).at(j));
         }
     }

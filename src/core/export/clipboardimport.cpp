@@ -32,6 +32,14 @@ bool isHeaderLine(const QString &line)
     return line.startsWith(AppConstants::responseMarker);
 }
 
+// "#Response: ...", "#response:..." and the like: meant as a header, but the
+// response of the block before must not swallow the next story.
+bool isBrokenHeaderLine(const QString &line)
+{
+    return !isHeaderLine(line) &&
+           line.startsWith(AppConstants::responseMarker.trimmed(), Qt::CaseInsensitive);
+}
+
 bool isNoteLine(const QString &line)
 {
     return line.startsWith(AppConstants::noteMarker);
@@ -80,6 +88,8 @@ QStringList apply(const QString &text, SubjectMap &subjects)
     int i = 0;
     while (i < lines.size()) {
         const QString &header = lines.at(i);
+        if (isBrokenHeaderLine(header))
+            warnings << headerBroken + header;
         if (!isHeaderLine(header)) {
             ++i;
             continue;
@@ -118,17 +128,21 @@ QStringList apply(const QString &text, SubjectMap &subjects)
         if (next < lines.size() && isNoteLine(lines.at(next))) {
             // Only the leading marker goes: the note's own text is kept whole.
             const QString note = lines.at(next).mid(AppConstants::noteMarker.size());
-            subject.setValue(story, FieldNames::note, FieldText::singleLine(note));
+            // The copy trims the note; a note that only lost what trimming
+            // takes away stays as it is stored.
+            if (note.trimmed() != subject.value(story, FieldNames::note).trimmed())
+                subject.setValue(story, FieldNames::note, FieldText::singleRow(note));
             ++next;
         }
 
         QString response;
-        while (next < lines.size() && !isHeaderLine(lines.at(next)))
+        while (next < lines.size() && !isHeaderLine(lines.at(next)) &&
+               !isBrokenHeaderLine(lines.at(next)))
             response += lines.at(next++);
         if (response.trimmed().isEmpty())
             warnings << responseEmpty + header;
         else
-            subject.setValue(story, FieldNames::response, FieldText::singleLine(response));
+            subject.setValue(story, FieldNames::response, FieldText::singleRow(response));
 
         i = next;
     }

@@ -58,15 +58,18 @@ QString exportFileName(const SubjectFile &subject, int i)
     return name;
 }
 
-QStringList exportResponseFiles(const SubjectFile &subject, const QDir &directory)
+QStringList exportResponseFiles(const SubjectFile &subject, const QDir &directory,
+                                const ExportTarget &dataFiles)
 {
+    const ExportTarget ownFile({subject.filePath});
     QStringList failures;
     const int storyCount = subject.storyCount();
     for (int i = 0; i < storyCount; ++i) {
         const QString name = exportFileName(subject, i);
         const QString path = directory.path() + QLatin1Char('/') + name;
         qDebug() << path;
-        if (leavesFolder(name)) {
+        if (leavesFolder(name) || ExportTarget::isLink(path) || ownFile.isDataFile(path) ||
+            dataFiles.isDataFile(path)) {
             failures << path;
             continue;
         }

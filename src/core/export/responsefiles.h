@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/export/exporttarget.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -18,7 +20,10 @@ QString exportFileName(const SubjectFile &subject, int i);
 // Writes every story's response into directory, in the data file's encoding,
 // overwriting files of the same name. Returns the paths that could not be
 // written, among them those whose name is empty, "." or "..", which would not
-// make a file of the story's own there; the other stories are written all the same.
-QStringList exportResponseFiles(const SubjectFile &subject, const QDir &directory);
+// make a file of the story's own there, a symbolic link, which could lead
+// outside it, and the subject's own data file or one of dataFiles; the other
+// stories are written all the same.
+QStringList exportResponseFiles(const SubjectFile &subject, const QDir &directory,
+                                const ExportTarget &dataFiles = ExportTarget());
 
 } // namespace ResponseFiles

@@ -5,6 +5,7 @@
 #include "core/agreement/scoringset.h"
 #include "core/agreement/trainingcriterion.h"
 #include "core/coding/codepatterns.h"
+#include "core/export/exporttarget.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -268,14 +269,5 @@ void CompareScorersDialog::writeConsensus()
 
 bool CompareScorersDialog::isComparedDataFile(const QString &path) const
 {
-    // A file that does not exist yet is none; links and other spellings of a
-    // data file's path are.
-    const QString target = QFileInfo(path).canonicalFilePath();
-    if (target.isEmpty())
-        return false;
-    for (const QString &file : m_report.dataFiles) {
-        if (QFileInfo(file).canonicalFilePath() == target)
-            return true;
-    }
-    return false;
+    return ExportTarget(m_report.dataFiles).isDataFile(path);
 }

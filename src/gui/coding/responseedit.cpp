@@ -24,7 +24,7 @@ void ResponseEdit::keyPressEvent(QKeyEvent *event)
     // Some platforms send Shift+Tab with a tab as its text, which QTextEdit
     // would insert; such keys go on without their text.
     const QString text = event->text();
-    if (std::none_of(text.cbegin(), text.cend(), FieldText::breaksRow)) {
+    if (std::none_of(text.cbegin(), text.cend(), FieldText::breaksLine)) {
         QTextEdit::keyPressEvent(event);
         if (event->isAccepted())
             emit keyHandled();

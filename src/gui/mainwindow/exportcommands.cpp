@@ -85,10 +85,21 @@ void ExportCommands::exportResponseFiles(bool all)
     // The selection is read only now: the dialog may have run for a while.
     const QList<const SubjectFile *> subjects = exportSubjects(all);
     for (const SubjectFile *subject : subjects) {
-        const QStringList failures = ResponseFiles::exportResponseFiles(*subject, QDir(directory));
+        const QStringList failures =
+            ResponseFiles::exportResponseFiles(*subject, QDir(directory), loadedDataFiles());
         for (const QString &path : failures)
             showMessage(tr("Cannot write file: ") + path);
     }
+}
+
+ExportTarget ExportCommands::loadedDataFiles() const
+{
+    QStringList paths;
+    for (const SubjectFile &subject : std::as_const(m_view->dataModel()->subjects())) {
+        if (!paths.contains(subject.filePath))
+            paths << subject.filePath;
+    }
+    return ExportTarget(paths);
 }
 
 void ExportCommands::exportCountTable(bool all)
@@ -97,11 +108,15 @@ void ExportCommands::exportCountTable(bool all)
     if (subjects.isEmpty())
         return;
     const QStringList lines = CountTable::countTableLines(subjects);
+    // The table is no data file: the filter offers none to write over.
     const QString filePath = QFileDialog::getSaveFileName(
         m_dialogParent, tr("Choose output file"),
-        QFileInfo(subjects.first()->filePath).absolutePath(), tr("Dat files (*.dat *.txt)"));
+        QFileInfo(subjects.first()->filePath).absolutePath(), tr("Text files (*.txt *.tsv)"));
     if (filePath.isEmpty())
         return;
-    if (!CountTable::writeCountTable(filePath, lines))
+    const QString refusal = loadedDataFiles().refusal(filePath);
+    if (!refusal.isEmpty())
+        showMessage(refusal);
+    else if (!CountTable::writeCountTable(filePath, lines))
         showMessage(tr("Cannot write file :("));
 }

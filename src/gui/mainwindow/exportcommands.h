@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/export/exporttarget.h"
+
 #include <QCoreApplication>
 #include <QList>
 #include <QString>
@@ -34,6 +36,9 @@ public:
     void exportCountTable(bool all);
 
 private:
+    // Every loaded subject's data file, which no export writes over.
+    ExportTarget loadedDataFiles() const;
+
     QWidget *m_dialogParent;
     DataView *m_view;
 };
