@@ -9,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
@@ -17,6 +18,9 @@
 #include <cstdio>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -58,15 +62,30 @@ public:
     };
     Q_ENUM(OtherEdit)
 
+    enum Metadata
+    {
+        EveryModeBit,
+        ExtendedAttribute,
+        AccessControlList,
+        HardLink,
+        OwnerAndGroup,
+        ReadOnlyForRoot,
+    };
+    Q_ENUM(Metadata)
+
 private slots:
     void init();
     void cleanup();
     void failedSaveLeavesAWholeVersion_data();
     void failedSaveLeavesAWholeVersion();
+    void killedWhileSavingLeavesAWholeVersion_data();
     void killedWhileSavingLeavesAWholeVersion();
     void concurrentSavesLoseNoChange();
     void otherProgramsEditIsKept_data();
     void otherProgramsEditIsKept();
+    void saveKeepsMetadata_data();
+    void saveKeepsMetadata();
+    void fullDiskIsReported();
 
 private:
     void inject(Fault fault);
@@ -136,6 +155,8 @@ void TestSaveFaults::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
+    // The copies kept before writes in place, for this process and its savers.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("user-data"))));
     m_settings = std::make_unique<DefaultFilterSettings>();
     // A folder of its own, which a test may make read-only.
     m_folder = m_dir->filePath(QStringLiteral("data"));
@@ -267,12 +288,25 @@ void TestSaveFaults::failedSaveLeavesAWholeVersion()
     QCOMPARE(succeeded.size(), onDisk == NewVersion ? 2 : 1);
 }
 
+void TestSaveFaults::killedWhileSavingLeavesAWholeVersion_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("replaced") << false;
+    // The copy kept before each write puts a torn file back at the next load.
+    QTest::newRow("in place, the folder read-only") << true;
+}
+
 // The kills come at random moments within the next few saves, measured by how
 // long the first save took on this machine.
 void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
 {
+    QFETCH(bool, inPlace);
+    if (inPlace && runsAsRoot())
+        QSKIP("root writes into read-only folders");
     constexpr int kills = 30;
     writeFile(m_file, dataFile("before", {}, otherRowsOfLargeFile));
+    if (inPlace)
+        QVERIFY(QFile::setPermissions(m_folder, readOnly));
     const QString settings = m_dir->filePath(QStringLiteral("saveloop.ini"));
     const QRegularExpression version(QStringLiteral("^version [0-9]+$"));
     for (int kill = 0; kill < kills; ++kill) {
@@ -300,6 +334,9 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         subjects.first().setValue(0, response, QStringLiteral("after the kill"));
         QCOMPARE(succeeded.size(), 1);
         QCOMPARE(readFile(m_file), dataFile("after the kill", {}, otherRowsOfLargeFile));
+        // No copy outlives a confirmed write.
+        const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
+        QCOMPARE(copies.entryList(QDir::Files), QStringList());
     }
 }
 
@@ -393,6 +430,164 @@ void TestSaveFaults::otherProgramsEditIsKept()
     QCOMPARE(readFile(m_file), othersVersion);
     QVERIFY(
         SaveStatus::instance()->lastFailure(m_file).contains(QStringLiteral("changed on disk")));
+}
+
+void TestSaveFaults::saveKeepsMetadata_data()
+{
+    QTest::addColumn<Metadata>("metadata");
+    QTest::newRow("every mode bit, setgid among them") << EveryModeBit;
+    QTest::newRow("extended attribute") << ExtendedAttribute;
+    QTest::newRow("access control list") << AccessControlList;
+    QTest::newRow("hard link, written in place") << HardLink;
+    QTest::newRow("owner and group of another user") << OwnerAndGroup;
+    QTest::newRow("read-only file saved by root") << ReadOnlyForRoot;
+}
+
+namespace {
+
+const QByteArray attributeName = "user.quillmar.test";
+const QByteArray aclName = "system.posix_acl_access";
+
+// An access list in the system's own form: owner rw, the user 65534 r, group r,
+// mask r, others nothing.
+QByteArray accessControlList()
+{
+    QByteArray acl;
+    const auto append = [&acl](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            acl.append(char((value >> (8 * i)) & 0xFF));
+    };
+    append(2, 4); // version
+    const quint32 undefined = 0xFFFFFFFF;
+    for (const auto &[tag, perm, id] : {std::tuple<quint32, quint32, quint32>{0x01, 6, undefined},
+                                        {0x02, 4, 65534},
+                                        {0x04, 4, undefined},
+                                        {0x10, 4, undefined},
+                                        {0x20, 0, undefined}}) {
+        append(tag, 2);
+        append(perm, 2);
+        append(id, 4);
+    }
+    return acl;
+}
+
+QByteArray attribute(const QString &path, const QByteArray &name)
+{
+    QByteArray value(256, '\0');
+    const ssize_t size =
+        ::getxattr(QFile::encodeName(path).constData(), name.constData(), value.data(), 256);
+    return size < 0 ? QByteArray() : value.left(size);
+}
+
+bool setAttribute(const QString &path, const QByteArray &name, const QByteArray &value)
+{
+    return ::setxattr(QFile::encodeName(path).constData(), name.constData(), value.constData(),
+                      size_t(value.size()), 0) == 0;
+}
+
+struct stat statusOf(const QString &path)
+{
+    struct stat status
+    {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
+} // namespace
+
+// A save keeps what the file carries besides its bytes; a file that a
+// replace would change is written in place, and the scorer is told once.
+void TestSaveFaults::saveKeepsMetadata()
+{
+    QFETCH(Metadata, metadata);
+    const QString otherName = m_folder + QStringLiteral("/other name.dat");
+    switch (metadata) {
+    case EveryModeBit:
+        QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), 02640), 0);
+        if ((statusOf(m_file).st_mode & 07777) != 02640)
+            QSKIP("the file system keeps no setgid bit here");
+        break;
+    case ExtendedAttribute:
+        if (!setAttribute(m_file, attributeName, "kept"))
+            QSKIP("the file system keeps no user attributes here");
+        break;
+    case AccessControlList:
+        if (!setAttribute(m_file, aclName, accessControlList()))
+            QSKIP("the file system keeps no access control lists here");
+        break;
+    case HardLink:
+        QCOMPARE(
+            ::link(QFile::encodeName(m_file).constData(), QFile::encodeName(otherName).constData()),
+            0);
+        break;
+    case OwnerAndGroup:
+        if (!runsAsRoot())
+            QSKIP("only root can give a file another user's owner and group");
+        QCOMPARE(::chown(QFile::encodeName(m_file).constData(), 65534, 65534), 0);
+        break;
+    case ReadOnlyForRoot:
+        if (!runsAsRoot())
+            QSKIP("only root writes a read-only file");
+        QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), 0444), 0);
+        break;
+    }
+    const struct stat before = statusOf(m_file);
+    const QByteArray attributeBefore = attribute(m_file, attributeName);
+    const QByteArray aclBefore = attribute(m_file, aclName);
+
+    SubjectMap subjects;
+    QVERIFY(load(m_file, subjects));
+    QSignalSpy noticed(SaveStatus::instance(), &SaveStatus::noticed);
+    QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+    subjects.first().setValue(0, response, QString::fromUtf8(edit));
+    subjects.first().setValue(0, note, QStringLiteral("later"));
+
+    QCOMPARE(succeeded.size(), 2);
+    QCOMPARE(readFile(m_file), laterVersion);
+    const struct stat after = statusOf(m_file);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(attribute(m_file, attributeName), attributeBefore);
+    QCOMPARE(attribute(m_file, aclName), aclBefore);
+    // Told once, however many saves.
+    QCOMPARE(noticed.size(), metadata == HardLink ? 1 : 0);
+    if (metadata == HardLink) {
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(readFile(otherName), laterVersion);
+        QCOMPARE(after.st_nlink, nlink_t(2));
+        QVERIFY(noticed.first().at(1).toString().contains(QStringLiteral("hard links")));
+    }
+}
+
+// A disk that fills up during a save: the system says so, and so does the
+// save. The disk is a small file system of its own, mounted in a namespace
+// of an unprivileged user.
+void TestSaveFaults::fullDiskIsReported()
+{
+    const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
+    if (unshare.isEmpty())
+        QSKIP("unshare is not installed");
+    const QString mountPoint = m_dir->filePath(QStringLiteral("small disk"));
+    QVERIFY(QDir().mkpath(mountPoint));
+    const QString script = QStringLiteral("mount -t tmpfs -o size=256k none \"$1\" || exit 77\n"
+                                          "cp \"$2\" \"$1/subject.dat\"\n"
+                                          "head -c 200000 /dev/zero > \"$1/filler\" 2>/dev/null\n"
+                                          "echo go | \"$3\" \"$1/subject.dat\" \"$4\" 0 \"$5\"\n"
+                                          "cmp -s \"$2\" \"$1/subject.dat\" && echo unchanged\n");
+    QProcess shell;
+    shell.start(unshare,
+                {QStringLiteral("-r"), QStringLiteral("-m"), QStringLiteral("sh"),
+                 QStringLiteral("-c"), script, QStringLiteral("sh"), mountPoint, m_file,
+                 QStringLiteral(QUILLMAR_SAVELOOP), m_dir->filePath(QStringLiteral("saveloop.ini")),
+                 QString(60000, QLatin1Char('x'))});
+    QVERIFY(shell.waitForFinished());
+    if (shell.exitCode() == 77 || shell.exitStatus() != QProcess::NormalExit)
+        QSKIP("no file system of its own can be mounted here");
+    const QByteArray output = shell.readAllStandardOutput();
+    QCOMPARE(output,
+             QByteArray("loaded\nfailed: Writing the file failed: no space left on the disk\n"
+                        "unchanged\n"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

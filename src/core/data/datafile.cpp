@@ -2,8 +2,12 @@
 
 #include "core/data/fieldtext.h"
 #include "core/data/filelock.h"
+#include "core/data/filemetadata.h"
+#include "core/data/inplacecopy.h"
+#include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -13,6 +17,7 @@
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 #endif
@@ -31,6 +36,13 @@ const QString lockedReason =
     QStringLiteral("Another program has been saving the file for several seconds, so it was not "
                    "overwritten.");
 const QString writeFailedReason = QStringLiteral("Writing the file failed: %1");
+const char *const hardLinksNotice =
+    QT_TRANSLATE_NOOP("DataFile", "%1 has more than one name (hard links), so it is written in "
+                                  "place, with a copy kept until each write is done.");
+const char *const metadataNotice =
+    QT_TRANSLATE_NOOP("DataFile", "%1 has an owner, group, mode or attributes that a new file "
+                                  "of this program cannot have, so it is written in place, with a "
+                                  "copy kept until each write is done.");
 const QString readsBackOtherwiseReason =
     QStringLiteral("Written in its %1 encoding, the file would be read back as %2 and show other "
                    "text, so it was not overwritten.");
@@ -99,6 +111,61 @@ char16_t unitAt(QStringView text, qsizetype i)
 // row. Each is decoded once while a file is split and its text shared by the
 // rows that hold it: one allocation less per field, and a table that takes
 // far less memory. The views point into the text being split.
+const QString noSpaceLeft = QStringLiteral("no space left on the disk");
+
+#ifdef Q_OS_UNIX
+QString systemReason(int error)
+{
+    return writeFailedReason.arg(error == ENOSPC || error == EDQUOT
+                                     ? noSpaceLeft
+                                     : QString::fromLocal8Bit(std::strerror(error)));
+}
+#endif
+
+// Writes bytes at the file's position, the first length bytes of the file
+// when they end there. Qt reports a write that stopped part of the way as an
+// unknown error, so on Unix the system is asked itself, and says when the disk
+// is full.
+bool writeAll(QFileDevice &file, QByteArrayView bytes, QString *failure)
+{
+#ifdef Q_OS_UNIX
+    const int descriptor = file.handle();
+    int error = 0;
+    while (!bytes.isEmpty() && error == 0) {
+        const ssize_t written = ::write(descriptor, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno != EINTR)
+            error = errno;
+        else if (written == 0)
+            error = ENOSPC; // no progress: no room
+        else if (written > 0)
+            bytes = bytes.sliced(written);
+    }
+    if (error != 0)
+        *failure = systemReason(error);
+    return error == 0;
+#else
+    if (file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush())
+        return true;
+    *failure = writeFailedReason.arg(file.errorString());
+    return false;
+#endif
+}
+
+// Until the bytes are on the disk, the disk may still turn out to be full.
+bool syncToDisk(QFileDevice &file, QString *failure)
+{
+#ifdef Q_OS_UNIX
+    if (::fsync(file.handle()) == 0)
+        return true;
+    *failure = systemReason(errno);
+    return false;
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(failure);
+    return true;
+#endif
+}
+
 template<typename View>
 class RepeatedFields
 {
@@ -162,6 +229,9 @@ DataFile::DataFile(const QString &path)
 QSharedPointer<DataFile> DataFile::read(const QString &path)
 {
     QSharedPointer<DataFile> file(new DataFile(path));
+    const QString restored = InPlaceCopy::restoreIfTorn(path);
+    if (!restored.isEmpty())
+        SaveStatus::instance()->reportNotice(path, restored);
     QFile device(path);
     if (!device.open(QIODevice::ReadOnly))
         return file;
@@ -448,13 +518,35 @@ bool DataFile::write(QString *failure)
         return false;
     if (!encodeLines(failure) || !readsBackAsWritten(failure))
         return false;
-    // Writing in place could leave a torn file, so only a folder that refuses
-    // the temporary file makes it the way.
-    const bool inPlace = !QFileInfo(QFileInfo(m_path).absolutePath()).isWritable();
-    const bool written = inPlace ? writeInPlace(failure) : replace(failure);
-    if (!written && inPlace)
-        restoreAfterFailedWrite();
-    return written;
+    // A folder that refuses the temporary file leaves only the write in place.
+    if (!QFileInfo(QFileInfo(m_path).absolutePath()).isWritable())
+        return writeInPlace(failure);
+    // A replace would split a hard link, or give the file another owner,
+    // group, mode or attributes.
+    const FileMetadata metadata = FileMetadata::of(m_path);
+    if (metadata.hasOtherLinks()) {
+        tellWrittenInPlace(hardLinksNotice);
+        return writeInPlace(failure);
+    }
+    switch (replace(metadata, failure)) {
+    case Replaced:
+        return true;
+    case NotReplaced:
+        return false;
+    case MetadataRefused:
+        tellWrittenInPlace(metadataNotice);
+        return writeInPlace(failure);
+    }
+    return false;
+}
+
+void DataFile::tellWrittenInPlace(const char *notice)
+{
+    if (m_toldWrittenInPlace)
+        return;
+    m_toldWrittenInPlace = true;
+    SaveStatus::instance()->reportNotice(
+        m_path, QCoreApplication::translate("DataFile", notice).arg(QFileInfo(m_path).fileName()));
 }
 
 bool DataFile::checkTarget(const FileLock &lock, QString *failure) const
@@ -497,45 +589,60 @@ bool DataFile::isUnchangedOnDisk() const
     return file.error() == QFileDevice::NoError && bytes == m_onDisk;
 }
 
-// A new file beside the old one, renamed over it once it is whole.
-bool DataFile::replace(QString *failure)
+// A new file beside the old one, with the old one's metadata, renamed over it
+// once it is whole.
+DataFile::Replacement DataFile::replace(const FileMetadata &metadata, QString *failure)
 {
     QSaveFile file(m_path);
     file.setDirectWriteFallback(false);
-    bool written = file.open(QIODevice::WriteOnly);
-    written = written && file.write(m_encoded) == m_encoded.size();
-    // commit() can miss a failed last flush.
-    written = written && file.flush();
-    const FileStamp newFile = FileStamp::ofDescriptor(int(file.handle()));
-    if (!written) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         *failure = writeFailedReason.arg(file.errorString());
-        file.cancelWriting();
-        return false;
+        return NotReplaced;
     }
+    if (!writeAll(file, m_encoded, failure) || !syncToDisk(file, failure)) {
+        file.cancelWriting();
+        return NotReplaced;
+    }
+    if (!metadata.applyTo(int(file.handle()))) {
+        file.cancelWriting();
+        return MetadataRefused;
+    }
+    const FileStamp newFile = FileStamp::ofDescriptor(int(file.handle()));
     if (!file.commit()) {
         *failure = writeFailedReason.arg(file.errorString());
-        return false;
+        return NotReplaced;
     }
     syncFolder();
     takeStamp(newFile);
-    return true;
+    return Replaced;
 }
 
-// Over the old bytes, then cut to the new length: the file keeps its inode.
+// Over the old bytes, then cut to the new length: the file keeps its inode,
+// links and metadata. A copy of the old bytes is kept until the write is on
+// disk, so that a crash in between leaves a file the next load puts back.
 bool DataFile::writeInPlace(QString *failure)
 {
+    InPlaceCopy copy(m_path);
+    if (!copy.keep(m_onDisk, m_encoded, failure))
+        return false;
     QFile file(m_path);
-    bool written = file.open(QIODevice::ReadWrite);
-    written = written && file.write(m_encoded) == m_encoded.size() && file.flush() &&
-              file.resize(m_encoded.size());
-#ifdef Q_OS_UNIX
-    written = written && ::fsync(file.handle()) == 0;
-#endif
-    if (!written) {
+    bool written = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
+    if (!written)
         *failure = writeFailedReason.arg(file.errorString());
+    written = written && writeAll(file, m_encoded, failure);
+    if (written && !file.resize(m_encoded.size())) {
+        written = false;
+        *failure = writeFailedReason.arg(file.errorString());
+    }
+    written = written && syncToDisk(file, failure);
+    if (!written) {
+        file.close();
+        if (restoreAfterFailedWrite())
+            copy.remove();
         return false;
     }
     takeStamp(FileStamp::ofDescriptor(file.handle()));
+    copy.remove();
     return true;
 }
 
@@ -587,17 +694,16 @@ bool DataFile::readsBackAsWritten(QString *failure) const
 // file. The last version written goes back, so that the file is not left torn;
 // the failed write freed the room it needs. Whatever the file holds now comes
 // from this program, not from another one.
-void DataFile::restoreAfterFailedWrite()
+bool DataFile::restoreAfterFailedWrite()
 {
     QFile file(m_path);
-    const bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == m_onDisk;
+    bool intact = file.open(QIODevice::ReadOnly) && file.readAll() == m_onDisk;
     file.close();
-    if (!intact && file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-        file.write(m_onDisk);
-        file.flush();
-    }
+    if (!intact && file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        intact = file.write(m_onDisk) == m_onDisk.size() && file.flush();
     file.close();
     m_stamp = FileStamp::current(m_path);
     if (file.open(QIODevice::ReadOnly))
         m_onDisk = file.readAll();
+    return intact;
 }

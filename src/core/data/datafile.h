@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class FileLock;
+class FileMetadata;
 class SubjectFile;
 
 // One data file on disk and its whole table, shared by every subject record
@@ -78,12 +79,20 @@ private:
     bool write(QString *failure);
     bool checkTarget(const FileLock &lock, QString *failure) const;
     bool isUnchangedOnDisk() const;
-    bool replace(QString *failure);
+    enum Replacement
+    {
+        Replaced,
+        NotReplaced,
+        // The new file could not take the old one's metadata.
+        MetadataRefused,
+    };
+    Replacement replace(const FileMetadata &metadata, QString *failure);
     bool writeInPlace(QString *failure);
+    void tellWrittenInPlace(const char *notice);
     void takeStamp(const FileStamp &written);
     void syncFolder() const;
     bool readsBackAsWritten(QString *failure) const;
-    void restoreAfterFailedWrite();
+    bool restoreAfterFailedWrite();
 
     QString m_path;
     QString m_canonicalPath;
@@ -92,6 +101,8 @@ private:
     // The bytes the file held when it was last read or written; they tell
     // whether a file whose status changed holds another program's edit.
     QByteArray m_onDisk;
+    // Whether the scorer was told why this file is written in place.
+    bool m_toldWrittenInPlace = false;
     // A row may be shorter than the header: the cells of columns appended
     // after it was last changed are empty and not stored, so that a new column
     // costs nothing per row.

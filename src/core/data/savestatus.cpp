@@ -21,6 +21,12 @@ void SaveStatus::reportSuccess(const QString &filePath)
     emit saveSucceeded(filePath);
 }
 
+void SaveStatus::reportNotice(const QString &filePath, const QString &text)
+{
+    qInfo().noquote() << text;
+    emit noticed(filePath, text);
+}
+
 QString SaveStatus::lastFailure(const QString &filePath) const
 {
     return m_failures.value(filePath);

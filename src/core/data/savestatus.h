@@ -16,6 +16,9 @@ public:
 
     void reportFailure(const QString &filePath, const QString &reason);
     void reportSuccess(const QString &filePath);
+    // Something the scorer should know about a data file that is no failure:
+    // a torn file put back, a file written in place.
+    void reportNotice(const QString &filePath, const QString &text);
 
     // The reason of the last failed save of that file, empty after a good save.
     QString lastFailure(const QString &filePath) const;
@@ -23,6 +26,7 @@ public:
 signals:
     void saveFailed(const QString &filePath, const QString &reason);
     void saveSucceeded(const QString &filePath);
+    void noticed(const QString &filePath, const QString &text);
 
 private:
     SaveStatus() = default;

@@ -5,6 +5,7 @@
 #include "core/coding/sentencerule.h"
 #include "core/coding/storylabels.h"
 #include "core/data/fieldtext.h"
+#include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
@@ -98,6 +99,17 @@ MainWindow::MainWindow(QWidget *parent)
     addClickShortcut(Qt::Key_PageUp, ui->toolButtonSeenPrev);
     ui->tabWidget->setCurrentWidget(ui->tabCoding);
     ui->statusBar->addWidget(new SaveStatusLabel(ui->statusBar), 1);
+    // What the scorer should know about a data file besides a failed save: a
+    // torn file put back from its copy, a file written in place.
+    auto *noticeLabel = new QLabel(ui->statusBar);
+    noticeLabel->setObjectName(QStringLiteral("dataFileNoticeLabel"));
+    noticeLabel->setTextFormat(Qt::PlainText);
+    ui->statusBar->addWidget(noticeLabel, 1);
+    connect(SaveStatus::instance(), &SaveStatus::noticed, noticeLabel,
+            [noticeLabel](const QString &, const QString &text) {
+                noticeLabel->setText(text);
+                noticeLabel->setToolTip(text.toHtmlEscaped());
+            });
     ui->statusBar->addPermanentWidget(scoredFigure);
     updateScoredFigure();
     ui->actionMarkScored->setShortcuts(

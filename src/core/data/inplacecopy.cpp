@@ -1,0 +1,139 @@
+#include "core/data/inplacecopy.h"
+
+#include "core/settings/appconstants.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
+
+namespace {
+
+// The record: the file's path, then the size and hash of the version being
+// written, one to a line.
+struct Record
+{
+    QString path;
+    qint64 nextSize = -1;
+    QByteArray nextHash;
+};
+
+QByteArray hashOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex();
+}
+
+QString copiesFolder()
+{
+    // The same folder for the window and the command line.
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QLatin1Char('/') + AppConstants::programName + QStringLiteral("/in-place-copies");
+}
+
+QString baseName(const QString &path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    const QString key = canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+    return copiesFolder() + QLatin1Char('/') +
+           QString::fromLatin1(
+               QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+bool writeWhole(const QString &path, const QByteArray &bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+QByteArray readWhole(const QString &path, bool *ok)
+{
+    QFile file(path);
+    *ok = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = *ok ? file.readAll() : QByteArray();
+    *ok = *ok && file.error() == QFileDevice::NoError;
+    return bytes;
+}
+
+bool readRecord(const QString &recordPath, Record &record)
+{
+    bool ok = false;
+    const QList<QByteArray> lines = readWhole(recordPath, &ok).split('\n');
+    if (!ok || lines.size() < 3)
+        return false;
+    record.path = QString::fromUtf8(lines.at(0));
+    record.nextSize = lines.at(1).toLongLong(&ok);
+    record.nextHash = lines.at(2);
+    return ok;
+}
+
+bool writeInPlace(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    bool written = file.open(QIODevice::ReadWrite) && file.write(bytes) == bytes.size() &&
+                   file.flush() && file.resize(bytes.size());
+#ifdef Q_OS_UNIX
+    written = written && ::fsync(file.handle()) == 0;
+#endif
+    return written;
+}
+
+} // namespace
+
+InPlaceCopy::InPlaceCopy(const QString &path)
+    : m_path(path)
+    , m_copyPath(baseName(path) + QStringLiteral(".copy"))
+    , m_recordPath(baseName(path) + QStringLiteral(".record"))
+{}
+
+bool InPlaceCopy::keep(const QByteArray &current, const QByteArray &next, QString *failure)
+{
+    const QByteArray record = QFileInfo(m_path).absoluteFilePath().toUtf8() + '\n' +
+                              QByteArray::number(next.size()) + '\n' + hashOf(next) + '\n';
+    // The record only once the copy is whole: a record always has its copy.
+    if (QDir().mkpath(copiesFolder()) && writeWhole(m_copyPath, current) &&
+        writeWhole(m_recordPath, record))
+        return true;
+    remove();
+    *failure = tr("The file has to be written in place, and no copy of it could be kept in %1 "
+                  "first, so it was not written.")
+                   .arg(QDir::toNativeSeparators(copiesFolder()));
+    return false;
+}
+
+void InPlaceCopy::remove() const
+{
+    QFile::remove(m_recordPath);
+    QFile::remove(m_copyPath);
+}
+
+QString InPlaceCopy::restoreIfTorn(const QString &path)
+{
+    const InPlaceCopy copy(path);
+    Record record;
+    if (!readRecord(copy.m_recordPath, record))
+        return {};
+    bool ok = false;
+    const QByteArray onDisk = readWhole(path, &ok);
+    if (ok && onDisk.size() == record.nextSize && hashOf(onDisk) == record.nextHash) {
+        // The write ended; only the copy's removal did not.
+        copy.remove();
+        return {};
+    }
+    const QByteArray kept = readWhole(copy.m_copyPath, &ok);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (!ok || !writeInPlace(path, kept)) {
+        return tr("%1 was left half-written by a save that was cut off, and its copy from before "
+                  "could not be put back; the copy is kept as %2.")
+            .arg(shown, QDir::toNativeSeparators(copy.m_copyPath));
+    }
+    copy.remove();
+    return tr("%1 was left half-written by a save that was cut off; its version from before that "
+              "save was put back from the copy kept for it.")
+        .arg(shown);
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QString>
+
+// A data file that has to be written in place (its folder refuses new files,
+// or a replace would lose its links or owner) could be torn by a crash in the
+// middle of the write. Before each such write its current bytes are kept in
+// the user's data folder together with a record of the write; the copy goes
+// once the write is on disk. A load that finds the record of a write that did
+// not end puts the copy back.
+class InPlaceCopy
+{
+    Q_DECLARE_TR_FUNCTIONS(InPlaceCopy)
+
+public:
+    explicit InPlaceCopy(const QString &path);
+
+    // Keeps current, what the file holds now, with the record that it is
+    // about to become next. False with failure when the copy cannot be kept.
+    bool keep(const QByteArray &current, const QByteArray &next, QString *failure);
+    // After the write was confirmed.
+    void remove() const;
+
+    // Puts the kept copy back when the file at path was left by a write that
+    // did not end. Returns what was done, for the scorer, or nothing.
+    static QString restoreIfTorn(const QString &path);
+
+private:
+    QString m_path;
+    QString m_copyPath;
+    QString m_recordPath;
+};
