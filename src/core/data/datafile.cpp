@@ -55,21 +55,42 @@ struct ColumnName
     int occurrence = 0;
 };
 
-ColumnName columnNameAt(const QStringList &header, int index)
+// The columns of a header by name and occurrence, found in one pass over it,
+// so that lining up two headers costs their length and not its square (a
+// file may have a hundred thousand columns, or thousands of one name).
+class HeaderColumns
 {
-    const QString &name = header.at(index);
-    return {name, int(std::count(header.cbegin(), header.cbegin() + index, name))};
-}
-
-int columnIndex(const QStringList &header, const ColumnName &column)
-{
-    int seen = 0;
-    for (int i = 0; i < header.size(); ++i) {
-        if (header.at(i) == column.name && seen++ == column.occurrence)
-            return i;
+public:
+    explicit HeaderColumns(const QStringList &header)
+    {
+        m_names.reserve(header.size());
+        m_positions.reserve(header.size());
+        for (int i = 0; i < header.size(); ++i)
+            append(header.at(i), i);
     }
-    return -1;
-}
+
+    ColumnName nameAt(int index) const { return m_names.at(index); }
+
+    int indexOf(const ColumnName &column) const
+    {
+        const auto positions = m_positions.constFind(column.name);
+        if (positions == m_positions.cend() || column.occurrence >= positions->size())
+            return -1;
+        return positions->at(column.occurrence);
+    }
+
+    // For a column added at the end of the header.
+    void append(const QString &name, int index)
+    {
+        QList<int> &positions = m_positions[name];
+        m_names.append({name, int(positions.size())});
+        positions.append(index);
+    }
+
+private:
+    QList<ColumnName> m_names;
+    QHash<QString, QList<int>> m_positions;
+};
 
 bool breaksRow(const QString &value)
 {
@@ -337,7 +358,8 @@ QList<QStringList> DataFile::rowsOf(const QString &subject) const
 bool DataFile::othersHoldValue(const QString &subject, const QStringList &recordHeader,
                                int recordColumn) const
 {
-    const int column = columnIndex(m_lines.value(0), columnNameAt(recordHeader, recordColumn));
+    const int column =
+        HeaderColumns(m_lines.value(0)).indexOf(HeaderColumns(recordHeader).nameAt(recordColumn));
     if (column == -1)
         return false;
     for (auto it = m_linesBySubject.cbegin(); it != m_linesBySubject.cend(); ++it) {
@@ -366,30 +388,36 @@ bool DataFile::merge(const QString &subject, const QStringList &header, QList<QS
     }
     const QList<qsizetype> lines = *own;
     const QStringList lastHeader = m_headerBySubject.value(subject);
+    const HeaderColumns lastColumns(lastHeader);
+    const HeaderColumns recordColumns(header);
+    HeaderColumns fileColumns(m_lines.first());
 
     // Columns the record removed since its last save: its cells are cleared,
     // and the column goes only when no row keeps a value in it.
     for (int i = 0; i < lastHeader.size(); ++i) {
-        const ColumnName column = columnNameAt(lastHeader, i);
-        const int fileColumn = columnIndex(m_lines.first(), column);
-        if (fileColumn == -1 || columnIndex(header, column) != -1)
+        const ColumnName column = lastColumns.nameAt(i);
+        const int fileColumn = fileColumns.indexOf(column);
+        if (fileColumn == -1 || recordColumns.indexOf(column) != -1)
             continue;
         for (const qsizetype line : lines)
             setCell(line, fileColumn, QString());
-        if (isColumnEmpty(fileColumn))
+        if (isColumnEmpty(fileColumn)) {
             removeColumn(fileColumn);
+            fileColumns = HeaderColumns(m_lines.first());
+        }
     }
 
     for (int j = 0; j < header.size(); ++j) {
-        const ColumnName column = columnNameAt(header, j);
-        int fileColumn = columnIndex(m_lines.first(), column);
+        const ColumnName column = recordColumns.nameAt(j);
+        int fileColumn = fileColumns.indexOf(column);
         if (fileColumn == -1) {
             // The record had it at its last save, so another subject emptied
             // and dropped it since; only a value of this record brings it back.
-            const bool droppedByOther = columnIndex(lastHeader, column) != -1;
+            const bool droppedByOther = lastColumns.indexOf(column) != -1;
             if (droppedByOther && hasOnlyEmptyCells(rows, j))
                 continue;
             fileColumn = appendColumn(column.name);
+            fileColumns.append(column.name, fileColumn);
         }
         for (qsizetype k = 0; k < rows.size(); ++k) {
             const QString value = rows.at(k).value(j);
