@@ -1,7 +1,9 @@
 // The cost of one character typed into the response editor of the real main
 // window: the write-back into the record, the save of the whole data file,
 // the highlighting of the codes and the word count. Measured on a 20 MB file
-// of 200 subjects and on a typical single-subject file; prints medians.
+// of 200 subjects, on a typical single-subject file and on files of very many
+// columns (a hundred thousand, or ten thousand of one name), where a save that
+// lined up the columns pairwise took minutes; prints medians.
 // Painting is left out: it happens later, once per frame, not per keystroke.
 
 #include "benchdata.h"
@@ -35,6 +37,25 @@ QByteArray generateFile(int subjects, int rowsPerSubject)
     shape.sentence = "Der Mann sah aus dem Fenster =aff1 und dachte an seine Familie =ach2";
     shape.columns = BenchData::Columns::Note;
     return BenchData::generate(subjects, shape);
+}
+
+// One subject of a few rows with columns extra columns after the required
+// ones, each named by name(i).
+template<typename Name>
+QByteArray generateWideFile(int columns, Name name)
+{
+    QByteArray header = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse";
+    QByteArray cells;
+    for (int i = 0; i < columns; ++i) {
+        header += '\t' + name(i);
+        cells += "\tv";
+    }
+    QByteArrayList lines = {header};
+    for (int row = 0; row < 3; ++row)
+        lines.append("2024-05-01\t10:00:00\t1\t1\t1\tstories\t" +
+                     (row == 0 ? QByteArray("story1") : "trial" + QByteArray::number(row)) +
+                     "\tHe took the boat" + cells);
+    return lines.join("\r\n");
 }
 
 void useCodes()
@@ -122,10 +143,22 @@ int main(int argc, char *argv[])
     const QByteArray small = generateFile(1, 400);
     BenchData::writeBytes(smallPath, small);
 
+    const QString widePath = dir.filePath(QStringLiteral("wide.dat"));
+    const QByteArray wide =
+        generateWideFile(100000 - 8, [](int i) { return "c" + QByteArray::number(i); });
+    BenchData::writeBytes(widePath, wide);
+    const QString repeatedPath = dir.filePath(QStringLiteral("repeated.dat"));
+    const QByteArray repeated = generateWideFile(10000, [](int) { return QByteArray("x"); });
+    BenchData::writeBytes(repeatedPath, repeated);
+
     constexpr int largeKeystrokes = 31;
     constexpr int smallKeystrokes = 201;
+    constexpr int wideKeystrokes = 15;
     report("200 subjects in one file", large, largeKeystrokes,
            measure(largePath, large, largeKeystrokes));
     report("one subject", small, smallKeystrokes, measure(smallPath, small, smallKeystrokes));
+    report("100,000 columns", wide, wideKeystrokes, measure(widePath, wide, wideKeystrokes));
+    report("10,000 columns of one name", repeated, wideKeystrokes,
+           measure(repeatedPath, repeated, wideKeystrokes));
     return 0;
 }

@@ -128,10 +128,6 @@ char16_t unitAt(QStringView text, qsizetype i)
     return text.at(i).unicode();
 }
 
-// Inquisit repeats most values (dates, codes, small numbers) in row after
-// row. Each is decoded once while a file is split and its text shared by the
-// rows that hold it: one allocation less per field, and a table that takes
-// far less memory. The views point into the text being split.
 const QString noSpaceLeft = QStringLiteral("no space left on the disk");
 
 #ifdef Q_OS_UNIX
@@ -143,10 +139,9 @@ QString systemReason(int error)
 }
 #endif
 
-// Writes bytes at the file's position, the first length bytes of the file
-// when they end there. Qt reports a write that stopped part of the way as an
-// unknown error, so on Unix the system is asked itself, and says when the disk
-// is full.
+// Writes all of bytes at the file's position. Qt reports a write that stopped
+// part of the way as an unknown error, so on Unix the system is asked itself,
+// and says when the disk is full.
 bool writeAll(QFileDevice &file, QByteArrayView bytes, QString *failure)
 {
 #ifdef Q_OS_UNIX
@@ -187,6 +182,10 @@ bool syncToDisk(QFileDevice &file, QString *failure)
 #endif
 }
 
+// Inquisit repeats most values (dates, codes, small numbers) in row after
+// row. Each is decoded once while a file is split and its text shared by the
+// rows that hold it: one allocation less per field, and a table that takes
+// far less memory. The views point into the text being split.
 template<typename View>
 class RepeatedFields
 {
