@@ -705,8 +705,8 @@ void TestCli::outputThatCannotBeWritten_data()
         << QStringList{"count-table", "-o", "locked/../b.dat", "a.dat", "b.dat"} << false
         << QByteArray("quillmar-cli count-table: locked/../b.dat is one of the data files") << 1;
     QTest::newRow("report over a compared data file")
-        << QStringList{"agreement", "--a", "a.dat", "--b", "b.dat", "-o", "b.dat"} << false
-        << QByteArray("quillmar-cli agreement: b.dat is one of the data files; an export never "
+        << QStringList{"agreement", "--a", "a.dat", "--b", "a.dat", "-o", "a.dat"} << false
+        << QByteArray("quillmar-cli agreement: a.dat is one of the data files; an export never "
                       "writes over one.\n")
         << 1;
     QTest::newRow("table into a read-only folder")
