@@ -15,6 +15,7 @@ private slots:
     void unusableSyntaxChecksNothing_data();
     void unusableSyntaxChecksNothing();
     void ruleSettingValues();
+    void syntaxThatMatchesNothingEnds();
 };
 
 namespace {
@@ -166,6 +167,20 @@ void TestCodeChecker::ruleSettingValues()
              SentenceRule::OncePerSentence);
     QCOMPARE(SentenceRules::settingsValue(SentenceRule::SecondSentence),
              QStringLiteral("secondSentence"));
+}
+
+// A syntax whose pattern also matches the empty text finds its codes and no
+// empty ones, and the search comes to an end.
+void TestCodeChecker::syntaxThatMatchesNothingEnds()
+{
+    const CodeScheme scheme(QStringLiteral("(=[code])?"), motives);
+    QVERIFY(scheme.isUsable());
+    const QString text = QString(QStringLiteral("He wins =ach1 =ach1. ")).repeated(200);
+    const QList<CodeFinding> findings =
+        CodeChecker(scheme, SentenceRule::OncePerSentence).check(text);
+    QCOMPARE(findings.size(), 200);
+    QCOMPARE(findings.first().code, QStringLiteral("=ach1"));
+    QCOMPARE(findings.first().kind, CodeFinding::Kind::RepeatedInSentence);
 }
 
 QTEST_GUILESS_MAIN(TestCodeChecker)

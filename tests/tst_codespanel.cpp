@@ -1,6 +1,8 @@
 #include "codingwindowtesting.h"
 #include "core/settings/settingskeys.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -52,6 +54,7 @@ private slots:
     void unknownCodesAreMarkedAndListed();
     void ruleBreaksAreMarkedAndListed();
     void otherSyntax();
+    void syntaxWithoutCodeTurnsChecksOff_data();
     void syntaxWithoutCodeTurnsChecksOff();
 
 private:
@@ -211,17 +214,29 @@ void TestCodesPanel::otherSyntax()
     QCOMPARE(infoText(session), QStringLiteral("Unknown codes: #xx"));
 }
 
+void TestCodesPanel::syntaxWithoutCodeTurnsChecksOff_data()
+{
+    QTest::addColumn<QString>("syntax");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no [code]") << QStringLiteral("=code") << QStringLiteral("has no [code]");
+    QTest::newRow("no valid pattern")
+        << QStringLiteral("=([code]") << QStringLiteral("is not a valid pattern");
+}
+
 void TestCodesPanel::syntaxWithoutCodeTurnsChecksOff()
 {
-    Session session(motiveSettings(QStringLiteral("=code")));
+    QFETCH(QString, syntax);
+    QFETCH(QString, message);
+    Session session(motiveSettings(syntax));
     showSecondStory(session);
     QVERIFY(!codeButton(session, 0));
     QVERIFY(!session.widget<QLabel>("codesPanelNote")->isHidden());
-    QVERIFY(infoText(session).contains(QStringLiteral("has no [code]")));
+    QVERIFY(infoText(session).contains(message));
     Session::typeAtEnd(session.responseEdit(), QStringLiteral(" =aff1 =aff1"));
     QTest::keyClick(session.responseEdit(), Qt::Key_1, Qt::AltModifier);
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("He wins =aff1 =aff1"));
-    QVERIFY(infoText(session).contains(QStringLiteral("has no [code]")));
+    QVERIFY(infoText(session).contains(message));
+    QVERIFY(!session.responseEdit()->findChild<QCompleter *>()->popup()->isVisible());
 }
 
 QTEST_MAIN(TestCodesPanel)
