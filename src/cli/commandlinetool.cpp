@@ -8,6 +8,7 @@
 #include "cli/counttablecommand.h"
 #include "cli/exportresponsescommand.h"
 #include "cli/importtextcommand.h"
+#include "cli/scorescommand.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ CommandLineTool::CommandLineTool()
     m_commands.push_back(std::make_unique<CheckCommand>());
     m_commands.push_back(std::make_unique<CheckCodesCommand>());
     m_commands.push_back(std::make_unique<CountTableCommand>());
+    m_commands.push_back(std::make_unique<ScoresCommand>());
     m_commands.push_back(std::make_unique<ClipboardTextCommand>());
     m_commands.push_back(std::make_unique<ExportResponsesCommand>());
     m_commands.push_back(std::make_unique<ImportTextCommand>());

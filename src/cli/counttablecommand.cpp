@@ -37,20 +37,24 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
     const QStringList lines = CountTable::countTableLines(subjects);
     if (!parser.isSet(outputOption)) {
         Console::write(lines.join(QLatin1Char('\n')).toUtf8());
+    } else {
+        const QString output = parser.value(outputOption);
+        QStringList named;
+        for (const DataFileSet::Outcome &outcome : files.outcomes())
+            named << outcome.path;
+        const QString refusal = ExportTarget(named).refusal(output);
+        if (!refusal.isEmpty()) {
+            printError(refusal);
+            return ExitStatus::InvalidInput;
+        }
+        if (!CountTable::writeCountTable(output, lines)) {
+            printError(QStringLiteral("cannot write the table into %1").arg(output));
+            return ExitStatus::InvalidInput;
+        }
+    }
+    const QString warning = CountTable::leftOutWarning(CountTable::leftOutStoryCount(subjects));
+    if (warning.isEmpty())
         return ExitStatus::Success;
-    }
-    const QString output = parser.value(outputOption);
-    QStringList named;
-    for (const DataFileSet::Outcome &outcome : files.outcomes())
-        named << outcome.path;
-    const QString refusal = ExportTarget(named).refusal(output);
-    if (!refusal.isEmpty()) {
-        printError(refusal);
-        return ExitStatus::InvalidInput;
-    }
-    if (!CountTable::writeCountTable(output, lines)) {
-        printError(QStringLiteral("cannot write the table into %1").arg(output));
-        return ExitStatus::InvalidInput;
-    }
-    return ExitStatus::Success;
+    printError(QStringLiteral("warning: ") + warning);
+    return ExitStatus::Warnings;
 }

@@ -5,6 +5,7 @@
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QRegExp>
@@ -139,6 +140,40 @@ QStringList countTableLines(const QList<const SubjectFile *> &subjects)
     for (const SubjectStories &subjectStories : stories)
         lines << subjectCells(subjectStories, trialcodes, words, codes).join(QLatin1Char('\t'));
     return lines;
+}
+
+int leftOutStoryCount(const QList<const SubjectFile *> &subjects)
+{
+    int leftOut = 0;
+    for (const SubjectFile *subject : subjects) {
+        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
+        QSet<QString> seen;
+        for (int i = 0; i < subject->storyCount(); ++i) {
+            const QString trialcode = subject->story(i).value(trialcodeColumn);
+            if (seen.contains(trialcode))
+                ++leftOut;
+            else
+                seen.insert(trialcode);
+        }
+    }
+    return leftOut;
+}
+
+QString leftOutWarning(int leftOutStories)
+{
+    if (leftOutStories == 0)
+        return {};
+    if (leftOutStories == 1) {
+        return QCoreApplication::translate(
+            "CountTable", "1 later story that shares a trialcode with an earlier story of its "
+                          "subject is left out of the count table, which counts the first story "
+                          "of each trialcode. The scores export counts every story.");
+    }
+    return QCoreApplication::translate(
+               "CountTable", "%1 later stories that share a trialcode with an earlier story of "
+                             "their subject are left out of the count table, which counts the "
+                             "first story of each trialcode. The scores export counts every story.")
+        .arg(leftOutStories);
 }
 
 bool writeCountTable(const QString &filePath, const QStringList &lines)

@@ -16,6 +16,12 @@ namespace CountTable {
 // are joined with TAB.
 QStringList countTableLines(const QList<const SubjectFile *> &subjects);
 
+// The stories the table leaves out: every story after the first of its
+// trialcode in its subject.
+int leftOutStoryCount(const QList<const SubjectFile *> &subjects);
+// What the scorer is told when stories are left out; empty when none are.
+QString leftOutWarning(int leftOutStories);
+
 // Writes lines joined by line feeds, as UTF-8, in text mode (so with the
 // platform's line ends), replacing the file. False when it cannot be written.
 bool writeCountTable(const QString &filePath, const QStringList &lines);

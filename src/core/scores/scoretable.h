@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// One column of a scores export.
+struct ScoreColumn
+{
+    QString name;
+    // The name of the code group whose figure the column holds; empty for
+    // the other columns. SPSS labels name it.
+    QString groupName;
+    bool numeric = true;
+};
+
+// A scores export before it is written in a file format: its columns, its
+// rows and what the scorer should know about them. A cell is a double in a
+// numeric column, a QString in a text column, and a null QVariant when the
+// value is missing.
+struct ScoreTable
+{
+    QList<ScoreColumn> columns;
+    QList<QVariantList> rows;
+    QStringList warnings;
+};

@@ -1,0 +1,306 @@
+#include "core/scores/scoretablebuilder.h"
+
+#include "core/coding/codepatterns.h"
+#include "core/coding/sentencesplitter.h"
+#include "core/data/subjectfile.h"
+#include "core/scores/residualregression.h"
+#include "core/settings/settingskeys.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+namespace {
+
+const QString trialcodeField = QStringLiteral("trialcode");
+const QString blocknumField = QStringLiteral("blocknum");
+const QString responseField = QStringLiteral("response");
+
+// Below this many subjects a regression on word count is known to be unstable.
+constexpr int stableSampleSize = 30;
+
+ScoreColumn textColumn(const QString &name)
+{
+    return {name, QString(), false};
+}
+
+ScoreColumn numberColumn(const QString &name, const QString &groupName = QString())
+{
+    return {name, groupName, true};
+}
+
+QString fileName(const SubjectFile *subject)
+{
+    return QFileInfo(subject->filePath).fileName();
+}
+
+// Block numbers are numbers when every one given reads as one; a missing one
+// is missing then. Otherwise they stay text as written.
+void makeNumericIfAllAre(ScoreTable &table, int column)
+{
+    for (const QVariantList &row : std::as_const(table.rows)) {
+        const QString text = row.at(column).toString();
+        bool ok = true;
+        if (!text.isEmpty())
+            text.toDouble(&ok);
+        if (!ok)
+            return;
+    }
+    table.columns[column].numeric = true;
+    for (QVariantList &row : table.rows) {
+        const QString text = row.at(column).toString();
+        row[column] = text.isEmpty() ? QVariant() : QVariant(text.toDouble());
+    }
+}
+
+} // namespace
+
+ScoreTableBuilder::ScoreTableBuilder()
+{
+    QHash<QString, int> codeIndex;
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+        const QStringList names = CodePatterns::legalCodes(group);
+        if (names.isEmpty())
+            continue;
+        const QStringList patterns = CodePatterns::groupPatterns(group, true);
+        Group entry{CodePatterns::groupName(group), {}, {}, CodePatterns::codeMatch(patterns)};
+        entry.stem = columnStem(entry.name);
+        for (qsizetype k = 0; k < names.size(); ++k) {
+            // A code listed twice has one column and counts once in each group.
+            auto found = codeIndex.constFind(names.at(k));
+            if (found == codeIndex.constEnd()) {
+                found = codeIndex.insert(names.at(k), int(m_codes.size()));
+                m_codes.append({names.at(k), CodePatterns::codeMatch({patterns.at(k)})});
+                m_codePatterns << patterns.at(k);
+            }
+            if (!entry.codes.contains(found.value()))
+                entry.codes << found.value();
+        }
+        m_groups << entry;
+    }
+}
+
+QString ScoreTableBuilder::columnStem(const QString &groupName)
+{
+    QString stem = groupName;
+    for (QChar &c : stem) {
+        if (!c.isLetterOrNumber() && c != QLatin1Char('_'))
+            c = QLatin1Char('_');
+    }
+    return stem;
+}
+
+ScoreTable ScoreTableBuilder::build(ScoreLevel level,
+                                    const QList<const SubjectFile *> &subjects) const
+{
+    ScoreTable table;
+    switch (level) {
+    case ScoreLevel::Story:
+        addStoryRows(table, subjects);
+        break;
+    case ScoreLevel::Subject:
+        addSubjectRows(table, subjects);
+        break;
+    case ScoreLevel::Sentence:
+        addSentenceRows(table, subjects);
+        break;
+    }
+    return table;
+}
+
+ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &response) const
+{
+    StoryCounts counts;
+    counts.words = CodePatterns::countWords(response);
+    counts.codes.reserve(m_codes.size());
+    for (const Code &code : m_codes)
+        counts.codes << CodePatterns::countMatchStarts(code.match, response);
+    counts.groups.reserve(m_groups.size());
+    for (const Group &group : m_groups) {
+        int sum = 0;
+        for (int code : group.codes)
+            sum += counts.codes.at(code);
+        counts.groups << sum;
+    }
+    return counts;
+}
+
+void ScoreTableBuilder::addStoryRows(ScoreTable &table,
+                                     const QList<const SubjectFile *> &subjects) const
+{
+    table.columns = {
+        textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
+        textColumn(QStringLiteral("trialcode")),  numberColumn(QStringLiteral("occurrence")),
+        numberColumn(QStringLiteral("position")), textColumn(blocknumField),
+        numberColumn(QStringLiteral("wc")),       numberColumn(QStringLiteral("sentences"))};
+    for (const Code &code : m_codes)
+        table.columns << numberColumn(code.name);
+    for (const Group &group : m_groups)
+        table.columns << numberColumn(group.stem + QStringLiteral("_sum"), group.name);
+
+    const SentenceSplitter splitter(m_codePatterns);
+    for (const SubjectFile *subject : subjects) {
+        const QString file = fileName(subject);
+        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
+        const int blocknumColumn = subject->fieldIndex(blocknumField);
+        const int responseColumn = subject->fieldIndex(responseField);
+        QHash<QString, int> occurrences;
+        for (int i = 0; i < subject->storyCount(); ++i) {
+            const QStringList &story = subject->story(i);
+            const QString trialcode = story.value(trialcodeColumn);
+            const QString response = story.value(responseColumn);
+            const StoryCounts counts = countStory(response);
+            QVariantList row = {file,
+                                subject->subjectId,
+                                trialcode,
+                                double(++occurrences[trialcode]),
+                                double(i + 1),
+                                story.value(blocknumColumn),
+                                double(counts.words),
+                                double(splitter.split(response).size())};
+            for (int count : counts.codes)
+                row << double(count);
+            for (int sum : counts.groups)
+                row << double(sum);
+            table.rows << row;
+        }
+    }
+    makeNumericIfAllAre(table, 5);
+}
+
+void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
+                                       const QList<const SubjectFile *> &subjects) const
+{
+    table.columns = {textColumn(QStringLiteral("file")), textColumn(QStringLiteral("subject")),
+                     numberColumn(QStringLiteral("stories")), numberColumn(QStringLiteral("wc"))};
+    const int firstGroupColumn = int(table.columns.size());
+    for (const Group &group : m_groups) {
+        table.columns << numberColumn(group.stem + QStringLiteral("_sum"), group.name)
+                      << numberColumn(group.stem + QStringLiteral("_per1000"), group.name)
+                      << numberColumn(group.stem + QStringLiteral("_resid"), group.name)
+                      << numberColumn(group.stem + QStringLiteral("_resid_robust"), group.name);
+    }
+
+    table.rows.reserve(subjects.size());
+    for (const SubjectFile *subject : subjects) {
+        const int responseColumn = subject->fieldIndex(responseField);
+        const int storyCount = subject->storyCount();
+        QVariantList row = {fileName(subject), subject->subjectId, double(storyCount)};
+        if (storyCount == 0) {
+            // No story is no score: every figure of the subject is missing.
+            while (row.size() < table.columns.size())
+                row << QVariant();
+            table.rows << row;
+            continue;
+        }
+        int words = 0;
+        QList<int> sums(m_groups.size(), 0);
+        for (int i = 0; i < storyCount; ++i) {
+            const StoryCounts counts = countStory(subject->story(i).value(responseColumn));
+            words += counts.words;
+            for (qsizetype g = 0; g < sums.size(); ++g)
+                sums[g] += counts.groups.at(g);
+        }
+        row << double(words);
+        for (int sum : std::as_const(sums)) {
+            row << double(sum);
+            row << (words > 0 ? QVariant(sum * 1000.0 / words) : QVariant());
+            row << QVariant() << QVariant();
+        }
+        table.rows << row;
+    }
+    if (!m_groups.isEmpty())
+        addResiduals(table, firstGroupColumn);
+}
+
+void ScoreTableBuilder::addResiduals(ScoreTable &table, int firstGroupColumn) const
+{
+    const int wordColumn = firstGroupColumn - 1;
+    QList<int> fitted;
+    QList<double> x;
+    for (int r = 0; r < table.rows.size(); ++r) {
+        const QVariant words = table.rows.at(r).at(wordColumn);
+        if (!words.isNull()) {
+            fitted << r;
+            x << words.toDouble() / 1000.0;
+        }
+    }
+    if (fitted.size() < 3) {
+        table.warnings << QCoreApplication::translate(
+            "ScoreTableBuilder",
+            "The residual columns are empty: the regression on word count needs "
+            "at least 3 subjects with stories.");
+        return;
+    }
+    if (!ResidualRegression::canFit(x)) {
+        table.warnings << QCoreApplication::translate(
+            "ScoreTableBuilder", "The residual columns are empty: every subject has the same word "
+                                 "count, so there is no regression on it.");
+        return;
+    }
+    if (fitted.size() < stableSampleSize) {
+        table.warnings << QCoreApplication::translate(
+                              "ScoreTableBuilder",
+                              "The residuals rest on %1 subjects only: below about 30 subjects the "
+                              "regression on word count is unstable.")
+                              .arg(fitted.size());
+    }
+    for (qsizetype g = 0; g < m_groups.size(); ++g) {
+        const int sumColumn = firstGroupColumn + int(g) * 4;
+        QList<double> y;
+        y.reserve(fitted.size());
+        for (int r : std::as_const(fitted))
+            y << table.rows.at(r).at(sumColumn).toDouble();
+        const QList<double> residuals = ResidualRegression::leastSquaresResiduals(x, y);
+        const ResidualRegression::RobustFit robust = ResidualRegression::huberResiduals(x, y);
+        for (qsizetype k = 0; k < fitted.size(); ++k) {
+            QVariantList &row = table.rows[fitted.at(k)];
+            row[sumColumn + 2] = residuals.at(k);
+            row[sumColumn + 3] = robust.residuals.at(k);
+        }
+        if (!robust.converged) {
+            table.warnings << QCoreApplication::translate(
+                                  "ScoreTableBuilder",
+                                  "The robust regression of %1 had not settled after 20 rounds; "
+                                  "its residuals are those of the last round.")
+                                  .arg(m_groups.at(g).name);
+        }
+    }
+}
+
+void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
+                                        const QList<const SubjectFile *> &subjects) const
+{
+    table.columns = {
+        textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
+        textColumn(QStringLiteral("trialcode")),  numberColumn(QStringLiteral("occurrence")),
+        numberColumn(QStringLiteral("sentence")), numberColumn(QStringLiteral("wc"))};
+    for (const Group &group : m_groups)
+        table.columns << numberColumn(group.stem, group.name);
+
+    const SentenceSplitter splitter(m_codePatterns);
+    for (const SubjectFile *subject : subjects) {
+        const QString file = fileName(subject);
+        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
+        const int responseColumn = subject->fieldIndex(responseField);
+        QHash<QString, int> occurrences;
+        for (int i = 0; i < subject->storyCount(); ++i) {
+            const QStringList &story = subject->story(i);
+            const QString trialcode = story.value(trialcodeColumn);
+            const QString response = story.value(responseColumn);
+            const double occurrence = ++occurrences[trialcode];
+            const QList<SentenceSpan> sentences = splitter.split(response);
+            for (qsizetype s = 0; s < sentences.size(); ++s) {
+                const QString text = response.mid(sentences.at(s).start,
+                                                  sentences.at(s).end - sentences.at(s).start);
+                QVariantList row = {file,          subject->subjectId,
+                                    trialcode,     occurrence,
+                                    double(s + 1), double(CodePatterns::countWords(text))};
+                for (const Group &group : m_groups)
+                    row << (group.match.indexIn(text) >= 0 ? 1.0 : 0.0);
+                table.rows << row;
+            }
+        }
+    }
+}

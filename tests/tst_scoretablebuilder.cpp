@@ -1,0 +1,311 @@
+#include "core/data/subjectfile.h"
+#include "core/scores/scoretablebuilder.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+#include <memory>
+
+// One row per entry: file name, subject, trialcode, blocknum, response. A
+// trialcode that does not match the story filter makes a row that is no story.
+using Stories = QList<QStringList>;
+using Rows = QList<QStringList>;
+
+class TestScoreTableBuilder : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void table_data();
+    void table();
+    void subjectResidualsAsInR();
+    void columnStem_data();
+    void columnStem();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<AppSettings> m_settings;
+};
+
+namespace {
+
+const QStringList header = {
+    QStringLiteral("date"),      QStringLiteral("time"),     QStringLiteral("subject"),
+    QStringLiteral("blocknum"),  QStringLiteral("trialnum"), QStringLiteral("blockcode"),
+    QStringLiteral("trialcode"), QStringLiteral("response"),
+};
+
+// Records in the order in which their file and subject first appear.
+QList<SubjectFile> records(const Stories &stories)
+{
+    QList<SubjectFile> result;
+    QStringList keys;
+    for (const QStringList &story : stories) {
+        const QStringList row = {
+            QStringLiteral("3/5/2011"), QStringLiteral("10:22:31"), story.at(1), story.at(3),
+            QStringLiteral("1"),        QStringLiteral("stories"),  story.at(2), story.at(4)};
+        const QString key = story.at(1) + QLatin1Char('/') + story.at(0);
+        const qsizetype at = keys.indexOf(key);
+        if (at < 0) {
+            keys << key;
+            result << SubjectFile(header, row, QStringLiteral("/data/") + story.at(0));
+        } else {
+            result[at].rows << row;
+        }
+    }
+    return result;
+}
+
+// Cells as text the test can spell out: NA for a missing value, numbers with
+// up to ten significant digits.
+QStringList rowText(const ScoreTable &table, const QVariantList &row)
+{
+    QStringList cells;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        const QVariant &cell = row.at(c);
+        if (cell.isNull())
+            cells << QStringLiteral("NA");
+        else if (table.columns.at(c).numeric)
+            cells << QString::number(cell.toDouble(), 'g', 10);
+        else
+            cells << cell.toString();
+    }
+    return cells;
+}
+
+ScoreTable built(ScoreLevel level, const Stories &stories, QList<SubjectFile> &keep)
+{
+    keep = records(stories);
+    QList<const SubjectFile *> subjects;
+    for (const SubjectFile &subject : std::as_const(keep))
+        subjects << &subject;
+    return ScoreTableBuilder().build(level, subjects);
+}
+
+const QStringList storyColumns = {
+    "file",     "subject", "trialcode",       "occurrence",  "position",
+    "blocknum", "wc",      "sentences",       "aff1",        "aff2",
+    "ach1",     "pow1",    "Affiliation_sum", "Group_2_sum", "Macht_Power_ü_sum"};
+const QStringList subjectColumns = {"file",
+                                    "subject",
+                                    "stories",
+                                    "wc",
+                                    "Affiliation_sum",
+                                    "Affiliation_per1000",
+                                    "Affiliation_resid",
+                                    "Affiliation_resid_robust",
+                                    "Group_2_sum",
+                                    "Group_2_per1000",
+                                    "Group_2_resid",
+                                    "Group_2_resid_robust",
+                                    "Macht_Power_ü_sum",
+                                    "Macht_Power_ü_per1000",
+                                    "Macht_Power_ü_resid",
+                                    "Macht_Power_ü_resid_robust"};
+const QStringList sentenceColumns = {"file", "subject",     "trialcode", "occurrence",   "sentence",
+                                     "wc",   "Affiliation", "Group_2",   "Macht_Power_ü"};
+
+const QString fewSubjects = QStringLiteral("The residual columns are empty: the regression on word "
+                                           "count needs at least 3 subjects with stories.");
+const QString sameWordCount =
+    QStringLiteral("The residual columns are empty: every subject has the same word count, so "
+                   "there is no regression on it.");
+
+} // namespace
+
+void TestScoreTableBuilder::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
+    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("^story"));
+    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    // Group 2 keeps its default name, group 3 has no codes and is left out.
+    appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("aff1 aff2"));
+    appSettings()->setValue(SettingsKeys::groupName(0), QStringLiteral("Affiliation"));
+    appSettings()->setValue(SettingsKeys::legalCodes(1), QStringLiteral("ach1"));
+    appSettings()->setValue(SettingsKeys::groupName(2), QStringLiteral("Unused"));
+    appSettings()->setValue(SettingsKeys::legalCodes(3), QStringLiteral("pow1"));
+    appSettings()->setValue(SettingsKeys::groupName(3), QStringLiteral("Macht/Power ü"));
+}
+
+void TestScoreTableBuilder::cleanup()
+{
+    m_settings.reset();
+    m_dir.reset();
+}
+
+void TestScoreTableBuilder::table_data()
+{
+    QTest::addColumn<ScoreLevel>("level");
+    QTest::addColumn<Stories>("stories");
+    QTest::addColumn<QStringList>("columns");
+    QTest::addColumn<Rows>("rows");
+    QTest::addColumn<QStringList>("warnings");
+
+    QTest::newRow("story: stories sharing a trialcode are all counted")
+        << ScoreLevel::Story
+        << Stories{{"a.dat", "1", "story1", "1", "He helps =aff1 his friend. =ach1"},
+                   {"a.dat", "1", "story1", "2", "=aff1 =aff2 Again. =aff1 =pow1"},
+                   {"a.dat", "1", "story2", "3", ""},
+                   {"a.dat", "2", "story1", "1", "One. Two! Three? =aff2"}}
+        << storyColumns
+        << Rows{{"a.dat", "1", "story1", "1", "1", "1", "4", "1", "1", "0", "1", "0", "1", "1",
+                 "0"},
+                {"a.dat", "1", "story1", "2", "2", "2", "1", "1", "2", "1", "0", "1", "3", "0",
+                 "1"},
+                {"a.dat", "1", "story2", "1", "3", "3", "0", "0", "0", "0", "0", "0", "0", "0",
+                 "0"},
+                {"a.dat", "2", "story1", "1", "1", "1", "3", "3", "0", "1", "0", "0", "1", "0",
+                 "0"}}
+        << QStringList();
+    QTest::newRow("story: a missing block number is missing, a subject without stories has no row")
+        << ScoreLevel::Story
+        << Stories{{"a.dat", "1", "story1", "", "Go."},
+                   {"a.dat", "1", "story2", "12", "Go on."},
+                   {"b.dat", "2", "intro", "1", "ok"}}
+        << storyColumns
+        << Rows{{"a.dat", "1", "story1", "1", "1", "NA", "1", "1", "0", "0", "0", "0", "0", "0",
+                 "0"},
+                {"a.dat", "1", "story2", "1", "2", "12", "2", "1", "0", "0", "0", "0", "0", "0",
+                 "0"}}
+        << QStringList();
+    QTest::newRow("story: block numbers that are not all numbers stay text, Unicode as it is")
+        << ScoreLevel::Story
+        << Stories{{"müller.dat", "Jürgen", "story_café", "B1", "Él gana. =pow1"},
+                   {"müller.dat", "Jürgen", "story_café", "", "Ça va."}}
+        << storyColumns
+        << Rows{{"müller.dat", "Jürgen", "story_café", "1", "1", "B1", "2", "1", "0", "0", "0", "1",
+                 "0", "0", "1"},
+                {"müller.dat", "Jürgen", "story_café", "2", "2", "", "2", "1", "0", "0", "0", "0",
+                 "0", "0", "0"}}
+        << QStringList();
+
+    QTest::newRow("subject: sums over every story, a subject without stories is missing")
+        << ScoreLevel::Subject
+        << Stories{{"a.dat", "1", "story1", "1", "He helps =aff1 his friend. =ach1"},
+                   {"a.dat", "1", "story1", "2", "=aff1 =aff2 Again. =aff1 =pow1"},
+                   {"a.dat", "2", "story1", "1", ""},
+                   {"b.dat", "3", "intro", "1", "ok"}}
+        << subjectColumns
+        << Rows{{"a.dat", "1", "2", "5", "4", "800", "NA", "NA", "1", "200", "NA", "NA", "1", "200",
+                 "NA", "NA"},
+                {"a.dat", "2", "1", "0", "0", "NA", "NA", "NA", "0", "NA", "NA", "NA", "0", "NA",
+                 "NA", "NA"},
+                {"b.dat", "3", "0", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "NA", "NA",
+                 "NA", "NA", "NA"}}
+        << QStringList{fewSubjects};
+    QTest::newRow("subject: no variance in word count")
+        << ScoreLevel::Subject
+        << Stories{{"a.dat", "1", "story1", "1", "One two =aff1 three."},
+                   {"a.dat", "2", "story1", "1", "Four five six. =ach1"},
+                   {"a.dat", "3", "story1", "1", "Seven =pow1 eight nine."}}
+        << subjectColumns
+        << Rows{{"a.dat", "1", "1", "3", "1", "333.3333333", "NA", "NA", "0", "0", "NA", "NA", "0",
+                 "0", "NA", "NA"},
+                {"a.dat", "2", "1", "3", "0", "0", "NA", "NA", "1", "333.3333333", "NA", "NA", "0",
+                 "0", "NA", "NA"},
+                {"a.dat", "3", "1", "3", "0", "0", "NA", "NA", "0", "0", "NA", "NA", "1",
+                 "333.3333333", "NA", "NA"}}
+        << QStringList{sameWordCount};
+
+    QTest::newRow("sentence: one row per sentence, 1 when it holds a code of the group")
+        << ScoreLevel::Sentence
+        << Stories{{"a.dat", "1", "story1", "1",
+                    "He helps =aff1 his friend. =ach1 =aff2 She wins! Then =pow1 nothing."},
+                   {"a.dat", "1", "story1", "2", "Again =pow1 and again =pow1."},
+                   {"a.dat", "1", "story2", "3", "  "}}
+        << sentenceColumns
+        << Rows{{"a.dat", "1", "story1", "1", "1", "4", "1", "1", "0"},
+                {"a.dat", "1", "story1", "1", "2", "2", "0", "0", "0"},
+                {"a.dat", "1", "story1", "1", "3", "2", "0", "0", "1"},
+                {"a.dat", "1", "story1", "2", "1", "3", "0", "0", "1"}}
+        << QStringList();
+}
+
+void TestScoreTableBuilder::table()
+{
+    QFETCH(ScoreLevel, level);
+    QFETCH(Stories, stories);
+    QFETCH(QStringList, columns);
+    QFETCH(Rows, rows);
+    QFETCH(QStringList, warnings);
+
+    QList<SubjectFile> keep;
+    const ScoreTable table = built(level, stories, keep);
+    QStringList names;
+    for (const ScoreColumn &column : table.columns)
+        names << column.name;
+    QCOMPARE(names, columns);
+    QCOMPARE(table.rows.size(), rows.size());
+    for (qsizetype r = 0; r < rows.size(); ++r)
+        QCOMPARE(rowText(table, table.rows.at(r)), rows.at(r));
+    QCOMPARE(table.warnings, warnings);
+}
+
+void TestScoreTableBuilder::subjectResidualsAsInR()
+{
+    // Word counts 10, 20, 15, 40 and 30 with 1, 3, 1, 2 and 6 affiliation codes,
+    // spread over two stories for the first subject; the last subject has none.
+    const QString ten = QStringLiteral("w w w w w w w w w w ");
+    const Stories stories = {
+        {"a.dat", "1", "story1", "1", QStringLiteral("w w w w =aff1")},
+        {"a.dat", "1", "story2", "2", QStringLiteral("w w w w w w")},
+        {"a.dat", "2", "story1", "1", ten + ten + "=aff1 =aff2 =aff1"},
+        {"a.dat", "3", "story1", "1", ten + "w w w w w =aff2"},
+        {"a.dat", "4", "story1", "1", ten + ten + ten + ten + "=aff1 =aff1"},
+        {"a.dat", "5", "story1", "1", ten + ten + ten + "=aff1 =aff1 =aff1 =aff2 =aff2 =aff2"},
+        {"a.dat", "6", "intro", "1", "ok"}};
+    QList<SubjectFile> keep;
+    const ScoreTable table = built(ScoreLevel::Subject, stories, keep);
+
+    // residuals(lm(y ~ I(wc / 1000))) and residuals(MASS::rlm(y ~ I(wc / 1000))) in R.
+    const QList<double> leastSquares = {-0.56896551724137889, 0.63793103448275801,
+                                        -0.96551724137931028, -1.9482758620689655,
+                                        2.8448275862068968};
+    const QList<double> robust = {-0.50391789731374081, 0.88511199020778664, -0.80940295355297698,
+                                  -1.3368282347491589, 3.2741418777293139};
+    QCOMPARE(table.rows.size(), 6);
+    for (int r = 0; r < 5; ++r) {
+        const QVariantList &row = table.rows.at(r);
+        QVERIFY(std::abs(row.at(6).toDouble() - leastSquares.at(r)) < 1e-9);
+        QVERIFY(std::abs(row.at(7).toDouble() - robust.at(r)) < 1e-6);
+        // Groups without a code in any story have no residual to speak of.
+        QCOMPARE(row.at(10).toDouble(), 0.0);
+    }
+    QVERIFY(table.rows.at(5).at(6).isNull());
+    QVERIFY(table.rows.at(5).at(7).isNull());
+    QCOMPARE(table.warnings,
+             QStringList{QStringLiteral("The residuals rest on 5 subjects only: below about 30 "
+                                        "subjects the regression on word count is unstable.")});
+}
+
+void TestScoreTableBuilder::columnStem_data()
+{
+    QTest::addColumn<QString>("groupName");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("default name") << "Group 1"
+                                  << "Group_1";
+    QTest::newRow("punctuation") << "n-Ach (TAT).v2"
+                                 << "n_Ach__TAT__v2";
+    QTest::newRow("letters of any script stay") << "Zugehörigkeit_2"
+                                                << "Zugehörigkeit_2";
+}
+
+void TestScoreTableBuilder::columnStem()
+{
+    QFETCH(QString, groupName);
+    QFETCH(QString, expected);
+    QCOMPARE(ScoreTableBuilder::columnStem(groupName), expected);
+}
+
+QTEST_GUILESS_MAIN(TestScoreTableBuilder)
+#include "tst_scoretablebuilder.moc"
