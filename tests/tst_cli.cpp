@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 #include <unistd.h>
 
@@ -30,6 +31,10 @@ private slots:
 
     void countTableIsTheWindowsTable_data();
     void countTableIsTheWindowsTable();
+    void countTableWarnsOfLeftOutStories();
+    void scoresOfEveryStoryWithResiduals();
+    void scoresRefused_data();
+    void scoresRefused();
     void clipboardTextIsTheWindowsText();
     void responseFilesAreTheWindowsFiles();
     void importOfUnchangedTextLeavesTheFilesAsTheyWere();
@@ -102,6 +107,11 @@ const QByteArray oneSubject = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcod
                               "4/5/2011\t09:00:00\t10\t1\t1\tstories\tstory1\tGr\xfc"
                               "be =ach nicht\r\n"
                               "4/5/2011\t09:00:00\t10\t1\t2\tstories\tstory3\tno codes here";
+
+const QByteArray oneStoryLeftOut =
+    "quillmar-cli count-table: warning: 1 later story that shares a trialcode with an earlier "
+    "story of its subject is left out of the count table, which counts the first story of each "
+    "trialcode. The scores export counts every story.\n";
 
 const QByteArray headerOnly = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\t"
                               "response";
@@ -217,10 +227,130 @@ void TestCli::countTableIsTheWindowsTable()
     const Run run = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() + output +
                         QStringList{QStringLiteral("a.dat"), QStringLiteral("b.dat")});
 
-    QCOMPARE(run.exitCode, 0);
-    QCOMPARE(run.err, QByteArray());
+    // Subject 9 has two stories story1: the table keeps its bytes and says so.
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, oneStoryLeftOut);
     QCOMPARE(toFile ? readFile(outPath) : run.out, readFile(expectedPath));
     QCOMPARE(toFile ? run.out : QByteArray(), QByteArray());
+}
+
+void TestCli::countTableWarnsOfLeftOutStories()
+{
+    writeFile(path(QStringLiteral("c.dat")),
+              header + "\r\n"
+                       "3/5/2011\t10:22:31\t5\t1\t1\tstories\tstory\tone\t\r\n"
+                       "3/5/2011\t10:22:31\t5\t2\t2\tstories\tstory\ttwo\t\r\n"
+                       "3/5/2011\t10:22:31\t5\t3\t3\tstories\tstory\tthree\t\r\n"
+                       "3/5/2011\t10:22:31\t6\t1\t1\tstories\tstory\tfour\t");
+
+    const Run shared = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() +
+                           QStringList{QStringLiteral("c.dat")});
+    QCOMPARE(shared.exitCode, 2);
+    QCOMPARE(shared.err,
+             QByteArray("quillmar-cli count-table: warning: 2 later stories that share a "
+                        "trialcode with an earlier story of their subject are left out of the "
+                        "count table, which counts the first story of each trialcode. The scores "
+                        "export counts every story.\n"));
+    QCOMPARE(shared.out.count('\n'), 2);
+
+    const Run distinct = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() +
+                             QStringList{QStringLiteral("b.dat")});
+    QCOMPARE(distinct.exitCode, 0);
+    QCOMPARE(distinct.err, QByteArray());
+}
+
+void TestCli::scoresOfEveryStoryWithResiduals()
+{
+    const QString target = path(QStringLiteral("scores.csv"));
+    const Run run =
+        cli(QStringList{QStringLiteral("scores"), QStringLiteral("--level"),
+                        QStringLiteral("subject"), QStringLiteral("-o"), target} +
+            settingsArgument() + QStringList{QStringLiteral("a.dat"), QStringLiteral("b.dat")});
+
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray("quillmar-cli scores: warning: The residuals rest on 3 subjects "
+                                 "only: below about 30 subjects the regression on word count is "
+                                 "unstable.\n"));
+    const QList<QByteArray> lines = readFile(target).split('\n');
+    QCOMPARE(lines.size(), 5);
+    QCOMPARE(lines.at(0), QByteArray("file,subject,stories,wc,Group_1_sum,Group_1_per1000,"
+                                     "Group_1_resid,Group_1_resid_robust,Group_2_sum,"
+                                     "Group_2_per1000,Group_2_resid,Group_2_resid_robust\r"));
+    // Subject 9's second story1 counts; residuals as R's lm() and MASS::rlm() give them.
+    const QList<QList<QByteArray>> counts = {{"b.dat", "10", "2", "5", "1", "200"},
+                                             {"a.dat", "17", "2", "6", "3", "500"},
+                                             {"a.dat", "9", "3", "9", "2", "222.22222222222223"}};
+    const QList<QList<double>> residuals = {
+        {-0.80769230769230749, -0.8076923076923086, -0.46153846153846168, -0.46153846153846162},
+        {1.0769230769230764, 1.0769230769230762, 0.61538461538461531, 0.61538461538461542},
+        {-0.26923076923076916, -0.26923076923076916, -0.15384615384615383, -0.15384615384615374}};
+    for (int r = 0; r < 3; ++r) {
+        const QList<QByteArray> cells = lines.at(r + 1).trimmed().split(',');
+        QCOMPARE(cells.size(), 12);
+        QCOMPARE(cells.mid(0, 6), counts.at(r));
+        const QList<double> values = {cells.at(6).toDouble(), cells.at(7).toDouble(),
+                                      cells.at(10).toDouble(), cells.at(11).toDouble()};
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(std::abs(values.at(k) - residuals.at(r).at(k)) < (k % 2 ? 1e-6 : 1e-9),
+                     lines.at(r + 1));
+    }
+    QCOMPARE(lines.at(4), QByteArray());
+}
+
+void TestCli::scoresRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+
+    QTest::newRow("no level") << QStringList{"-o", "s.csv", "a.dat"} << 64
+                              << QByteArray("quillmar-cli scores: no --level given (see "
+                                            "'quillmar-cli scores --help')\n");
+    QTest::newRow("unknown level")
+        << QStringList{"--level", "person", "-o", "s.csv", "a.dat"} << 64
+        << QByteArray("quillmar-cli scores: unknown level 'person' (one of story, subject, "
+                      "sentence) (see 'quillmar-cli scores --help')\n");
+    QTest::newRow("no output") << QStringList{"--level", "story", "a.dat"} << 64
+                               << QByteArray("quillmar-cli scores: no output file given (-o OUT) "
+                                             "(see 'quillmar-cli scores --help')\n");
+    QTest::newRow("unknown format")
+        << QStringList{"--level", "story", "--format", "xls", "-o", "s.xls", "a.dat"} << 64
+        << QByteArray("quillmar-cli scores: unknown format 'xls' (one of csv, tsv, xlsx, sav) "
+                      "(see 'quillmar-cli scores --help')\n");
+    QTest::newRow("a suffix that names no format")
+        << QStringList{"--level", "story", "-o", "s.txt", "a.dat"} << 64
+        << QByteArray("quillmar-cli scores: the output's suffix names no format: give --format "
+                      "(one of csv, tsv, xlsx, sav) (see 'quillmar-cli scores --help')\n");
+    QTest::newRow("into a missing folder")
+        << QStringList{"--level", "story", "-o", "missing/s.sav", "a.dat"} << 1
+        << QByteArray("quillmar-cli scores: Cannot write missing/s.sav: ");
+    QTest::newRow("over a loaded data file")
+        << QStringList{"--level", "story", "--format", "csv", "-o", "a.dat", "a.dat"} << 1
+        << QByteArray("quillmar-cli scores: a.dat is a loaded data file; the scores are not "
+                      "written over it.\n");
+    QTest::newRow("no subjects") << QStringList{"--level", "story", "-o", "s.csv", "header.dat"}
+                                 << 1
+                                 << QByteArray(
+                                        "header.dat: Not enough data in file (only a header?)\n"
+                                        "quillmar-cli scores: There are no subjects to export.\n");
+}
+
+void TestCli::scoresRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    writeFile(path(QStringLiteral("header.dat")), headerOnly);
+    const QMap<QString, QByteArray> before = filesIn(m_dir->path());
+
+    const Run run = cli(QStringList{QStringLiteral("scores")} + settingsArgument() + arguments);
+
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.startsWith(message), run.err);
+    QCOMPARE(run.err.count('\n'), message.count('\n') > 0 ? message.count('\n') : 1);
+    // Nothing written, nothing changed.
+    QCOMPARE(filesIn(m_dir->path()), before);
 }
 
 void TestCli::clipboardTextIsTheWindowsText()
@@ -411,7 +541,8 @@ void TestCli::failingFilesAreReportedAndSkipped()
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, lines.join(QLatin1Char('\n')).toUtf8());
-    QCOMPARE(run.err, QByteArray("header.dat: Not enough data in file (only a header?)\n"));
+    QCOMPARE(run.err, QByteArray("header.dat: Not enough data in file (only a header?)\n") +
+                          oneStoryLeftOut);
 }
 
 void TestCli::missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched()
@@ -431,7 +562,7 @@ void TestCli::missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched()
     const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), sparsePath,
                          QStringLiteral("a.dat"), QStringLiteral("b.dat")});
 
-    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, lines.join(QLatin1Char('\n')).toUtf8());
     QCOMPARE(readFile(sparsePath), sparse);
     QCOMPARE(
@@ -754,10 +885,13 @@ void TestCli::helpAndVersion_data()
     QTest::addColumn<QStringList>("expected");
 
     QTest::newRow("tool") << QStringList{"--help"}
-                          << QStringList{"check",          "count-table",
-                                         "clipboard-text", "export-responses",
-                                         "import-text",    "agreement"};
+                          << QStringList{"check",          "count-table",      "scores",
+                                         "clipboard-text", "export-responses", "import-text",
+                                         "agreement"};
     QTest::newRow("check") << QStringList{"check", "--help"} << QStringList{"--settings", "FILE"};
+    QTest::newRow("scores") << QStringList{"scores", "--help"}
+                            << QStringList{"--level <story|subject|sentence>",
+                                           "--format <csv|tsv|xlsx|sav>", "--bom"};
     QTest::newRow("count-table") << QStringList{"count-table", "-h"}
                                  << QStringList{"--settings", "--output <OUT>"};
     QTest::newRow("export-responses")

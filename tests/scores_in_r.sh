@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Writes the scores of tests/fixtures/scores at every level in every format
+# with quillmar-cli and has R (haven, readxl, MASS) and PSPP read them back:
+# see scores_in_r.R for what is checked.
+#
+#   scores_in_r.sh QUILLMAR_CLI FIXTURE_FOLDER
+set -euo pipefail
+cli=$1
+fixtures=$2
+here=$(cd "$(dirname "$0")" && pwd)
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+for tool in Rscript pspp-convert; do
+    command -v "$tool" >/dev/null ||
+        { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+for level in story subject sentence; do
+    for format in csv tsv xlsx sav; do
+        status=0
+        "$cli" scores --settings "$fixtures/settings.ini" --level "$level" --format "$format" \
+            -o "$out/$level.$format" "$fixtures"/*.dat 2>"$out/$level.$format.log" || status=$?
+        # 2: written with warnings (few subjects).
+        if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
+            cat "$out/$level.$format.log" >&2
+            echo "quillmar-cli scores --level $level --format $format ended with $status" >&2
+            exit 1
+        fi
+    done
+    pspp-convert "$out/$level.sav" "$out/$level.pspp.csv"
+done
+"$cli" scores --settings "$fixtures/settings.ini" --level story --bom -o "$out/bom.csv" \
+    "$fixtures"/*.dat
+
+Rscript --vanilla "$here/scores_in_r.R" "$out"
