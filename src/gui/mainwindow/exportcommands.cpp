@@ -4,6 +4,8 @@
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
 #include "core/export/responsefiles.h"
+#include "core/scores/scoresexport.h"
+#include "gui/scores/scoresexportdialog.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 
@@ -115,8 +117,43 @@ void ExportCommands::exportCountTable(bool all)
     if (filePath.isEmpty())
         return;
     const QString refusal = loadedDataFiles().refusal(filePath);
-    if (!refusal.isEmpty())
+    if (!refusal.isEmpty()) {
         showMessage(refusal);
-    else if (!CountTable::writeCountTable(filePath, lines))
+        return;
+    }
+    if (!CountTable::writeCountTable(filePath, lines)) {
         showMessage(tr("Cannot write file :("));
+        return;
+    }
+    const QString warning = CountTable::leftOutWarning(CountTable::leftOutStoryCount(subjects));
+    if (!warning.isEmpty())
+        showMessage(warning);
+}
+
+void ExportCommands::exportScores()
+{
+    const QList<const SubjectFile *> all = exportSubjects(true);
+    if (all.isEmpty()) {
+        showMessage(tr("There are no subjects to export. Drop data files on the subject list "
+                       "first."));
+        return;
+    }
+    ScoresExportDialog dialog(int(all.size()), int(exportSubjects(false).size()),
+                              QFileInfo(all.first()->filePath).absolutePath(), m_dialogParent);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    const QString refusal = loadedDataFiles().refusal(dialog.filePath());
+    if (!refusal.isEmpty()) {
+        showMessage(refusal);
+        return;
+    }
+    // The selection is read only now: the dialog may have run for a while.
+    const ScoresExport::Outcome outcome =
+        ScoresExport::write(dialog.filePath(), dialog.level(), dialog.format(),
+                            dialog.byteOrderMark(), exportSubjects(dialog.allSubjects()));
+    if (!outcome.error.isEmpty())
+        showMessage(outcome.error);
+    else if (!outcome.warnings.isEmpty())
+        showMessage(tr("The scores were written, but note:") + QStringLiteral("\n\n") +
+                    outcome.warnings.join(QStringLiteral("\n\n")));
 }

@@ -12,8 +12,9 @@ class SubjectFile;
 
 // The commands of the main window's export page: the clipboard copy and
 // paste, the response files and the count table, each for all listed subjects
-// or for the selected ones. The formats themselves live in ClipboardText,
-// ClipboardImport, ResponseFiles and CountTable; this class asks for targets,
+// or for the selected ones, and the scores export. The formats themselves live
+// in ClipboardText, ClipboardImport, ResponseFiles, CountTable and
+// ScoresExport; this class asks for targets,
 // reads the clipboard and shows the outcome.
 class ExportCommands
 {
@@ -34,6 +35,9 @@ public:
     void pasteClipboardText(const QString &text);
     void exportResponseFiles(bool all);
     void exportCountTable(bool all);
+    // Asks for the subjects, level, format and file of a scores export, then
+    // writes it and shows its failure or warnings.
+    void exportScores();
 
 private:
     // Every loaded subject's data file, which no export writes over.

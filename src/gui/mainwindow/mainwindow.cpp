@@ -661,6 +661,11 @@ void MainWindow::on_buttonExportSomeTable_clicked()
     exports->exportCountTable(false);
 }
 
+void MainWindow::on_buttonExportScores_clicked()
+{
+    exports->exportScores();
+}
+
 void MainWindow::on_actionNextSubject_triggered()
 {
     stepSubject(1);

@@ -49,6 +49,7 @@ private slots:
     void on_buttonExportSome_clicked();
     void on_buttonExportAllTable_clicked();
     void on_buttonExportSomeTable_clicked();
+    void on_buttonExportScores_clicked();
     void on_searchEdit_textEdited(const QString &text);
     void on_actionCompareScorers_triggered();
     void on_actionSettings_triggered();
