@@ -8,9 +8,11 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev-tools
   libgl-dev libxkbcommon-dev
   libboost-dev
+  libxlsxwriter-dev libreadstat-dev
   clang libclang-rt-14-dev
   librsvg2-bin xvfb xauth x11-utils fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file dbus-daemon
+  r-base-core r-cran-haven r-cran-readxl r-cran-mass pspp
 )
 
 sudo_cmd=()
