@@ -70,9 +70,11 @@ void writeDataFile(const QString &path, int firstSubject)
 
 void configureCodes()
 {
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
-    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                            SettingsKeys::rowFilterRegExp.defaultValue);
+    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     for (int group = 0; group < groups; ++group) {
         QStringList codes;
         for (int code = 1; code <= codesPerGroup; ++code)

@@ -596,9 +596,10 @@ void TestCli::settingOfAnotherTypeIsIgnoredWithAWarning()
     const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), typed,
                          QStringLiteral("a.dat")});
 
-    QCOMPARE(run.exitCode, 0);
+    // Subject 9's second story1 makes the count table's warning.
+    QCOMPARE(run.exitCode, 2);
     QCOMPARE(run.out, lines.join(QLatin1Char('\n')).toUtf8());
-    QCOMPARE(run.err, QByteArray("ignored setting wordCount/words\n"));
+    QCOMPARE(run.err, QByteArray("ignored setting wordCount/words\n") + oneStoryLeftOut);
 }
 
 void TestCli::noProgressWhenStandardErrorIsNoTerminal()

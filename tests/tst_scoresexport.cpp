@@ -175,9 +175,11 @@ void TestScoresExport::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(path(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, SettingsKeys::Defaults::rowFilterRegExp);
-    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
+    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
+                            SettingsKeys::rowFilterRegExp.defaultValue);
+    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("A1"));
 
     m_window = std::make_unique<QWidget>();
@@ -407,11 +409,12 @@ void TestScoresExport::countTableWarnsOfLeftOutStories()
                          "subject is left out of the count table, which counts the first story "
                          "of each trialcode. The scores export counts every story."});
     // The table itself is as it always was: the first story1 of subject 1 only.
-    QCOMPARE(FixtureFiles::readFile(path("table.dat")),
-             QByteArray("filename\tsubject\tstory1_blocknum\tstory1_wc\tstory1_A1\n"
-                        "a.dat\t1\t2\t4\t1\n"
-                        "a.dat\t2\t2\t2\t0\n"
-                        "b.dat\t3\t\t0\t0"));
+    QCOMPARE(
+        FixtureFiles::readFile(path("table.dat")),
+        QByteArray("filename\tsubject\tstory1_blocknum\tstory1_wc\tstory1_wc_nicht\tstory1_A1\n"
+                   "a.dat\t1\t2\t4\t0\t1\n"
+                   "a.dat\t2\t2\t2\t0\t0\n"
+                   "b.dat\t3\t\t0\t0\t0"));
 }
 
 QTEST_MAIN(TestScoresExport)

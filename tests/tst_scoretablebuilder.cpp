@@ -124,9 +124,10 @@ void TestScoreTableBuilder::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField, SettingsKeys::Defaults::rowFilterField);
+    appSettings()->setValue(SettingsKeys::rowFilterField,
+                            SettingsKeys::rowFilterField.defaultValue);
     appSettings()->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("^story"));
-    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::Defaults::codeSyntax);
+    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     // Group 2 keeps its default name, group 3 has no codes and is left out.
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("aff1 aff2"));
     appSettings()->setValue(SettingsKeys::groupName(0), QStringLiteral("Affiliation"));

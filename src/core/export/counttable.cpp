@@ -146,7 +146,7 @@ int leftOutStoryCount(const QList<const SubjectFile *> &subjects)
 {
     int leftOut = 0;
     for (const SubjectFile *subject : subjects) {
-        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
+        const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         QSet<QString> seen;
         for (int i = 0; i < subject->storyCount(); ++i) {
             const QString trialcode = subject->story(i).value(trialcodeColumn);

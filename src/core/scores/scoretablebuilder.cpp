@@ -4,6 +4,7 @@
 #include "core/coding/sentencesplitter.h"
 #include "core/data/subjectfile.h"
 #include "core/scores/residualregression.h"
+#include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
@@ -12,10 +13,6 @@
 #include <QSet>
 
 namespace {
-
-const QString trialcodeField = QStringLiteral("trialcode");
-const QString blocknumField = QStringLiteral("blocknum");
-const QString responseField = QStringLiteral("response");
 
 // Below this many subjects a regression on word count is known to be unstable.
 constexpr int stableSampleSize = 30;
@@ -132,7 +129,7 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table,
     table.columns = {
         textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
         textColumn(QStringLiteral("trialcode")),  numberColumn(QStringLiteral("occurrence")),
-        numberColumn(QStringLiteral("position")), textColumn(blocknumField),
+        numberColumn(QStringLiteral("position")), textColumn(FieldNames::blocknum),
         numberColumn(QStringLiteral("wc")),       numberColumn(QStringLiteral("sentences"))};
     for (const Code &code : m_codes)
         table.columns << numberColumn(code.name);
@@ -142,9 +139,9 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table,
     const SentenceSplitter splitter(m_codePatterns);
     for (const SubjectFile *subject : subjects) {
         const QString file = fileName(subject);
-        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
-        const int blocknumColumn = subject->fieldIndex(blocknumField);
-        const int responseColumn = subject->fieldIndex(responseField);
+        const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
+        const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
+        const int responseColumn = subject->fieldIndex(FieldNames::response);
         QHash<QString, int> occurrences;
         for (int i = 0; i < subject->storyCount(); ++i) {
             const QStringList &story = subject->story(i);
@@ -184,7 +181,7 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
 
     table.rows.reserve(subjects.size());
     for (const SubjectFile *subject : subjects) {
-        const int responseColumn = subject->fieldIndex(responseField);
+        const int responseColumn = subject->fieldIndex(FieldNames::response);
         const int storyCount = subject->storyCount();
         QVariantList row = {fileName(subject), subject->subjectId, double(storyCount)};
         if (storyCount == 0) {
@@ -282,8 +279,8 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
     const SentenceSplitter splitter(m_codePatterns);
     for (const SubjectFile *subject : subjects) {
         const QString file = fileName(subject);
-        const int trialcodeColumn = subject->fieldIndex(trialcodeField);
-        const int responseColumn = subject->fieldIndex(responseField);
+        const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
+        const int responseColumn = subject->fieldIndex(FieldNames::response);
         QHash<QString, int> occurrences;
         for (int i = 0; i < subject->storyCount(); ++i) {
             const QStringList &story = subject->story(i);
