@@ -6,6 +6,7 @@
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
+#include "core/export/exporttarget.h"
 #include "core/scores/scoresexport.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -127,8 +128,8 @@ int main(int argc, char *argv[])
         const QString name = ScoreFileFormats::name(format);
         const QString path = dir.filePath(QStringLiteral("scores.") + name);
         const double time = BenchData::medianMSecs(runs, [&] {
-            const ScoresExport::Outcome outcome =
-                ScoresExport::write(path, ScoreLevel::Subject, format, false, chosen);
+            const ScoresExport::Outcome outcome = ScoresExport::write(
+                path, ScoreLevel::Subject, format, false, chosen, ExportTarget());
             if (!outcome.error.isEmpty())
                 qFatal("%s", qPrintable(outcome.error));
         });

@@ -327,8 +327,8 @@ void TestCli::scoresRefused_data()
         << QByteArray("quillmar-cli scores: Cannot write missing/s.sav: ");
     QTest::newRow("over a loaded data file")
         << QStringList{"--level", "story", "--format", "csv", "-o", "a.dat", "a.dat"} << 1
-        << QByteArray("quillmar-cli scores: a.dat is a loaded data file; the scores are not "
-                      "written over it.\n");
+        << QByteArray("quillmar-cli scores: a.dat is one of the data files; an export never "
+                      "writes over one.\n");
     QTest::newRow("no subjects") << QStringList{"--level", "story", "-o", "s.csv", "header.dat"}
                                  << 1
                                  << QByteArray(

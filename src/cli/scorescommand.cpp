@@ -1,6 +1,7 @@
 #include "cli/scorescommand.h"
 
 #include "cli/datafileset.h"
+#include "core/export/exporttarget.h"
 #include "core/scores/scoresexport.h"
 
 #include <QCommandLineParser>
@@ -69,9 +70,13 @@ QString ScoresCommand::optionsProblem(const QCommandLineParser &parser) const
 ExitStatus ScoresCommand::process(const QCommandLineParser &parser, DataFileSet &files)
 {
     files.reportFailures();
+    QStringList named;
+    for (const DataFileSet::Outcome &outcome : files.outcomes())
+        named << outcome.path;
     const ScoresExport::Outcome outcome = ScoresExport::write(
         parser.value(outputOption), *ScoreLevels::fromName(parser.value(levelOption)),
-        *chosenFormat(parser), parser.isSet(byteOrderMarkOption), files.subjectList());
+        *chosenFormat(parser), parser.isSet(byteOrderMarkOption), files.subjectList(),
+        ExportTarget(named));
     if (!outcome.error.isEmpty()) {
         printError(outcome.error);
         return ExitStatus::InvalidInput;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class ExportTarget;
 class SubjectFile;
 
 // The scores export as the window and the command line run it: checks the
@@ -21,7 +22,8 @@ struct Outcome
     QStringList warnings;
 };
 
+// target: the data files the scores must never be written over.
 Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format, bool byteOrderMark,
-              const QList<const SubjectFile *> &subjects);
+              const QList<const SubjectFile *> &subjects, const ExportTarget &target);
 
 } // namespace ScoresExport

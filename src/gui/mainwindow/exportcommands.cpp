@@ -142,15 +142,10 @@ void ExportCommands::exportScores()
                               QFileInfo(all.first()->filePath).absolutePath(), m_dialogParent);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    const QString refusal = loadedDataFiles().refusal(dialog.filePath());
-    if (!refusal.isEmpty()) {
-        showMessage(refusal);
-        return;
-    }
     // The selection is read only now: the dialog may have run for a while.
-    const ScoresExport::Outcome outcome =
-        ScoresExport::write(dialog.filePath(), dialog.level(), dialog.format(),
-                            dialog.byteOrderMark(), exportSubjects(dialog.allSubjects()));
+    const ScoresExport::Outcome outcome = ScoresExport::write(
+        dialog.filePath(), dialog.level(), dialog.format(), dialog.byteOrderMark(),
+        exportSubjects(dialog.allSubjects()), loadedDataFiles());
     if (!outcome.error.isEmpty())
         showMessage(outcome.error);
     else if (!outcome.warnings.isEmpty())
