@@ -9,6 +9,14 @@ if(TARGET quillmar-cli)
     install(TARGETS quillmar-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
 
+# The sample data set, to try the program on (Help › Try the sample data opens a
+# copy of the one built into the program), and the user's guide.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmar/samples)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
+    DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+
 if(UNIX AND NOT APPLE)
     set(quillmar_app_id io.github.quillmar.Quillmar)
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/${quillmar_app_id}.desktop
@@ -34,4 +42,6 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads its platform plugins at run time, out of sight of dpkg-shlibdeps.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS qt6-qpa-plugins)
+# The standard buttons and dialogs in the language of the program's own texts.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-translations-l10n)
 include(CPack)

@@ -37,7 +37,10 @@ for file in /usr/bin/quillmar \
         /usr/share/applications/io.github.quillmar.Quillmar.desktop \
         /usr/share/metainfo/io.github.quillmar.Quillmar.metainfo.xml \
         /usr/share/icons/hicolor/48x48/apps/quillmar.png \
-        /usr/share/icons/hicolor/scalable/apps/quillmar.svg; do
+        /usr/share/icons/hicolor/scalable/apps/quillmar.svg \
+        /usr/share/quillmar/samples/pse_201.dat \
+        /usr/share/quillmar/samples/pse_211-212.dat \
+        /usr/share/quillmar/samples/settings.ini; do
     [ -e "$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 
@@ -59,6 +62,34 @@ kill "$pid"
 wait "$pid" || true
 EOF
 )
+# Started in German, the menu bar says "&Datei": Alt+D opens that menu, a popup
+# window of its own, which the English "&File" would not.
+german_test=$(cat <<'EOF'
+LANG=de_DE.UTF-8 /usr/bin/quillmar & pid=$!
+for _ in $(seq 50); do
+    window=$(xwininfo -root -tree | grep '("quillmar" ' | awk '{ print $1; exit }')
+    [ -n "$window" ] && xwininfo -id "$window" | grep -q IsViewable && break
+    window=
+    sleep 0.2
+done
+[ -n "$window" ] || { echo "no window appeared in German" >&2; kill "$pid"; exit 1; }
+sleep 1
+xdotool key --window "$window" alt+d
+popup=
+for _ in $(seq 25); do
+    for id in $(xwininfo -root -tree | grep '("quillmar" ' | awk '{ print $1 }'); do
+        xwininfo -id "$id" | grep -q "Override Redirect State: yes" &&
+            xwininfo -id "$id" | grep -q IsViewable && popup=$id
+    done
+    [ -n "$popup" ] && break
+    sleep 0.2
+done
+kill "$pid"
+wait "$pid" || true
+[ -n "$popup" ] || { echo 'no German menu "Datei" (Alt+D) in the menu bar' >&2; exit 1; }
+echo 'German menu "Datei" opened with Alt+D'
+EOF
+)
 # As a user, not root: root may write settings.ini beside /usr/bin/quillmar.
 run_as=()
 if [ "$(id -u)" -eq 0 ]; then
@@ -69,4 +100,6 @@ if [ "$(id -u)" -eq 0 ]; then
 fi
 "${run_as[@]}" env -u QT_QPA_PLATFORM HOME="$home" XDG_RUNTIME_DIR="$home" \
     xvfb-run --auto-servernum bash -c "$smoke_test"
-echo "The package $(basename "$deb") installs, starts and shows its window."
+"${run_as[@]}" env -u QT_QPA_PLATFORM -u LC_ALL -u LANGUAGE HOME="$home" XDG_RUNTIME_DIR="$home" \
+    xvfb-run --auto-servernum bash -c "$german_test"
+echo "The package $(basename "$deb") installs, starts and shows its window, also in German."

@@ -6,11 +6,12 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev-tools
+  qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
   libgl-dev libxkbcommon-dev
   libboost-dev
   libxlsxwriter-dev libreadstat-dev
   clang libclang-rt-14-dev
-  librsvg2-bin xvfb xauth x11-utils fonts-dejavu-core
+  librsvg2-bin xvfb xauth x11-utils xdotool fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file dbus-daemon
   r-base-core r-cran-haven r-cran-readxl r-cran-mass pspp
 )

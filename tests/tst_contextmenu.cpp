@@ -1,5 +1,6 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "gui/subjects/filedeleter.h"
 #include "gui/subjects/filelauncher.h"
 #include "subjectlisttesting.h"
 
@@ -13,6 +14,19 @@
 using namespace SubjectListTesting;
 
 namespace {
+
+QString deleteEntryText()
+{
+    return FileDeleter::platformHasTrash() ? QStringLiteral("Move File(s) to Trash")
+                                           : QStringLiteral("Delete File(s) permamently");
+}
+
+QString deleteQuestion()
+{
+    return FileDeleter::platformHasTrash()
+               ? QStringLiteral("Do you really want to move the selected files to the trash?")
+               : QStringLiteral("Do you really want to permantly delete the selected files?");
+}
 
 const QStringList withScored = header + QStringList{QStringLiteral("scored")};
 const QStringList withNote = header + QStringList{QStringLiteral("note")};
@@ -84,6 +98,9 @@ void TestContextMenu::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
+    // Deleted files go to a trash of the test's own, not the tester's.
+    QVERIFY(QDir().mkpath(m_dir->filePath(QStringLiteral("data"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir->filePath(QStringLiteral("data"))));
     useDefaultRowFilter();
     m_view = std::make_unique<DataView>();
     m_view->setFileLauncher(&m_launcher);
@@ -170,7 +187,7 @@ void TestContextMenu::entriesInOrder()
     QCOMPARE(
         texts,
         QStringList({QStringLiteral("Show File Explorer/Finder"), QStringLiteral("Open File(s)"),
-                     QStringLiteral("Delete File(s) permamently"), QStringLiteral("Set \"scored\""),
+                     deleteEntryText(), QStringLiteral("Set \"scored\""),
                      QStringLiteral("Set \"unscored\""), QStringLiteral("Clear all notes")}));
     QCOMPARE(codes, QList<int>({0, 1, 4, 5, 2, 3}));
     QCOMPARE(icons, QList<bool>({false, false, false, true, true, true}));
@@ -247,10 +264,11 @@ void TestContextMenu::deleteRemovesOnlyChosenFiles()
 
     choose(Delete, answer);
 
-    QCOMPARE(m_boxTexts, QStringList{QStringLiteral(
-                             "Do you really want to permantly delete the selected files?")});
-    QCOMPARE(m_boxTitles, QStringList{QStringLiteral("Quillmar")});
-    QCOMPARE(m_boxDefaults, QList<QMessageBox::StandardButton>{QMessageBox::Cancel});
+    QCOMPARE(m_boxTexts.first(), deleteQuestion() + QStringLiteral("\n\n   -> ") +
+                                     QDir::toNativeSeparators(c) + QStringLiteral("\n   -> ") +
+                                     QDir::toNativeSeparators(a));
+    QCOMPARE(m_boxTitles.first(), QStringLiteral("Quillmar"));
+    QCOMPARE(m_boxDefaults.first(), QMessageBox::Cancel);
     QCOMPARE(m_selectionSignals->isEmpty(), false);
     if (answer == QMessageBox::Ok) {
         QVERIFY(!QFile::exists(a));
@@ -316,11 +334,13 @@ void TestContextMenu::failedDeletionIsReportedWithItsReason()
     choose(Delete);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    QCOMPARE(m_boxTexts, (QStringList{QStringLiteral("Do you really want to permantly delete the "
-                                                     "selected files?"),
-                                      QStringLiteral("The following files could not be deleted:\n\n"
-                                                     "   -> k.dat") +
-                                          QStringLiteral(":\n          Permission denied")}));
+    // Asked, then (a file in a read-only folder cannot go to the trash either)
+    // asked again, then told.
+    QCOMPARE(m_boxTexts.size(), 3);
+    QVERIFY(m_boxTexts.first().startsWith(deleteQuestion()));
+    QCOMPARE(m_boxTexts.last(), QStringLiteral("The following files could not be deleted:\n\n"
+                                               "   -> k.dat") +
+                                    QStringLiteral(":\n          Permission denied"));
     QCOMPARE(readFile(kept), keptBytes);
     QVERIFY(!QFile::exists(gone));
 }

@@ -9,6 +9,7 @@
 #include <QTextEdit>
 #include <QTextLayout>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -68,6 +69,7 @@ private slots:
     void highlight_data();
     void highlight();
     void settingsAreReadAtEveryHighlight();
+    void searchMarkIsReadableOnADarkPalette();
 
 private:
     std::unique_ptr<QTemporaryDir> dir;
@@ -166,6 +168,47 @@ void TestHighlighter::settingsAreReadAtEveryHighlight()
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("B2"));
     highlighter->rehighlight();
     QCOMPARE(look(editor), QStringLiteral("....bbb"));
+}
+
+// Contrast by the WCAG formula, an oracle independent of the highlighter.
+static double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) {
+            return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+               0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a) + 0.05;
+    const double lb = luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+void TestHighlighter::searchMarkIsReadableOnADarkPalette()
+{
+    QTextEdit editor;
+    QPalette dark = editor.palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 30));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    dark.setColor(QPalette::Highlight, QColor(42, 130, 218));
+    dark.setColor(QPalette::HighlightedText, QColor(Qt::black));
+    editor.setPalette(dark);
+    auto *highlighter = new Highlighter(&editor);
+    highlighter->searchText = QStringLiteral("cat");
+    editor.setPlainText(QStringLiteral("a cat"));
+
+    const QList<QTextLayout::FormatRange> ranges =
+        editor.document()->firstBlock().layout()->formats();
+    QCOMPARE(ranges.size(), 1);
+    const QTextCharFormat mark = ranges.first().format;
+    QCOMPARE(ranges.first().start, 2);
+    QVERIFY(mark.background().color() != QColor(Qt::yellow));
+    QCOMPARE(mark.background().color(), QColor(42, 130, 218));
+    // Readable: at least the 4.5 : 1 of WCAG AA, where the light text on
+    // yellow would have about 1.1 : 1.
+    QVERIFY(contrast(mark.foreground().color(), mark.background().color()) >= 4.5);
+    QVERIFY(contrast(QColor(230, 230, 230), QColor(Qt::yellow)) < 1.5);
 }
 
 QTEST_MAIN(TestHighlighter)

@@ -2,6 +2,7 @@
 #include "core/settings/settingskeys.h"
 #include "gui/settings/settings.h"
 
+#include <QAbstractButton>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +27,8 @@ private slots:
     void pageKeysAreWindowShortcuts();
     void settingsGoBeforeTheWindow();
     void changedRowFilterFillsTheStoryListAnew();
+    void iconOnlyButtonsAreNamed();
+    void subjectsTitleCountsTheShownWhileSearching();
 };
 
 void TestMainWindow::startsEmptyAndNarrow()
@@ -176,6 +179,46 @@ void TestMainWindow::changedRowFilterFillsTheStoryListAnew()
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("told"));
     session.clickStory(0);
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("second"));
+}
+
+// Screen readers and hovering name every button that shows only a picture.
+void TestMainWindow::iconOnlyButtonsAreNamed()
+{
+    Session session;
+    const QList<QAbstractButton *> buttons = session.window().findChildren<QAbstractButton *>();
+    int iconOnly = 0;
+    for (const QAbstractButton *button : buttons) {
+        const QString text = button->text();
+        // Qt's own buttons (the menu bar's overflow arrow) name themselves.
+        if (button->objectName().startsWith(QLatin1String("qt_")) || button->icon().isNull() ||
+            !(text.isEmpty() || text == QLatin1String("...")))
+            continue;
+        ++iconOnly;
+        QVERIFY2(!button->toolTip().isEmpty(), qPrintable(button->objectName()));
+        QVERIFY2(!button->accessibleName().isEmpty(), qPrintable(button->objectName()));
+    }
+    QCOMPARE(iconOnly, 5);
+}
+
+void TestMainWindow::subjectsTitleCountsTheShownWhileSearching()
+{
+    Session session;
+    SubjectListTesting::useDefaultRowFilter();
+    QStringList paths;
+    for (const QString &name :
+         {QStringLiteral("a.dat"), QStringLiteral("b.dat"), QStringLiteral("c.dat")})
+        paths.append(session.dataFile(name, {row(name.left(1), QStringLiteral("story1"),
+                                                 QStringLiteral("text of ") + name)}));
+    session.drop(paths);
+    auto *title = session.widget<QGroupBox>("groupBoxDataView");
+    auto *search = session.widget<QLineEdit>("searchEdit");
+    QCOMPARE(title->title(), QStringLiteral("Subjects (3):"));
+
+    QTest::keyClicks(search, QStringLiteral("b.d"));
+    QCOMPARE(title->title(), QStringLiteral("Subjects (1 of 3):"));
+    search->selectAll();
+    QTest::keyClick(search, Qt::Key_Backspace);
+    QCOMPARE(title->title(), QStringLiteral("Subjects (3):"));
 }
 
 QTEST_MAIN(TestMainWindow)

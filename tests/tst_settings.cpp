@@ -102,6 +102,7 @@ private slots:
     void freshStoreGetsTheDialogKeys();
     void storedValuesAreShown();
     void cancelStillStores();
+    void startAndLanguageAreStoredOnceChanged();
     void typingCodesStoresEveryKeystroke();
     void warnsOfACodeInSeveralGroups();
     void colourChosenInTheColourDialog();
@@ -235,6 +236,35 @@ void TestSettings::cancelStillStores()
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
              QStringLiteral("tale\\d"));
     QCOMPARE(appSettings()->value(SettingsKeys::sortTrials).toBool(), false);
+}
+
+void TestSettings::startAndLanguageAreStoredOnceChanged()
+{
+    {
+        Settings dialog;
+        auto *reopen = child<QCheckBox>(dialog, QStringLiteral("checkReopenLastSession"));
+        auto *language = child<QComboBox>(dialog, QStringLiteral("languageCombo"));
+        QVERIFY(reopen->isChecked());
+        QCOMPARE(language->currentText(), QStringLiteral("System"));
+        QCOMPARE(language->count(), 3);
+        QTest::keyClick(reopen, Qt::Key_Space);
+        language->setCurrentIndex(language->findText(QStringLiteral("Deutsch")));
+    }
+    QCOMPARE(appSettings()->value(SettingsKeys::reopenLastSession).toBool(), false);
+    QCOMPARE(appSettings()->value(SettingsKeys::language).toString(), QStringLiteral("de"));
+
+    // Back to the defaults: the keys stay, now holding the defaults.
+    {
+        Settings dialog;
+        auto *reopen = child<QCheckBox>(dialog, QStringLiteral("checkReopenLastSession"));
+        auto *language = child<QComboBox>(dialog, QStringLiteral("languageCombo"));
+        QVERIFY(!reopen->isChecked());
+        QCOMPARE(language->currentText(), QStringLiteral("Deutsch"));
+        QTest::keyClick(reopen, Qt::Key_Space);
+        language->setCurrentIndex(0);
+    }
+    QCOMPARE(appSettings()->value(SettingsKeys::reopenLastSession).toBool(), true);
+    QCOMPARE(appSettings()->value(SettingsKeys::language).toString(), QStringLiteral("system"));
 }
 
 void TestSettings::typingCodesStoresEveryKeystroke()

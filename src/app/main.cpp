@@ -1,9 +1,12 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/settings/programtranslation.h"
 
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QIcon>
+#include <QTimer>
 
 #include <memory>
 
@@ -17,8 +20,25 @@ int main(int argc, char *argv[])
 
     // The store is written before the window and the loaded subjects go away.
     auto settings = std::make_unique<AppSettings>(AppSettings::defaultFilePath());
+    const ProgramTranslation translation(app);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QCoreApplication::translate("main", "Scoring free-text responses from Inquisit data "
+                                            "files."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("files"),
+                                 QCoreApplication::translate("main", "Data files to open."),
+                                 QStringLiteral("[FILE...]"));
+    parser.process(app);
+
     auto window = std::make_unique<MainWindow>();
+    window->restoreWindowState();
     window->show();
+    // Once the window is up, so that the reports about the files sit over it.
+    const QStringList files = parser.positionalArguments();
+    QTimer::singleShot(0, window.get(), [&window, files] { window->openAtStart(files); });
     const int result = app.exec();
     settings.reset();
     window.reset();

@@ -4,7 +4,9 @@
 #include "core/settings/fieldnames.h"
 #include "core/settings/setting.h"
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // Every setting of the program: its key, its default and, through the
 // default, its type. One line per setting; a setting that exists once per code
@@ -27,6 +29,20 @@ inline const Setting<QString> sentenceRule{QStringLiteral("codes/sentenceRule"),
                                            QStringLiteral("oncePerSentence")};
 // The level a trainee's agreement with an expert has to reach.
 inline const Setting<double> agreementCriterion{QStringLiteral("agreement/criterion"), 0.85};
+
+inline const Setting<bool> reopenLastSession{QStringLiteral("general/reopenLastSession"), true};
+// "system", "en" or "de".
+inline const Setting<QString> language{QStringLiteral("general/language"),
+                                       QStringLiteral("system")};
+// Newest first, at most ten.
+inline const Setting<QStringList> recentFiles{QStringLiteral("files/recent"), QStringList()};
+// The window as it was last closed.
+inline const Setting<QByteArray> windowGeometry{QStringLiteral("window/geometry"), QByteArray()};
+inline const Setting<QByteArray> windowState{QStringLiteral("window/state"), QByteArray()};
+inline const Setting<int> windowTab{QStringLiteral("window/tab"), 0};
+// The files loaded when the window last closed: an array of path, size and
+// modification time under this group.
+inline const QString sessionFiles = QStringLiteral("session/files");
 
 constexpr int codeGroupCount = 8;
 inline Setting<QString> legalCodes(int group)

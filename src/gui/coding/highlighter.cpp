@@ -4,6 +4,7 @@
 #include "core/settings/settingskeys.h"
 
 #include <QColor>
+#include <QPalette>
 #include <QRegExp>
 #include <QTextEdit>
 
@@ -11,11 +12,25 @@ namespace {
 
 // Apart from the red of unknown codes and from the usual code colours.
 const QString ruleMarkColor = QStringLiteral("#e67e00");
+// The fixed yellow is unreadable under a light text on a dark base; there the
+// palette's own selection colours mark the search instead.
+QTextCharFormat searchMarkFormat(const QPalette &palette)
+{
+    QTextCharFormat format;
+    if (palette.color(QPalette::Base).lightness() < 128) {
+        format.setBackground(palette.color(QPalette::Highlight));
+        format.setForeground(palette.color(QPalette::HighlightedText));
+    } else {
+        format.setBackground(QColor(Qt::yellow));
+    }
+    return format;
+}
 
 } // namespace
 
 Highlighter::Highlighter(QTextEdit *editor)
     : QSyntaxHighlighter(editor)
+    , m_editor(editor)
 {}
 
 void Highlighter::highlightBlock(const QString &text)
@@ -29,10 +44,8 @@ void Highlighter::highlightBlock(const QString &text)
     }
 
     if (!searchText.isEmpty()) {
-        QTextCharFormat searchFormat;
-        searchFormat.setBackground(QColor(Qt::yellow));
         formatMatches(text, QRegExp(searchText, Qt::CaseInsensitive, QRegExp::RegExp),
-                      searchFormat);
+                      searchMarkFormat(m_editor->palette()));
     }
     markFindings(text);
 }

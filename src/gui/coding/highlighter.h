@@ -12,7 +12,8 @@ class QRegExp;
 class QTextEdit;
 
 // Colours the annotation codes of a response, each code group in its own
-// colour, and marks the text of the subject search in yellow. The code
+// colour, and marks the text of the subject search in yellow (in the palette's
+// selection colours on a dark palette). The code
 // settings are read afresh for every block, so rehighlight() after a settings
 // change shows the new codes, syntax and colours. With checks set, it also
 // underlines unknown codes with a red wave and codes that break the scoring
@@ -41,4 +42,5 @@ private:
 
     std::optional<CodeChecker> m_checker;
     QList<CodeFinding> m_findings;
+    QTextEdit *m_editor;
 };

@@ -10,30 +10,44 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
+#include "core/settings/recentfiles.h"
+#include "core/settings/sessionfiles.h"
 #include "core/settings/settingskeys.h"
 #include "gui/agreement/comparescorersdialog.h"
 #include "gui/coding/codecompleter.h"
 #include "gui/coding/codespanel.h"
 #include "gui/coding/highlighter.h"
+#include "gui/help/sampledata.h"
+#include "gui/help/userguidedialog.h"
 #include "gui/mainwindow/exportcommands.h"
+#include "gui/mainwindow/recentfilesmenu.h"
 #include "gui/mainwindow/savestatuslabel.h"
 #include "gui/settings/settings.h"
 #include "gui/subjects/datamodel.h"
 #include "ui_mainwindow.h"
 
+#include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -78,6 +92,7 @@ MainWindow::MainWindow(QWidget *parent)
     , ui(std::make_unique<Ui::MainWindow>())
 {
     ui->setupUi(this);
+    placeContentInScrollArea();
     highlighter = new Highlighter(ui->responseEdit);
     codeCompleter = new CodeCompleter(ui->responseEdit);
     scoredFigure = new QLabel(ui->statusBar);
@@ -114,6 +129,12 @@ MainWindow::MainWindow(QWidget *parent)
     updateScoredFigure();
     ui->actionMarkScored->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+
+    auto *recentMenu = new RecentFilesMenu(this);
+    ui->menuFile->insertMenu(ui->actionQuit, recentMenu);
+    ui->menuFile->insertSeparator(ui->actionQuit);
+    connect(recentMenu, &RecentFilesMenu::fileChosen, this,
+            [this](const QString &path) { ui->dataView->openFiles({path}); });
 
     {
         // Building and destroying the dialog stores every setting it edits:
@@ -286,7 +307,7 @@ void MainWindow::subjectsChanged()
     }
     on_dataView_selectionChangedSignal(ui->dataView->selectionModel()->selectedIndexes());
 
-    ui->groupBoxDataView->setTitle(tr("Subjects (%1):").arg(subjects));
+    updateSubjectsTitle(subjects);
     const bool loaded = subjects != 0;
     ui->searchEdit->setVisible(loaded);
     ui->searchEditLabel->setVisible(loaded);
@@ -295,8 +316,10 @@ void MainWindow::subjectsChanged()
     for (QAction *action : ui->menuSubject->actions())
         action->setEnabled(loaded);
     updateScoredFigure();
-    if (!loaded)
+    if (!loaded) {
+        limitMinimumSizeToScreen();
         resize(narrowestWidth, height());
+    }
 }
 
 // Offers to mark the subject being left as scored, unless it has no stories or
@@ -722,9 +745,20 @@ void MainWindow::on_actionFocusSearch_triggered()
     ui->searchEdit->selectAll();
 }
 
+// While a search hides subjects, the title says how many it shows.
+void MainWindow::updateSubjectsTitle(int subjects)
+{
+    if (subjects > 0 && ui->dataView->isFiltering())
+        ui->groupBoxDataView->setTitle(
+            tr("Subjects (%1 of %2):").arg(ui->dataView->shownSubjectCount()).arg(subjects));
+    else
+        ui->groupBoxDataView->setTitle(tr("Subjects (%1):").arg(subjects));
+}
+
 void MainWindow::on_searchEdit_textEdited(const QString &text)
 {
     ui->dataView->applyFilter(text);
+    updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
     highlighter->searchText = text;
     rehighlightResponse();
 }
@@ -741,6 +775,212 @@ void MainWindow::on_actionCompareScorers_triggered()
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &CompareScorersDialog::storyActivated, this, &MainWindow::showStoryOfFile);
     dialog->show();
+}
+
+void MainWindow::on_actionOpenDataFiles_triggered()
+{
+    const QStringList recent = RecentFiles(*appSettings()).paths();
+    const QString folder = recent.isEmpty() ? QString() : QFileInfo(recent.first()).absolutePath();
+    const QStringList paths =
+        QFileDialog::getOpenFileNames(this, tr("Open data files"), folder,
+                                      tr("Inquisit data files (*.dat *.iqdat *.txt)") +
+                                          QStringLiteral(";;") + tr("All files (*)"));
+    if (!paths.isEmpty())
+        ui->dataView->openFiles(paths);
+}
+
+void MainWindow::on_actionQuit_triggered()
+{
+    close();
+}
+
+void MainWindow::on_dataView_loadingFinished(const QList<FileSetLoader::Outcome> &outcomes)
+{
+    QStringList loaded;
+    for (const FileSetLoader::Outcome &outcome : outcomes) {
+        if (outcome.isLoaded() && !isSampleCopy(outcome.path))
+            loaded.append(outcome.path);
+    }
+    RecentFiles(*appSettings()).add(loaded);
+}
+
+void MainWindow::on_actionUserGuide_triggered()
+{
+    if (!userGuide) {
+        userGuide = new UserGuideDialog(this);
+        userGuide->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    userGuide->show();
+    userGuide->raise();
+    userGuide->activateWindow();
+}
+
+// A fresh copy in a folder of its own, so that the sample built into the
+// program is never changed; it is neither a recent file nor part of the session.
+void MainWindow::on_actionTrySampleData_triggered()
+{
+    const QStringList loaded = loadedFilePaths();
+    if (std::any_of(loaded.cbegin(), loaded.cend(),
+                    [this](const QString &path) { return isSampleCopy(path); })) {
+        QMessageBox::information(this, AppConstants::programName,
+                                 tr("The sample data is loaded already."));
+        return;
+    }
+    auto folder = std::make_unique<QTemporaryDir>();
+    const QStringList copies =
+        folder->isValid() ? SampleData::copyTo(folder->path()) : QStringList();
+    if (copies.isEmpty()) {
+        QMessageBox::warning(this, AppConstants::programName,
+                             tr("The sample data could not be copied into a temporary folder."));
+        return;
+    }
+    sampleFolder = std::move(folder);
+    offerSampleCodes();
+    ui->dataView->openFiles(copies);
+}
+
+bool MainWindow::isSampleCopy(const QString &path) const
+{
+    return sampleFolder && path.startsWith(sampleFolder->path() + QLatin1Char('/'));
+}
+
+// Without codes of the scorer's own the sample's are set at once; codes of the
+// scorer's own are replaced only when the scorer says so.
+void MainWindow::offerSampleCodes()
+{
+    QSettings *store = appSettings();
+    if (!SampleData::codesDifferIn(*store))
+        return;
+    if (SampleData::hasCodes(*store) &&
+        QMessageBox::question(
+            this, AppConstants::programName,
+            tr("The sample data is coded with the codes %1.\n\nUse these codes, their colours "
+               "and group names in your settings? Your own codes are replaced.")
+                .arg(SampleData::codeList())) != QMessageBox::Yes)
+        return;
+    SampleData::applyCodesTo(*store);
+    rehighlightResponse();
+}
+
+void MainWindow::on_actionAboutQuillmar_triggered()
+{
+    QMessageBox::about(
+        this, tr("About Quillmar"),
+        tr("<h3>Quillmar %1</h3>"
+           "<p>Scoring free-text responses from Inquisit data files.</p>"
+           "<p>Built with Qt %2, running with Qt %3.</p>"
+           "<p>Licence: no licence has been chosen for Quillmar yet; ask its developers "
+           "before passing copies on. Qt is used under the GNU Lesser General Public License "
+           "version 3.</p>")
+            .arg(QStringLiteral(QUILLMAR_VERSION), QStringLiteral(QT_VERSION_STR),
+                 QString::fromLatin1(qVersion())));
+}
+
+void MainWindow::on_actionAboutQt_triggered()
+{
+    QMessageBox::aboutQt(this);
+}
+
+void MainWindow::openAtStart(const QStringList &commandLineFiles)
+{
+    if (!commandLineFiles.isEmpty())
+        ui->dataView->openFiles(commandLineFiles);
+    else if (SettingsKeys::reopenLastSession.value())
+        reopenLastSession();
+}
+
+// Files changed or removed since are named once, together, and left out; the
+// others go through the same checks as any opened file.
+void MainWindow::reopenLastSession()
+{
+    const SessionFiles::Check session = SessionFiles(*appSettings()).check();
+    if (!session.problems.isEmpty()) {
+        QMessageBox box(this);
+        box.setWindowTitle(AppConstants::programName);
+        box.setIcon(QMessageBox::Warning);
+        box.setTextFormat(Qt::PlainText);
+        box.setText(tr("These files of the last session were not opened again:\n\n") +
+                    session.problems.join(QLatin1Char('\n')));
+        box.exec();
+    }
+    if (!session.reopen.isEmpty())
+        ui->dataView->openFiles(session.reopen);
+}
+
+void MainWindow::restoreWindowState()
+{
+    restoreGeometry(SettingsKeys::windowGeometry.value());
+    restoreState(SettingsKeys::windowState.value());
+    const int tab = SettingsKeys::windowTab.value();
+    if (tab >= 0 && tab < ui->tabWidget->count())
+        ui->tabWidget->setCurrentIndex(tab);
+    fitToScreen();
+    // Again once shown, when the frame around the window is known.
+    QTimer::singleShot(0, this, &MainWindow::fitToScreen);
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    QSettings *store = appSettings();
+    store->setValue(SettingsKeys::windowGeometry, saveGeometry());
+    store->setValue(SettingsKeys::windowState, saveState());
+    store->setValue(SettingsKeys::windowTab, ui->tabWidget->currentIndex());
+    // The sample's copy is gone at the next start.
+    QStringList sessionFiles = loadedFilePaths();
+    sessionFiles.erase(std::remove_if(sessionFiles.begin(), sessionFiles.end(),
+                                      [this](const QString &path) { return isSampleCopy(path); }),
+                       sessionFiles.end());
+    SessionFiles(*store).store(sessionFiles);
+    QMainWindow::closeEvent(event);
+}
+
+// On a screen smaller than the layout needs (a laptop at 200 % scaling), the
+// content scrolls instead of pushing the window's buttons off the screen.
+void MainWindow::placeContentInScrollArea()
+{
+    QWidget *content = takeCentralWidget();
+    contentScrollArea = new QScrollArea(this);
+    contentScrollArea->setObjectName(QStringLiteral("contentScrollArea"));
+    contentScrollArea->setFrameShape(QFrame::NoFrame);
+    contentScrollArea->setWidgetResizable(true);
+    contentScrollArea->setWidget(content);
+    setCentralWidget(contentScrollArea);
+    content->installEventFilter(this);
+    limitMinimumSizeToScreen();
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ui->centralWidget && event->type() == QEvent::LayoutRequest) {
+        limitMinimumSizeToScreen();
+        // After the window has taken its new size.
+        QTimer::singleShot(0, this, &MainWindow::fitToScreen);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// As much room as the content asks for, up to what the screen leaves beside
+// the window's frame, menu bar and status bar.
+void MainWindow::limitMinimumSizeToScreen()
+{
+    const QSize frame = frameGeometry().size() - size();
+    const QSize bars(0, menuBar()->sizeHint().height() + ui->statusBar->sizeHint().height());
+    const QSize room = screen()->availableGeometry().size() - frame - bars;
+    contentScrollArea->setMinimumSize(ui->centralWidget->minimumSizeHint().boundedTo(room));
+}
+
+// A geometry saved on a larger screen, or a layout that needs more room than
+// the screen has, would put parts of the window out of reach.
+void MainWindow::fitToScreen()
+{
+    const QRect available = screen()->availableGeometry();
+    resize(size().boundedTo(available.size() - (frameGeometry().size() - size())));
+    QRect placed = frameGeometry();
+    placed.moveRight(qMin(placed.right(), available.right()));
+    placed.moveBottom(qMin(placed.bottom(), available.bottom()));
+    placed.moveLeft(qMax(placed.left(), available.left()));
+    placed.moveTop(qMax(placed.top(), available.top()));
+    move(placed.topLeft());
 }
 
 QStringList MainWindow::loadedFilePaths() const

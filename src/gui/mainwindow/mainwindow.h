@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/coding/codescheme.h"
+#include "core/data/filesetloader.h"
 
 #include <QMainWindow>
 #include <QModelIndexList>
+#include <QPointer>
 
 #include <memory>
 
@@ -13,6 +15,9 @@ class Highlighter;
 class QAbstractButton;
 class QLabel;
 class QListWidgetItem;
+class QScrollArea;
+class QTemporaryDir;
+class UserGuideDialog;
 class QTextEdit;
 class SubjectFile;
 
@@ -30,6 +35,18 @@ class MainWindow : public QMainWindow
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
+
+    // The size, place, state and tab of the last session, fitted to the
+    // screen the window opens on.
+    void restoreWindowState();
+    // The files named on the command line; without any, the files of the last
+    // session when the settings ask for them.
+    void openAtStart(const QStringList &commandLineFiles);
+
+protected:
+    // Keeps the window and the loaded files for the next start.
+    void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
     // Connected by object name when the form is built.
@@ -58,6 +75,14 @@ private slots:
     void on_actionNextUnscoredSubject_triggered();
     void on_actionMarkScored_triggered();
     void on_actionFocusSearch_triggered();
+    void on_actionOpenDataFiles_triggered();
+    void on_actionQuit_triggered();
+    void on_actionUserGuide_triggered();
+    void on_actionTrySampleData_triggered();
+    void on_actionAboutQuillmar_triggered();
+    void on_actionAboutQt_triggered();
+    // Files loaded in any way become the most recent ones.
+    void on_dataView_loadingFinished(const QList<FileSetLoader::Outcome> &outcomes);
 
 private:
     // A place in the searches: a row of the subject list and a row of the
@@ -111,6 +136,14 @@ private:
     void makeSubjectCurrent(int subjectRow);
     void showStoryRow(int storyRow);
 
+    void updateSubjectsTitle(int subjects);
+    void reopenLastSession();
+    bool isSampleCopy(const QString &path) const;
+    void offerSampleCodes();
+    void placeContentInScrollArea();
+    void limitMinimumSizeToScreen();
+    void fitToScreen();
+
     QStringList loadedFilePaths() const;
     void showStoryOfFile(const QString &filePath, const QString &subjectId, int story);
     int subjectRowOf(const QString &filePath, const QString &subjectId) const;
@@ -126,5 +159,9 @@ private:
     // subject other than the shown one.
     QList<int> otherStoriesCounts;
     QLabel *scoredFigure = nullptr;
+    QScrollArea *contentScrollArea = nullptr;
     std::unique_ptr<ExportCommands> exports;
+    // The copy of the sample data opened last; removed when the program ends.
+    std::unique_ptr<QTemporaryDir> sampleFolder;
+    QPointer<UserGuideDialog> userGuide;
 };

@@ -21,6 +21,18 @@ namespace {
 const QString legalCodesEditName = QStringLiteral("legalCodes%1");
 const QString groupNameEditName = QStringLiteral("groupName%1");
 const QString colorButtonName = QStringLiteral("codeColor%1");
+// The language choices in the order of the combo box's entries.
+const QStringList languages = {QStringLiteral("system"), QStringLiteral("en"),
+                               QStringLiteral("de")};
+
+// Settings that came after the first release are written only once they differ
+// from their defaults, so that a store stays as it was until the scorer acts.
+template<typename T>
+void storeIfChanged(QSettings &store, const Setting<T> &setting, const T &value)
+{
+    if (store.contains(setting) || value != setting.defaultValue)
+        store.setValue(setting, value);
+}
 
 // A colour button shows its colour as a framed swatch beside its text.
 QIcon colorSwatch(const QColor &color)
@@ -71,6 +83,9 @@ Settings::Settings(QWidget *parent)
     showCodesInSeveralGroups();
 
     ui->checkSortTrials_2->setChecked(SettingsKeys::sortTrials.value());
+    ui->checkReopenLastSession->setChecked(SettingsKeys::reopenLastSession.value());
+    ui->languageCombo->setCurrentIndex(
+        qMax(0, int(languages.indexOf(SettingsKeys::language.value()))));
 }
 
 Settings::~Settings()
@@ -200,4 +215,7 @@ void Settings::storeValues()
     store->setValue(SettingsKeys::exportCode, ui->exportCodeEdit->text());
     for (int group = 0; group < groupCount(); ++group)
         store->setValue(SettingsKeys::legalCodes(group), legalCodesEdit(group)->text());
+    storeIfChanged(*store, SettingsKeys::reopenLastSession,
+                   ui->checkReopenLastSession->isChecked());
+    storeIfChanged(*store, SettingsKeys::language, languages.at(ui->languageCombo->currentIndex()));
 }

@@ -7,18 +7,20 @@
 #include "core/settings/settingskeys.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataviewdelegate.h"
+#include "gui/subjects/filedeleter.h"
 #include "gui/subjects/filelauncher.h"
 
 #include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+
+#include <algorithm>
 
 namespace {
 
@@ -93,6 +95,13 @@ void DataView::updateSelectionMode()
     setSelectionRectVisible(!placeholder);
 }
 
+int DataView::shownSubjectCount() const
+{
+    return int(std::count_if(
+        m_dataModel->subjects().cbegin(), m_dataModel->subjects().cend(),
+        [this](const SubjectFile &subject) { return matchesFilter(subject, filterText); }));
+}
+
 void DataView::applyFilter(const QString &text)
 {
     filterText = text;
@@ -106,11 +115,15 @@ void DataView::applyFilter(const QString &text)
 
 void DataView::removeSelectedSubjects()
 {
-    const QModelIndexList selected = selectedIndexes();
-    if (selected.isEmpty())
+    removeSubjects(selectedIndexes());
+}
+
+void DataView::removeSubjects(const QModelIndexList &indexes)
+{
+    if (indexes.isEmpty())
         return;
-    const int firstRow = selected.first().row();
-    m_dataModel->removeSubjects(selected);
+    const int firstRow = indexes.first().row();
+    m_dataModel->removeSubjects(indexes);
     applyFilter(filterText);
     const int lastRow = m_dataModel->rowCount() - 1;
     setCurrentIndex(m_dataModel->index(visibleRowNear(qMin(firstRow, lastRow)), 0));
@@ -141,7 +154,9 @@ void DataView::ShowContextMenu(const QPoint &pos)
     };
     addEntry(tr("Show File Explorer/Finder"), ShowInFileManager, QString());
     addEntry(tr("Open File(s)"), OpenFiles, QString());
-    addEntry(tr("Delete File(s) permamently"), DeleteFiles, QString());
+    addEntry(FileDeleter::platformHasTrash() ? tr("Move File(s) to Trash")
+                                             : tr("Delete File(s) permamently"),
+             DeleteFiles, QString());
     menu.addSeparator();
     addEntry(tr("Set \"scored\""), SetScored, QStringLiteral(":/new/Icons/checked.png"));
     addEntry(tr("Set \"unscored\""), SetUnscored, QStringLiteral(":/new/Icons/unchecked.png"));
@@ -201,27 +216,36 @@ void DataView::perform(MenuAction action)
     }
 }
 
+// Only the selected subjects leave the list: the others of a deleted file
+// stay, as the question said, until the scorer removes them.
 void DataView::deleteSelectedFiles()
 {
-    if (!confirm(tr("Do you really want to permantly delete the selected files?")))
-        return;
+    const QList<QPair<QModelIndex, SubjectFile *>> selected = selectedSubjects();
+    QList<FileDeleter::Target> targets;
     QStringList paths;
-    for (const auto &[index, subject] : selectedSubjects())
+    for (const auto &[index, subject] : selected) {
+        if (paths.contains(subject->filePath))
+            continue;
         paths.append(subject->filePath);
-    removeSelectedSubjects();
-    QStringList failures;
-    for (const QString &path : std::as_const(paths)) {
-        qDebug().nospace() << "del: " << path;
-        QFile file(path);
-        if (!file.remove()) {
-            failures.append(entryMarker + QFileInfo(path).fileName() + QStringLiteral(":\n") +
-                            reasonIndent + file.errorString());
+        QStringList others;
+        for (const SubjectFile &candidate : std::as_const(m_dataModel->subjects())) {
+            if (candidate.filePath != subject->filePath)
+                continue;
+            const bool isSelected =
+                std::any_of(selected.cbegin(), selected.cend(),
+                            [&candidate](const auto &entry) { return entry.second == &candidate; });
+            if (!isSelected)
+                others.append(candidate.subjectId);
         }
+        targets.append({subject->filePath, others});
     }
-    if (!failures.isEmpty()) {
-        showReport(tr("The following files could not be deleted:\n\n") +
-                   shortened(failures).join(QLatin1Char('\n')));
+    const QStringList gone = FileDeleter(this).deleteFiles(targets);
+    QModelIndexList leaving;
+    for (const auto &[index, subject] : selected) {
+        if (gone.contains(subject->filePath))
+            leaving.append(index);
     }
+    removeSubjects(leaving);
 }
 
 bool DataView::confirm(const QString &question)

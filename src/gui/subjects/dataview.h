@@ -29,6 +29,9 @@ public:
 
     void updateSelectionMode();
     void applyFilter(const QString &text);
+    bool isFiltering() const { return !filterText.trimmed().isEmpty(); }
+    // The subjects that the search filter lets through.
+    int shownSubjectCount() const;
     // Removes the selected subjects from the list; their files stay as they are.
     void removeSelectedSubjects();
 
@@ -73,6 +76,7 @@ private:
     void perform(MenuAction action);
     bool confirm(const QString &question);
     void deleteSelectedFiles();
+    void removeSubjects(const QModelIndexList &indexes);
     // The selected rows that hold a subject, with their records.
     QList<QPair<QModelIndex, SubjectFile *>> selectedSubjects() const;
 

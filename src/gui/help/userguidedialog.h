@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class UserGuideDialog;
+}
+
+// Help › User guide: the scorer's sections of the README that is built into
+// the program, with its screenshots, in a window beside the main window.
+class UserGuideDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit UserGuideDialog(QWidget *parent = nullptr);
+    ~UserGuideDialog() override;
+
+    // The README without the sections for those who build, test or package
+    // the program.
+    static QString scorerSections(const QString &readme);
+
+private:
+    std::unique_ptr<Ui::UserGuideDialog> ui;
+};

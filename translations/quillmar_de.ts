@@ -1,0 +1,1045 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de_DE">
+<context>
+    <name>CodesPanel</name>
+    <message>
+        <source>Codes:</source>
+        <translation>Codes:</translation>
+    </message>
+    <message>
+        <source>Off: the code syntax finds no codes (see Info).</source>
+        <translation>Aus: die Code-Syntax findet keine Codes (siehe Info).</translation>
+    </message>
+    <message>
+        <source>No legal codes yet: add them in Settings › Codes.</source>
+        <translation>Noch keine Codes: legen Sie sie in Einstellungen › Codes an.</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Geschichte</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Versuchsperson</translation>
+    </message>
+    <message>
+        <source>A pattern, not one code: type the code itself.</source>
+        <translation>Ein Muster, kein einzelner Code: tippen Sie den Code selbst.</translation>
+    </message>
+    <message>
+        <source> (Alt+%1)</source>
+        <translation> (Alt+%1)</translation>
+    </message>
+    <message>
+        <source>Insert %1 at the cursor%2</source>
+        <translation>%1 an der Schreibmarke einfügen%2</translation>
+    </message>
+</context>
+<context>
+    <name>CompareScorersDialog</name>
+    <message>
+        <source>Compare scorers</source>
+        <translation>Kodierer vergleichen</translation>
+    </message>
+    <message>
+        <source>Scorer A:</source>
+        <translation>Kodierer A:</translation>
+    </message>
+    <message>
+        <source>the data files of the loaded subjects</source>
+        <translation>die Datendateien der geladenen Versuchspersonen</translation>
+    </message>
+    <message>
+        <source>Scorer B:</source>
+        <translation>Kodierer B:</translation>
+    </message>
+    <message>
+        <source>Summary</source>
+        <translation>Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Disagreements</source>
+        <translation>Abweichungen</translation>
+    </message>
+    <message>
+        <source>Double-click a disagreement to show scorer A&apos;s story in the main window.</source>
+        <translation>Doppelklicken Sie auf eine Abweichung, um die Geschichte von Kodierer A im Hauptfenster zu zeigen.</translation>
+    </message>
+    <message>
+        <source>Save Report…</source>
+        <translation>Bericht speichern…</translation>
+    </message>
+    <message>
+        <source>Choose the folder of scorer B&apos;s data files</source>
+        <translation>Ordner mit den Datendateien von Kodierer B wählen</translation>
+    </message>
+    <message>
+        <source>Disagreements (%1)</source>
+        <translation>Abweichungen (%1)</translation>
+    </message>
+    <message>
+        <source>Save agreement report</source>
+        <translation>Übereinstimmungsbericht speichern</translation>
+    </message>
+    <message>
+        <source>Tab-separated text (*.txt *.tsv)</source>
+        <translation>Text mit Tabulatoren (*.txt *.tsv)</translation>
+    </message>
+    <message>
+        <source>%1 is one of the compared data files.
+Choose another file for the report.</source>
+        <translation>%1 ist eine der verglichenen Datendateien.
+Wählen Sie eine andere Datei für den Bericht.</translation>
+    </message>
+    <message>
+        <source>Cannot write the report %1:
+%2</source>
+        <translation>Der Bericht %1 kann nicht geschrieben werden:
+%2</translation>
+    </message>
+    <message>
+        <source>Scorer B is the expert: judge scorer A against the training criterion</source>
+        <translation>Kodierer B ist der Experte: Kodierer A am Trainingskriterium messen</translation>
+    </message>
+    <message>
+        <source>Training criterion:</source>
+        <translation>Trainingskriterium:</translation>
+    </message>
+    <message>
+        <source>Scorer A&apos;s response (the codes that differ are marked):</source>
+        <translation>Antwort von Kodierer A (abweichende Codes sind markiert):</translation>
+    </message>
+    <message>
+        <source>Scorer B&apos;s response:</source>
+        <translation>Antwort von Kodierer B:</translation>
+    </message>
+    <message>
+        <source>Take A</source>
+        <translation>A übernehmen</translation>
+    </message>
+    <message>
+        <source>Take B</source>
+        <translation>B übernehmen</translation>
+    </message>
+    <message>
+        <source>Edit…</source>
+        <translation>Bearbeiten…</translation>
+    </message>
+    <message>
+        <source>The consensus copy takes the chosen response of each story, scorer A&apos;s until you choose another.</source>
+        <translation>Die Konsenskopie übernimmt für jede Geschichte die gewählte Antwort, die von Kodierer A, bis Sie eine andere wählen.</translation>
+    </message>
+    <message>
+        <source>Write consensus…</source>
+        <translation>Konsens schreiben…</translation>
+    </message>
+    <message>
+        <source>Edit the consensus response</source>
+        <translation>Konsensantwort bearbeiten</translation>
+    </message>
+    <message>
+        <source>The response both scorers agree on, codes included:</source>
+        <translation>Die Antwort, auf die sich beide Kodierer einigen, samt Codes:</translation>
+    </message>
+    <message>
+        <source>Choose a folder for the consensus copy</source>
+        <translation>Ordner für die Konsenskopie wählen</translation>
+    </message>
+    <message>
+        <source>%1 already holds %2.
+Replace them with the consensus copy?</source>
+        <translation>%1 enthält bereits %2.
+Durch die Konsenskopie ersetzen?</translation>
+    </message>
+    <message>
+        <source>The consensus copy was not written:
+%1</source>
+        <translation>Die Konsenskopie wurde nicht geschrieben:
+%1</translation>
+    </message>
+    <message numerus="yes">
+        <source>The consensus copy of %n data file(s) is in %1.</source>
+        <translation>
+            <numerusform>Die Konsenskopie von %n Datendatei liegt in %1.</numerusform>
+            <numerusform>Die Konsenskopie von %n Datendateien liegt in %1.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ConsensusCopy</name>
+    <message>
+        <source>%1 is no folder.</source>
+        <translation>%1 ist kein Ordner.</translation>
+    </message>
+    <message>
+        <source>%1 holds data files of scorer A or B. Choose a folder of its own for the consensus copy.</source>
+        <translation>%1 enthält Datendateien von Kodierer A oder B. Wählen Sie für die Konsenskopie einen eigenen Ordner.</translation>
+    </message>
+    <message>
+        <source>%1 is a link or one of the compared data files. Choose a folder of its own for the consensus copy.</source>
+        <translation>%1 ist eine Verknüpfung oder eine der verglichenen Datendateien. Wählen Sie für die Konsenskopie einen eigenen Ordner.</translation>
+    </message>
+    <message>
+        <source>Cannot make the folder %1.</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden.</translation>
+    </message>
+    <message>
+        <source>Cannot make a temporary folder: %1</source>
+        <translation>Kein temporärer Ordner möglich: %1</translation>
+    </message>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1 kann nicht gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot make the copy of %1: %2</source>
+        <translation>Die Kopie von %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read %1 again: %2</source>
+        <translation>%1 kann nicht erneut gelesen werden: %2</translation>
+    </message>
+    <message>
+        <source>%1 changed since the comparison. Compare the scorers again.</source>
+        <translation>%1 wurde seit dem Vergleich geändert. Vergleichen Sie die Kodierer erneut.</translation>
+    </message>
+    <message>
+        <source>Cannot make the consensus copy of %1: %2</source>
+        <translation>Die Konsenskopie von %1 kann nicht angelegt werden: %2</translation>
+    </message>
+    <message>
+        <source>Cannot read the copy of %1: %2</source>
+        <translation>Die Kopie von %1 kann nicht gelesen werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>DatParser</name>
+    <message>
+        <source>This file is already loaded.</source>
+        <translation>Diese Datei ist bereits geladen.</translation>
+    </message>
+    <message>
+        <source>No such file.</source>
+        <translation>Diese Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>This is a folder, not a data file.</source>
+        <translation>Das ist ein Ordner, keine Datendatei.</translation>
+    </message>
+    <message>
+        <source>The file cannot be read, or it is empty.</source>
+        <translation>Die Datei kann nicht gelesen werden oder ist leer.</translation>
+    </message>
+    <message>
+        <source>Subjects of this file have the same names as those of a loaded file in another folder; rename one of the files to load both.</source>
+        <translation>Versuchspersonen dieser Datei tragen dieselben Namen wie die einer geladenen Datei in einem anderen Ordner; benennen Sie eine der Dateien um, um beide zu laden.</translation>
+    </message>
+</context>
+<context>
+    <name>DataView</name>
+    <message>
+        <source>Show File Explorer/Finder</source>
+        <translation>Im Dateimanager zeigen</translation>
+    </message>
+    <message>
+        <source>Open File(s)</source>
+        <translation>Datei(en) öffnen</translation>
+    </message>
+    <message>
+        <source>Move File(s) to Trash</source>
+        <translation>Datei(en) in den Papierkorb</translation>
+    </message>
+    <message>
+        <source>Delete File(s) permamently</source>
+        <translation>Datei(en) endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Set &quot;scored&quot;</source>
+        <translation>Als „kodiert“ markieren</translation>
+    </message>
+    <message>
+        <source>Set &quot;unscored&quot;</source>
+        <translation>Als „nicht kodiert“ markieren</translation>
+    </message>
+    <message>
+        <source>Clear all notes</source>
+        <translation>Alle Notizen löschen</translation>
+    </message>
+    <message>
+        <source>Do you really want to permanently delete the notes for the selected files?</source>
+        <translation>Wollen Sie die Notizen der gewählten Dateien wirklich endgültig löschen?</translation>
+    </message>
+    <message>
+        <source>you can only drop local files here!</source>
+        <translation>hier können nur lokale Dateien abgelegt werden!</translation>
+    </message>
+    <message>
+        <source>checking files..</source>
+        <translation>Dateien werden geprüft..</translation>
+    </message>
+    <message>
+        <source>All files understood!</source>
+        <translation>Alle Dateien verstanden!</translation>
+    </message>
+    <message>
+        <source>WARNING: 
+ The following files will not be loaded: 
+</source>
+        <translation>WARNUNG: 
+ Die folgenden Dateien werden nicht geladen: 
+</translation>
+    </message>
+    <message>
+        <source>The following files are not writable:
+
+</source>
+        <translation>Die folgenden Dateien sind schreibgeschützt:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Editing will not work for those files!</source>
+        <translation>
+
+In diesen Dateien kann nicht bearbeitet werden!</translation>
+    </message>
+    <message>
+        <source>The following files contain error and will note be loaded:
+
+</source>
+        <translation>Die folgenden Dateien enthalten Fehler und werden nicht geladen:
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>DisagreementModel</name>
+    <message>
+        <source>%1 #%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Datei</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Versuchsperson</translation>
+    </message>
+    <message>
+        <source>Story</source>
+        <translation>Geschichte</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Count A</source>
+        <translation>Anzahl A</translation>
+    </message>
+    <message>
+        <source>Count B</source>
+        <translation>Anzahl B</translation>
+    </message>
+    <message>
+        <source>Response A</source>
+        <translation>Antwort A</translation>
+    </message>
+    <message>
+        <source>Response B</source>
+        <translation>Antwort B</translation>
+    </message>
+    <message>
+        <source>A</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>B</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>edited</source>
+        <translation>bearbeitet</translation>
+    </message>
+    <message>
+        <source>Consensus</source>
+        <translation>Konsens</translation>
+    </message>
+</context>
+<context>
+    <name>FileDeleter</name>
+    <message>
+        <source>The files cannot be restored once they are deleted. Delete them for good now?</source>
+        <translation>Gelöschte Dateien können nicht wiederhergestellt werden. Jetzt endgültig löschen?</translation>
+    </message>
+    <message>
+        <source>These files could not be moved to the trash:
+
+</source>
+        <translation>Diese Dateien konnten nicht in den Papierkorb verschoben werden:
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Delete them for good instead? They cannot be restored then.</source>
+        <translation>
+
+Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>no trash folder could be found; the file is now %1</source>
+        <translation>kein Papierkorb gefunden; die Datei liegt jetzt in %1</translation>
+    </message>
+    <message>
+        <source>no trash folder could be found</source>
+        <translation>kein Papierkorb gefunden</translation>
+    </message>
+    <message>
+        <source>Do you really want to move the selected files to the trash?</source>
+        <translation>Wollen Sie die gewählten Dateien wirklich in den Papierkorb verschieben?</translation>
+    </message>
+    <message>
+        <source>Do you really want to permantly delete the selected files?</source>
+        <translation>Wollen Sie die gewählten Dateien wirklich endgültig löschen?</translation>
+    </message>
+    <message numerus="yes">
+        <source> (%n more subject(s) in this file, not selected, would go too: %1)</source>
+        <translation>
+            <numerusform> (%n weitere, nicht gewählte Versuchsperson in dieser Datei ginge mit: %1)</numerusform>
+            <numerusform> (%n weitere, nicht gewählte Versuchspersonen in dieser Datei gingen mit: %1)</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The following files could not be deleted:
+
+</source>
+        <translation>Die folgenden Dateien konnten nicht gelöscht werden:
+
+</translation>
+    </message>
+</context>
+<context>
+    <name>FileSetLoader</name>
+    <message>
+        <source>This is no file on this computer; only local files can be loaded.</source>
+        <translation>Das ist keine Datei auf diesem Computer; nur lokale Dateien können geladen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Subjects</source>
+        <translation>Versuchspersonen</translation>
+    </message>
+    <message>
+        <source>type subject id, filename or response or note content</source>
+        <translation>Versuchsperson, Dateiname oder Text aus Antwort oder Notiz eingeben</translation>
+    </message>
+    <message>
+        <source>Jump to next note</source>
+        <translation>Zur nächsten Notiz</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Jump to previous note</source>
+        <translation>Zur vorigen Notiz</translation>
+    </message>
+    <message>
+        <source>Jump to next unseen response</source>
+        <translation>Zur nächsten ungesehenen Antwort</translation>
+    </message>
+    <message>
+        <source>Jump to previous unseen response</source>
+        <translation>Zur vorigen ungesehenen Antwort</translation>
+    </message>
+    <message>
+        <source>Change Settings</source>
+        <translation>Einstellungen ändern</translation>
+    </message>
+    <message>
+        <source>Coding</source>
+        <translation>Kodieren</translation>
+    </message>
+    <message>
+        <source>Stories:</source>
+        <translation>Geschichten:</translation>
+    </message>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>&lt;b&gt;Words:&lt;/b&gt;</source>
+        <translation>&lt;b&gt;Wörter:&lt;/b&gt;</translation>
+    </message>
+    <message>
+        <source>?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Response:</source>
+        <translation>Antwort:</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Notizen:</translation>
+    </message>
+    <message>
+        <source>Export/Import</source>
+        <translation>Export/Import</translation>
+    </message>
+    <message>
+        <source>Export or Import Responses using the Clipboard</source>
+        <translation>Antworten über die Zwischenablage exportieren oder importieren</translation>
+    </message>
+    <message>
+        <source>Copy ALL subjects to clipboard</source>
+        <translation>ALLE Versuchspersonen in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>Copy selected subjects to clipboard</source>
+        <translation>Gewählte Versuchspersonen in die Zwischenablage</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;After copying you can paste the text into any text editor for tasks like spell-checking and such. Use the &amp;quot;Paste from clipboard&amp;quot; button to paste it back and to apply the changes you have made to your data.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Please take care not to break the formatting (i.e. don&apos;t insert new lines, don&apos;t touch the headers). When pasting data, it will be checked and you will be notified of problems.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Nach dem Kopieren können Sie den Text in einen beliebigen Texteditor einfügen, etwa für die Rechtschreibprüfung. Mit der Schaltfläche &amp;quot;Aus der Zwischenablage einfügen&amp;quot; fügen Sie ihn wieder ein und übernehmen Ihre Änderungen in die Daten.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Bitte zerstören Sie das Format nicht (keine neuen Zeilen einfügen, die Kopfzeilen nicht ändern). Beim Einfügen werden die Daten geprüft, und Sie erfahren von Problemen.&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Paste subjects from clipboard</source>
+        <translation>Versuchspersonen aus der Zwischenablage einfügen</translation>
+    </message>
+    <message>
+        <source>Export Responses to separate Files</source>
+        <translation>Antworten in einzelne Dateien exportieren</translation>
+    </message>
+    <message>
+        <source>Export ALL Subjects to *.txt files</source>
+        <translation>ALLE Versuchspersonen in *.txt-Dateien exportieren</translation>
+    </message>
+    <message>
+        <source>Export selected Subjects to *.txt files</source>
+        <translation>Gewählte Versuchspersonen in *.txt-Dateien exportieren</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Batch export for responses. You can change the file name pattern in the settings.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Any existing files will be overwritten if necessary!&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Stapelexport der Antworten. Das Muster der Dateinamen können Sie in den Einstellungen ändern.&lt;/p&gt;&lt;p&gt;&lt;span style=&quot; color:#ff0000;&quot;&gt;Vorhandene Dateien werden wenn nötig überschrieben!&lt;/span&gt;&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Export Table</source>
+        <translation>Tabelle exportieren</translation>
+    </message>
+    <message>
+        <source>Export ALL Subjects to *.dat file</source>
+        <translation>ALLE Versuchspersonen in eine *.dat-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>Export selected Subjects to *.dat file</source>
+        <translation>Gewählte Versuchspersonen in eine *.dat-Datei exportieren</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Exports the code- and wordcounts for stories to a TAB/NEWLINE separated *.dat or *.txt file.&lt;/p&gt;&lt;p&gt;The codes and keywords to be counted can be edited in the settings menu.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;Exportiert die Code- und Wortzahlen der Geschichten in eine durch TAB/Zeilenumbruch getrennte *.dat- oder *.txt-Datei.&lt;/p&gt;&lt;p&gt;Die zu zählenden Codes und Wörter lassen sich in den Einstellungen ändern.&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;Datei</translation>
+    </message>
+    <message>
+        <source>Tools</source>
+        <translation>Werkzeuge</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hilfe</translation>
+    </message>
+    <message>
+        <source>Open data files…</source>
+        <translation>Datendateien öffnen…</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>User guide</source>
+        <translation>Benutzerhandbuch</translation>
+    </message>
+    <message>
+        <source>Try the sample data</source>
+        <translation>Beispieldaten ausprobieren</translation>
+    </message>
+    <message>
+        <source>About Quillmar</source>
+        <translation>Über Quillmar</translation>
+    </message>
+    <message>
+        <source>About Qt</source>
+        <translation>Über Qt</translation>
+    </message>
+    <message>
+        <source>Compare scorers…</source>
+        <translation>Kodierer vergleichen…</translation>
+    </message>
+    <message>
+        <source>Subjects (%1):</source>
+        <translation>Versuchspersonen (%1):</translation>
+    </message>
+    <message>
+        <source>You are about to leave &lt;b&gt;subject %1&lt;/b&gt;.&lt;br&gt;Do you want to mark the subject as &quot;scored?&quot;</source>
+        <translation>Sie verlassen gleich &lt;b&gt;Versuchsperson %1&lt;/b&gt;.&lt;br&gt;Wollen Sie die Versuchsperson als „kodiert“ markieren?</translation>
+    </message>
+    <message>
+        <source>Mark as Scored [Enter]</source>
+        <translation>Als kodiert markieren [Enter]</translation>
+    </message>
+    <message>
+        <source>Do not Mark as Scored [ESC]</source>
+        <translation>Nicht als kodiert markieren [ESC]</translation>
+    </message>
+    <message>
+        <source>No more subsequent notes found!
+Start searching from the top?</source>
+        <translation>Keine weiteren Notizen gefunden!
+Von oben neu suchen?</translation>
+    </message>
+    <message>
+        <source>No more previous notes found!
+Start searching from the bottom?</source>
+        <translation>Keine vorigen Notizen gefunden!
+Von unten neu suchen?</translation>
+    </message>
+    <message>
+        <source>No more subsequent unseen responses found!
+Start searching from the top?</source>
+        <translation>Keine weiteren ungesehenen Antworten gefunden!
+Von oben neu suchen?</translation>
+    </message>
+    <message>
+        <source>No more previous unseen responses found!
+Start searching from the bottom?</source>
+        <translation>Keine vorigen ungesehenen Antworten gefunden!
+Von unten neu suchen?</translation>
+    </message>
+    <message>
+        <source>Open data files</source>
+        <translation>Datendateien öffnen</translation>
+    </message>
+    <message>
+        <source>Inquisit data files (*.dat *.iqdat *.txt)</source>
+        <translation>Inquisit-Datendateien (*.dat *.iqdat *.txt)</translation>
+    </message>
+    <message>
+        <source>All files (*)</source>
+        <translation>Alle Dateien (*)</translation>
+    </message>
+    <message>
+        <source>These files of the last session were not opened again:
+
+</source>
+        <translation>Diese Dateien der letzten Sitzung wurden nicht wieder geöffnet:
+
+</translation>
+    </message>
+    <message>
+        <source>The story of subject %1 in %2 is no longer in the subject list.</source>
+        <translation>Die Geschichte von Versuchsperson %1 in %2 ist nicht mehr in der Liste.</translation>
+    </message>
+    <message>
+        <source>All data was copied to the clipboard.
+Go paste it somewhere!</source>
+        <translation>Alle Daten wurden in die Zwischenablage kopiert.
+Fügen Sie sie irgendwo ein!</translation>
+    </message>
+    <message>
+        <source>The selected data was copied to the clipboard.
+Go paste it somewhere!</source>
+        <translation>Die gewählten Daten wurden in die Zwischenablage kopiert.
+Fügen Sie sie irgendwo ein!</translation>
+    </message>
+    <message>
+        <source>Choose Directory</source>
+        <translation>Ordner wählen</translation>
+    </message>
+    <message>
+        <source>Cannot write file: </source>
+        <translation>Datei kann nicht geschrieben werden: </translation>
+    </message>
+    <message>
+        <source>Choose output file</source>
+        <translation>Zieldatei wählen</translation>
+    </message>
+    <message>
+        <source>Dat files (*.dat *.txt)</source>
+        <translation>Dat-Dateien (*.dat *.txt)</translation>
+    </message>
+    <message>
+        <source>Cannot write file :(</source>
+        <translation>Datei kann nicht geschrieben werden :(</translation>
+    </message>
+    <message>
+        <source>The sample data is loaded already.</source>
+        <translation>Die Beispieldaten sind bereits geladen.</translation>
+    </message>
+    <message>
+        <source>The sample data could not be copied into a temporary folder.</source>
+        <translation>Die Beispieldaten konnten nicht in einen temporären Ordner kopiert werden.</translation>
+    </message>
+    <message>
+        <source>The sample data is coded with the codes %1.
+
+Use these codes, their colours and group names in your settings? Your own codes are replaced.</source>
+        <translation>Die Beispieldaten sind mit den Codes %1 kodiert.
+
+Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihre eigenen Codes werden dabei ersetzt.</translation>
+    </message>
+    <message>
+        <source>&lt;h3&gt;Quillmar %1&lt;/h3&gt;&lt;p&gt;Scoring free-text responses from Inquisit data files.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running with Qt %3.&lt;/p&gt;&lt;p&gt;Licence: no licence has been chosen for Quillmar yet; ask its developers before passing copies on. Qt is used under the GNU Lesser General Public License version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Quillmar %1&lt;/h3&gt;&lt;p&gt;Kodieren freier Textantworten aus Inquisit-Datendateien.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft mit Qt %3.&lt;/p&gt;&lt;p&gt;Lizenz: Für Quillmar ist noch keine Lizenz gewählt; fragen Sie seine Entwickler, bevor Sie Kopien weitergeben. Qt wird unter der GNU Lesser General Public License Version 3 verwendet.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Subjects (%1 of %2):</source>
+        <translation>Versuchspersonen (%1 von %2):</translation>
+    </message>
+    <message>
+        <source>Subject</source>
+        <translation>Versuchsperson</translation>
+    </message>
+    <message>
+        <source>Settings…</source>
+        <translation>Einstellungen…</translation>
+    </message>
+    <message>
+        <source>Ctrl+,</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next subject</source>
+        <translation>Nächste Versuchsperson</translation>
+    </message>
+    <message>
+        <source>Ctrl+PgDown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Previous subject</source>
+        <translation>Vorige Versuchsperson</translation>
+    </message>
+    <message>
+        <source>Ctrl+PgUp</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Next unscored subject</source>
+        <translation>Nächste nicht kodierte Versuchsperson</translation>
+    </message>
+    <message>
+        <source>Ctrl+U</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mark subject scored</source>
+        <translation>Versuchsperson als kodiert markieren</translation>
+    </message>
+    <message>
+        <source>Ctrl+Return</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search subjects</source>
+        <translation>Versuchspersonen suchen</translation>
+    </message>
+    <message>
+        <source>Ctrl+F</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (sentence %2)</source>
+        <translation>%1 (Satz %2)</translation>
+    </message>
+    <message>
+        <source>Unknown codes: %1</source>
+        <translation>Unbekannte Codes: %1</translation>
+    </message>
+    <message>
+        <source>Group again in the sentence: %1</source>
+        <translation>Gruppe erneut im Satz: %1</translation>
+    </message>
+    <message>
+        <source>Group again in the next sentence: %1</source>
+        <translation>Gruppe erneut im nächsten Satz: %1</translation>
+    </message>
+    <message>
+        <source>%1 of %2 subjects scored</source>
+        <translation>%1 von %2 Versuchspersonen kodiert</translation>
+    </message>
+    <message>
+        <source>No other subject in the list is unscored.</source>
+        <translation>Keine andere Versuchsperson in der Liste ist unkodiert.</translation>
+    </message>
+</context>
+<context>
+    <name>RecentFilesMenu</name>
+    <message>
+        <source>Open Recent</source>
+        <translation>Zuletzt geöffnet</translation>
+    </message>
+    <message>
+        <source>Clear list</source>
+        <translation>Liste leeren</translation>
+    </message>
+    <message>
+        <source>The file %1 no longer exists. It was taken off the list of recent files.</source>
+        <translation>Die Datei %1 gibt es nicht mehr. Sie wurde aus der Liste der zuletzt geöffneten Dateien genommen.</translation>
+    </message>
+</context>
+<context>
+    <name>SaveStatusLabel</name>
+    <message>
+        <source>Not saved: %1: %2</source>
+        <translation>Nicht gespeichert: %1: %2</translation>
+    </message>
+    <message numerus="yes">
+        <source> (and %n more file(s))</source>
+        <translation>
+            <numerusform> (und %n weitere Datei)</numerusform>
+            <numerusform> (und %n weitere Dateien)</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ScorerAgreement</name>
+    <message>
+        <source>no story was compared: the file names on side A and side B do not match</source>
+        <translation>keine Geschichte wurde verglichen: die Dateinamen auf Seite A und Seite B passen nicht zueinander</translation>
+    </message>
+    <message>
+        <source>no story was compared: the trialcodes of the subjects on side A and side B do not match</source>
+        <translation>keine Geschichte wurde verglichen: die Trialcodes der Versuchspersonen auf Seite A und Seite B passen nicht zueinander</translation>
+    </message>
+    <message>
+        <source>no story was compared: the subjects in the files on side A and side B do not match</source>
+        <translation>keine Geschichte wurde verglichen: die Versuchspersonen in den Dateien auf Seite A und Seite B passen nicht zueinander</translation>
+    </message>
+    <message>
+        <source>no story was compared: the files on side A and side B have no stories under the story filter of the settings</source>
+        <translation>keine Geschichte wurde verglichen: die Dateien auf Seite A und Seite B haben unter dem Geschichtenfilter der Einstellungen keine Geschichten</translation>
+    </message>
+</context>
+<context>
+    <name>SessionFiles</name>
+    <message>
+        <source>%1: the file no longer exists</source>
+        <translation>%1: die Datei gibt es nicht mehr</translation>
+    </message>
+    <message>
+        <source>%1: the file was changed since the last session</source>
+        <translation>%1: die Datei wurde seit der letzten Sitzung geändert</translation>
+    </message>
+</context>
+<context>
+    <name>Settings</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Sorting</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Sort trials alphabetically</source>
+        <translation>Trials alphabetisch sortieren</translation>
+    </message>
+    <message>
+        <source>Story Filter</source>
+        <translation>Geschichtenfilter</translation>
+    </message>
+    <message>
+        <source>Field </source>
+        <translation>Feld </translation>
+    </message>
+    <message>
+        <source>must contain the following regular expression:</source>
+        <translation>muss den folgenden regulären Ausdruck enthalten:</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Reopen the files of the last session</source>
+        <translation>Die Dateien der letzten Sitzung wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>(The language changes at the next start.)</source>
+        <translation>(Die Sprache wechselt beim nächsten Start.)</translation>
+    </message>
+    <message>
+        <source>Codes</source>
+        <translation>Codes</translation>
+    </message>
+    <message>
+        <source>Code Syntax</source>
+        <translation>Code-Syntax</translation>
+    </message>
+    <message>
+        <source>(Enter the pattern for annotation codes. Use &amp;quot;[code]&amp;quot; as placeholder for the codes defined below.</source>
+        <translation>(Geben Sie das Muster der Codes ein. &amp;quot;[code]&amp;quot; steht für die unten festgelegten Codes.</translation>
+    </message>
+    <message>
+        <source>Example:&lt;b&gt; &amp;quot;=[code]&amp;quot;&lt;/b&gt; will match all codes like =aff1, =aff4 or =pow2)</source>
+        <translation>Beispiel:&lt;b&gt; &amp;quot;=[code]&amp;quot;&lt;/b&gt; findet alle Codes wie =aff1, =aff4 oder =pow2)</translation>
+    </message>
+    <message>
+        <source>Codes &amp;&amp; Colors</source>
+        <translation>Codes &amp;&amp; Farben</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>(Enter codes separated by spaces. Example: &lt;b&gt;&amp;quot;aff1 ach1 pow3 ..&amp;quot;&lt;/b&gt;)</source>
+        <translation>(Codes durch Leerzeichen getrennt eingeben. Beispiel: &lt;b&gt;&amp;quot;aff1 ach1 pow3 ..&amp;quot;&lt;/b&gt;)</translation>
+    </message>
+    <message>
+        <source>Exporting</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Word Counting</source>
+        <translation>Wörter zählen</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;(Enter words to be counted. Counts will be exportet separately for each story. Example: &lt;b&gt;&amp;quot;nicht not ..&amp;quot;&lt;/b&gt;)&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;(Only whole words will be counted, meaning that &amp;quot;nicht&amp;quot; will NOT match on &amp;quot;nichts&amp;quot;, &amp;quot;vernichten&amp;quot; and such..)&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;(Geben Sie die zu zählenden Wörter ein. Sie werden für jede Geschichte einzeln exportiert. Beispiel: &lt;b&gt;&amp;quot;nicht not ..&amp;quot;&lt;/b&gt;)&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;(Nur ganze Wörter werden gezählt: &amp;quot;nicht&amp;quot; findet also NICHT &amp;quot;nichts&amp;quot;, &amp;quot;vernichten&amp;quot; und dergleichen..)&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>File Naming Scheme for Multiple Files Export</source>
+        <translation>Dateinamen beim Export in einzelne Dateien</translation>
+    </message>
+    <message>
+        <source>&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;(Enter the pattern for export filenames. Use &amp;quot;[code]&amp;quot; as placeholder for the response specific values)&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;Example: &lt;b&gt;&amp;quot;[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE]_export.txt&amp;quot;&lt;/b&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;br/&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;The following Codes are available:&lt;/p&gt;</source>
+        <translation>&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;(Geben Sie das Muster der Exportdateinamen ein. &amp;quot;[code]&amp;quot; steht für die Werte der jeweiligen Antwort)&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;Beispiel: &lt;b&gt;&amp;quot;[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE]_export.txt&amp;quot;&lt;/b&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;&lt;br/&gt;&lt;/p&gt;&lt;p style=&quot;margin-top:0px; margin-bottom:0px;&quot;&gt;Diese Codes stehen zur Verfügung:&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Please be aware that the code, if chosen poorly, can lead to filenames which are not unique and result in overwrites!</source>
+        <translation>Achtung: Ein ungünstig gewähltes Muster kann zu doppelten Dateinamen führen, sodass Dateien überschrieben werden!</translation>
+    </message>
+    <message>
+        <source>Select Color</source>
+        <translation>Farbe wählen</translation>
+    </message>
+    <message>
+        <source>The name of the group, shown in the codes panel</source>
+        <translation>Der Name der Gruppe, im Code-Feld gezeigt</translation>
+    </message>
+    <message>
+        <source>Group 1</source>
+        <translation>Gruppe 1</translation>
+    </message>
+    <message>
+        <source>Group 2</source>
+        <translation>Gruppe 2</translation>
+    </message>
+    <message>
+        <source>Group 3</source>
+        <translation>Gruppe 3</translation>
+    </message>
+    <message>
+        <source>Group 4</source>
+        <translation>Gruppe 4</translation>
+    </message>
+    <message>
+        <source>Group 5</source>
+        <translation>Gruppe 5</translation>
+    </message>
+    <message>
+        <source>Group 6</source>
+        <translation>Gruppe 6</translation>
+    </message>
+    <message>
+        <source>Group 7</source>
+        <translation>Gruppe 7</translation>
+    </message>
+    <message>
+        <source>Group 8</source>
+        <translation>Gruppe 8</translation>
+    </message>
+    <message>
+        <source>Scoring rule</source>
+        <translation>Kodierregel</translation>
+    </message>
+    <message>
+        <source>(Codes that break the rule are underlined with dots and listed in the Info box. A sentence ends at &quot;.&quot;, &quot;!&quot; or &quot;?&quot; before a blank; codes right after it still belong to it.)</source>
+        <translation>(Codes, die gegen die Regel verstoßen, werden gepunktet unterstrichen und im Info-Feld aufgeführt. Ein Satz endet an „.“, „!“ oder „?“ vor einem Leerzeichen; Codes direkt danach gehören noch zu ihm.)</translation>
+    </message>
+    <message>
+        <source>None: codes are not checked against a rule</source>
+        <translation>Keine: Codes werden nicht gegen eine Regel geprüft</translation>
+    </message>
+    <message>
+        <source>A group is scored once per sentence</source>
+        <translation>Eine Gruppe wird einmal pro Satz kodiert</translation>
+    </message>
+    <message>
+        <source>Once per sentence, and not again in the next sentence</source>
+        <translation>Einmal pro Satz und nicht erneut im nächsten Satz</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Listed in several groups: %1. Each of the groups counts such a code; the scorer agreement&apos;s Overall counts it once.</source>
+        <translation>In mehreren Gruppen aufgeführt: %1. Jede der Gruppen zählt einen solchen Code; „Overall“ der Kodiererübereinstimmung zählt ihn einmal.</translation>
+    </message>
+</context>
+<context>
+    <name>UserGuideDialog</name>
+    <message>
+        <source>Quillmar user guide</source>
+        <translation>Quillmar-Benutzerhandbuch</translation>
+    </message>
+</context>
+<context>
+    <name>main</name>
+    <message>
+        <source>Scoring free-text responses from Inquisit data files.</source>
+        <translation>Kodieren freier Textantworten aus Inquisit-Datendateien.</translation>
+    </message>
+    <message>
+        <source>Data files to open.</source>
+        <translation>Zu öffnende Datendateien.</translation>
+    </message>
+</context>
+</TS>
