@@ -13,9 +13,9 @@ endif()
 # copy of the one built into the program), and the user's guide.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmar/samples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmar)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
-    DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmar/docs)
 
 if(UNIX AND NOT APPLE)
     set(quillmar_app_id io.github.quillmar.Quillmar)

@@ -45,15 +45,21 @@ for file in /usr/bin/quillmar \
 done
 
 # The program is found by its class "quillmar"; it must show a mapped window
-# within ten seconds and still run three seconds later.
-smoke_test=$(cat <<'EOF'
-/usr/bin/quillmar & pid=$!
+# within ten seconds.
+wait_for_window=$(cat <<'EOF'
+window=
 for _ in $(seq 50); do
     window=$(xwininfo -root -tree | grep '("quillmar" ' | awk '{ print $1; exit }')
     [ -n "$window" ] && xwininfo -id "$window" | grep -q IsViewable && break
     window=
     sleep 0.2
 done
+EOF
+)
+# It must still run three seconds later.
+smoke_test=$(cat <<'EOF'
+/usr/bin/quillmar & pid=$!
+eval "$wait_for_window"
 [ -n "$window" ] || { echo "no window appeared" >&2; kill "$pid"; exit 1; }
 sleep 3
 kill -0 "$pid" 2>/dev/null || { echo "quillmar quit on its own" >&2; exit 1; }
@@ -66,12 +72,7 @@ EOF
 # window of its own, which the English "&File" would not.
 german_test=$(cat <<'EOF'
 LANG=de_DE.UTF-8 /usr/bin/quillmar & pid=$!
-for _ in $(seq 50); do
-    window=$(xwininfo -root -tree | grep '("quillmar" ' | awk '{ print $1; exit }')
-    [ -n "$window" ] && xwininfo -id "$window" | grep -q IsViewable && break
-    window=
-    sleep 0.2
-done
+eval "$wait_for_window"
 [ -n "$window" ] || { echo "no window appeared in German" >&2; kill "$pid"; exit 1; }
 sleep 1
 xdotool key --window "$window" alt+d
@@ -99,7 +100,7 @@ if [ "$(id -u)" -eq 0 ]; then
     run_as=(runuser -u "$user" --)
 fi
 "${run_as[@]}" env -u QT_QPA_PLATFORM HOME="$home" XDG_RUNTIME_DIR="$home" \
-    xvfb-run --auto-servernum bash -c "$smoke_test"
+    wait_for_window="$wait_for_window" xvfb-run --auto-servernum bash -c "$smoke_test"
 "${run_as[@]}" env -u QT_QPA_PLATFORM -u LC_ALL -u LANGUAGE HOME="$home" XDG_RUNTIME_DIR="$home" \
-    xvfb-run --auto-servernum bash -c "$german_test"
+    wait_for_window="$wait_for_window" xvfb-run --auto-servernum bash -c "$german_test"
 echo "The package $(basename "$deb") installs, starts and shows its window, also in German."

@@ -103,13 +103,18 @@ inline Qt::DropAction drop(QWidget *viewport, const QMimeData *data,
     return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
 }
 
-// While alive, answers every message box that opens with the given button
-// and keeps the boxes' texts and titles in the order they opened.
+// While alive, answers the message boxes that open with the given buttons in
+// order, every box after them with the last one, and keeps the boxes' texts
+// and titles in the order they opened.
 class ModalBoxAnswerer
 {
 public:
     explicit ModalBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok)
-        : m_answer(answer)
+        : ModalBoxAnswerer(QList<QMessageBox::StandardButton>{answer})
+    {}
+
+    explicit ModalBoxAnswerer(QList<QMessageBox::StandardButton> answers)
+        : m_answers(std::move(answers))
     {
         QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
         m_timer.start(10);
@@ -129,13 +134,15 @@ private:
         titles.append(box->windowTitle());
         defaultButtons.append(box->defaultButton() ? box->standardButton(box->defaultButton())
                                                    : QMessageBox::NoButton);
-        if (QAbstractButton *button = box->button(m_answer))
+        const QMessageBox::StandardButton answer =
+            m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.first();
+        if (QAbstractButton *button = box->button(answer))
             button->click();
         else
             box->reject();
     }
 
-    QMessageBox::StandardButton m_answer;
+    QList<QMessageBox::StandardButton> m_answers;
     QTimer m_timer;
 };
 

@@ -14,39 +14,6 @@ using namespace SubjectListTesting;
 
 namespace {
 
-// While alive, answers the message boxes that open with the given buttons in
-// order, and with Cancel once they are used up; keeps the boxes' texts.
-class SequenceAnswerer
-{
-public:
-    explicit SequenceAnswerer(QList<QMessageBox::StandardButton> answers)
-        : m_answers(std::move(answers))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
-        m_timer.start(10);
-    }
-
-    QStringList texts;
-
-private:
-    void answerOpenBox()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts.append(box->text());
-        const QMessageBox::StandardButton answer =
-            m_answers.isEmpty() ? QMessageBox::Cancel : m_answers.takeFirst();
-        if (QAbstractButton *button = box->button(answer))
-            button->click();
-        else
-            box->reject();
-    }
-
-    QList<QMessageBox::StandardButton> m_answers;
-    QTimer m_timer;
-};
-
 QString entry(const QString &path)
 {
     return QStringLiteral("   -> ") + QDir::toNativeSeparators(path);
@@ -145,7 +112,7 @@ QStringList TestFileDeleter::listedSubjects() const
 QStringList TestFileDeleter::deleteSelected(const QList<QMessageBox::StandardButton> &answers)
 {
     MenuChooser chooser(Delete);
-    SequenceAnswerer answerer(answers);
+    ModalBoxAnswerer answerer(answers);
     openContextMenu(m_view.get());
     return answerer.texts;
 }

@@ -29,14 +29,14 @@
 namespace {
 
 // What the scorer does on the tour. The subjects, stories and codes are those
-// of the data files and settings that scripts/screenshots.sh writes.
-const QString subjectToCode = QStringLiteral("101");
-const QString storyToCode = QStringLiteral("story4_river");
+// of the sample data and its settings, which scripts/screenshots.sh hands over.
+const QString subjectToCode = QStringLiteral("205");
+const QString storyToCode = QStringLiteral("story4");
 // A repeated group and an unknown code show the marks of the code checks.
 const QString typedCodes = QStringLiteral(" =aff1 =ach1 =ach2 =ach7");
-const QString typedNote = QStringLiteral("ach1 nur angedeutet, zweite Meinung?");
-const QString subjectToLeaveFor = QStringLiteral("103");
-const QString subjectAlsoSelected = QStringLiteral("104");
+const QString typedNote = QStringLiteral("aff2 too? ask the second scorer");
+const QString subjectToLeaveFor = QStringLiteral("211");
+const QString subjectAlsoSelected = QStringLiteral("212");
 
 // Wide enough for the coding page beside the subject list, small enough for
 // the screen of the Xvfb server.
