@@ -1000,10 +1000,6 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>Kodierregel</translation>
     </message>
     <message>
-        <source>(Codes that break the rule are underlined with dots and listed in the Info box. A sentence ends at &quot;.&quot;, &quot;!&quot; or &quot;?&quot; before a blank; codes right after it still belong to it.)</source>
-        <translation>(Codes, die gegen die Regel verstoßen, werden gepunktet unterstrichen und im Info-Feld aufgeführt. Ein Satz endet an „.“, „!“ oder „?“ vor einem Leerzeichen; Codes direkt danach gehören noch zu ihm.)</translation>
-    </message>
-    <message>
         <source>None: codes are not checked against a rule</source>
         <translation>Keine: Codes werden nicht gegen eine Regel geprüft</translation>
     </message>
