@@ -1,6 +1,8 @@
+#include "core/data/datafile.h"
 #include "core/data/datparser.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
+#include "core/history/changejournal.h"
 #include "datafiletesting.h"
 
 #include <QDateTime>
@@ -125,6 +127,16 @@ const QByteArray edit = "after, and a good deal longer than before";
 const QByteArray oldVersion = dataFile("before");
 const QByteArray newVersion = dataFile(edit);
 const QByteArray laterVersion = dataFile(edit, "later");
+
+const QString journalName = QStringLiteral(".subject.dat.quillmar-history");
+
+// The number n of "version n", or -1.
+int versionNumber(const QString &text)
+{
+    static const QRegularExpression version(QStringLiteral("^version ([0-9]+)$"));
+    const QRegularExpressionMatch match = version.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
 
 bool runsAsRoot()
 {
@@ -273,10 +285,13 @@ void TestSaveFaults::failedSaveLeavesAWholeVersion()
         QVERIFY(QDir(m_file).isEmpty());
         break;
     }
-    // Nothing else is left behind, not even a temporary file.
+    // Nothing else is left behind, not even a temporary file; the change
+    // journal beside the file is no leftover.
     const QStringList entries = onDisk == NoFile ? QStringList() : QStringList{"subject.dat"};
-    QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-             entries);
+    QStringList left =
+        QDir(m_folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    left.removeIf([](const QString &name) { return name.startsWith(journalName); });
+    QCOMPARE(left, entries);
     QCOMPARE(record.value(0, response), QString::fromUtf8(edit));
     QCOMPARE(failed.size(), onDisk == NewVersion ? 0 : 1);
     QCOMPARE(SaveStatus::instance()->lastFailure(m_file).isEmpty(), onDisk == NewVersion);
@@ -297,7 +312,10 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion_data()
 }
 
 // The kills come at random moments within the next few saves, measured by how
-// long the first save took on this machine.
+// long the first save took on this machine. Every save is journalled: the
+// journal commits an entry before the file is written, so its last change
+// is the file's version or the one after it, and loading reconciles the
+// journal to the file.
 void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
 {
     QFETCH(bool, inPlace);
@@ -328,6 +346,24 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         const QString saved = subjects.first().value(0, response);
         QVERIFY2(version.match(saved).hasMatch(), qPrintable(saved));
         QCOMPARE(readFile(m_file), dataFile(saved.toUtf8(), {}, otherRowsOfLargeFile));
+
+        ChangeJournal *journal = subjects.first().dataFile->journal();
+        QVERIFY(journal);
+        const QList<HistoryEntry> entries = journal->entriesOf(subjects.first().storyKey(0));
+        QVERIFY(!entries.isEmpty());
+        QCOMPARE(entries.first().origin, ChangeOrigin::Original);
+        const auto lastOfResponse =
+            std::find_if(entries.crbegin(), entries.crend(),
+                         [](const HistoryEntry &entry) { return entry.field == response; });
+        QCOMPARE(lastOfResponse->after, saved);
+        const auto lastChange =
+            std::find_if(entries.crbegin(), entries.crend(), [](const HistoryEntry &entry) {
+                return entry.field == response && entry.origin == ChangeOrigin::Menu;
+            });
+        QVERIFY(lastChange != entries.crend());
+        const int journalled = versionNumber(lastChange->after);
+        QVERIFY2(journalled == versionNumber(saved) || journalled == versionNumber(saved) + 1,
+                 qPrintable(lastChange->after + QStringLiteral(" journalled, file has ") + saved));
 
         // The lock of the killed save is not left stuck.
         QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);

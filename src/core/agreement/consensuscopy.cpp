@@ -17,9 +17,9 @@
 
 namespace {
 
-using StoryKey = std::pair<QString, QString>;
+using StoryPairKey = std::pair<QString, QString>;
 
-StoryKey keyOf(const AgreementReport::StoryPlace &place)
+StoryPairKey keyOf(const AgreementReport::StoryPlace &place)
 {
     return {place.fileName + QLatin1Char('\n') + place.subjectId,
             place.trialcode + QLatin1Char('\n') + QString::number(place.occurrence)};
@@ -59,9 +59,9 @@ ConsensusCopy::ConsensusCopy(const AgreementReport &report, Choice base)
     , m_files(report.comparedFiles)
     , m_dataFiles(report.dataFiles)
 {
-    QHash<StoryKey, int> storyOf;
+    QHash<StoryPairKey, int> storyOf;
     for (const AgreementReport::Disagreement &d : report.disagreements) {
-        const StoryKey key = keyOf(d.story);
+        const StoryPairKey key = keyOf(d.story);
         auto found = storyOf.constFind(key);
         if (found == storyOf.cend()) {
             found = storyOf.insert(key, int(m_stories.size()));

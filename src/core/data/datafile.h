@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+class ChangeJournal;
 class FileLock;
 class FileMetadata;
 class SubjectFile;
@@ -51,6 +52,11 @@ public:
     // the file on disk stays as it was, the table keeps the record's values
     // for the next save, and failure says why.
     bool save(SubjectFile &record, QString *failure);
+
+    // The change journal of this file, once one is attached; the records'
+    // changes go through it before they are saved.
+    ChangeJournal *journal() const { return m_journal.get(); }
+    void attachJournal(const QSharedPointer<ChangeJournal> &journal) { m_journal = journal; }
 
 private:
     // The bytes of a line's own cells in m_encoded; invalid once the line
@@ -113,4 +119,5 @@ private:
     // Each subject's header as its record had it at its last save: what the
     // record added or removed since shows against it.
     QHash<QString, QStringList> m_headerBySubject;
+    QSharedPointer<ChangeJournal> m_journal;
 };

@@ -2,6 +2,8 @@
 
 #include "core/data/datafile.h"
 #include "core/data/filesetloader.h"
+#include "core/history/changejournal.h"
+#include "core/history/journalreconciler.h"
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
@@ -60,12 +62,19 @@ void DatParser::addTo(SubjectMap &subjects) const
     const QString name = QFileInfo(fileName).fileName();
     const QStringList subjectIds =
         m_file->groupBySubject(firstRecord.fieldIndex(FieldNames::subject));
+    QList<const SubjectFile *> records;
     for (const QString &subjectId : subjectIds) {
         SubjectFile record = firstRecord;
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
-        subjects.insert(subjectId + name, record);
+        records.append(&*subjects.insert(subjectId + name, record));
+    }
+    if (ChangeJournal::isEnabled() && !m_file->journal()) {
+        const auto journal =
+            QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath());
+        m_file->attachJournal(journal);
+        JournalReconciler::reconcile(*journal, records);
     }
 }
 

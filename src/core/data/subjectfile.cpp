@@ -2,11 +2,13 @@
 
 #include "core/data/datafile.h"
 #include "core/data/savestatus.h"
+#include "core/history/changejournal.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
 #include <QDebug>
+#include <QHash>
 #include <QRegExp>
 
 #include <algorithm>
@@ -219,7 +221,8 @@ bool SubjectFile::hasAnyNote() const
     return false;
 }
 
-void SubjectFile::setValue(int i, const QString &field, const QString &value)
+void SubjectFile::setValue(int i, const QString &field, const QString &value,
+                           const ChangeCause &cause)
 {
     // Writing into the empty row of a story that does not exist would corrupt it.
     const qsizetype row = rowOfStory(i);
@@ -233,10 +236,60 @@ void SubjectFile::setValue(int i, const QString &field, const QString &value)
         column = int(header.size() - 1);
         qDebug().nospace() << "created field " << field << " (" << column << ")";
     }
-    rows[row][column] = value;
+    if (rows.at(row).at(column) != value) {
+        journal(i, field, rows.at(row).at(column), value, cause);
+        rows[row][column] = value;
+    }
     if (column == fieldIndex(m_storyRows.field))
         m_storyRows.cellsChanged = true;
     save();
+}
+
+void SubjectFile::journal(int i, const QString &field, const QString &before, const QString &after,
+                          const ChangeCause &cause) const
+{
+    ChangeJournal *changes = dataFile ? dataFile->journal() : nullptr;
+    if (!changes)
+        return;
+    HistoryEntry entry;
+    entry.story = storyKey(i);
+    entry.field = field;
+    entry.before = before;
+    entry.after = after;
+    entry.origin = cause.origin;
+    entry.target = cause.target;
+    changes->record(entry);
+}
+
+StoryKey SubjectFile::storyKey(int i) const
+{
+    const QList<StoryKey> keys = storyKeys();
+    return keys.value(i);
+}
+
+int SubjectFile::storyOf(const StoryKey &key) const
+{
+    if (key.subject != subjectId || !key.isValid())
+        return -1;
+    return storyIndexOf(FieldNames::trialcode, key.trialcode, key.occurrence - 1);
+}
+
+QList<StoryKey> SubjectFile::storyKeys() const
+{
+    const int column = fieldIndex(FieldNames::trialcode);
+    QHash<QString, int> seen;
+    QList<StoryKey> keys;
+    for (const qsizetype row : storyRows()) {
+        const QString trialcode = column == -1 ? QString() : rows.at(row).value(column);
+        keys.append({subjectId, trialcode, ++seen[trialcode]});
+    }
+    return keys;
+}
+
+void SubjectFile::endTypingBurst() const
+{
+    if (ChangeJournal *changes = dataFile ? dataFile->journal() : nullptr)
+        changes->endBurst();
 }
 
 void SubjectFile::save()
@@ -248,11 +301,17 @@ void SubjectFile::save()
         SaveStatus::instance()->reportFailure(filePath, failure);
 }
 
-void SubjectFile::removeField(const QString &field)
+void SubjectFile::removeField(const QString &field, const ChangeCause &cause)
 {
     const int column = fieldIndex(field);
     if (column == -1)
         return;
+    const QList<qsizetype> &stories = storyRows();
+    for (int i = 0; i < stories.size(); ++i) {
+        const QString before = rows.at(stories.at(i)).value(column);
+        if (!before.isEmpty())
+            journal(i, field, before, QString(), cause);
+    }
     m_storyRows.cellsChanged = true;
     if (dataFile && dataFile->othersHoldValue(subjectId, header, column)) {
         for (QStringList &cells : rows) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/history/changeorigin.h"
+#include "core/history/storykey.h"
+
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
@@ -38,13 +41,30 @@ public:
     bool hasNote(int i) const;
     bool hasAnyNote() const;
 
-    void setValue(int i, const QString &field, const QString &value);
+    // The journal of the data file records a changed value before it is
+    // saved; cause says why it changed.
+    void setValue(int i, const QString &field, const QString &value,
+                  const ChangeCause &cause = ChangeOrigin::Menu);
     void save();
 
     // Removes a column from this subject. While a row of another subject of
     // the same file keeps a value in it, only this subject's cells are
-    // cleared. Nothing is written until save().
-    void removeField(const QString &field);
+    // cleared. The journal records every story value removed; nothing is
+    // written until save().
+    void removeField(const QString &field, const ChangeCause &cause = ChangeOrigin::Menu);
+
+    // How the journal knows story i; invalid for a story that does not exist.
+    StoryKey storyKey(int i) const;
+    // The story the key names, or -1.
+    int storyOf(const StoryKey &key) const;
+    // The indexes in rows of the stories, found again only when the rows, the
+    // header or the row-filter settings have changed since the last call: a
+    // lookup by story number costs no walk over the rows.
+    const QList<qsizetype> &storyRows() const;
+    // The key of every story, in story order.
+    QList<StoryKey> storyKeys() const;
+    // The next typing into this record's data file starts a journal entry of its own.
+    void endTypingBurst() const;
 
     QString subjectId;
     QStringList header;
@@ -70,14 +90,12 @@ private:
         QList<qsizetype> rows;
     };
 
-    // The indexes in rows of the stories, found again only when the rows, the
-    // header or the row-filter settings have changed since the last call: a
-    // lookup by story number costs no walk over the rows.
-    const QList<qsizetype> &storyRows() const;
     // The index in rows of story i, or -1.
     qsizetype rowOfStory(int i) const;
 
     mutable StoryRows m_storyRows;
+    void journal(int i, const QString &field, const QString &before, const QString &after,
+                 const ChangeCause &cause) const;
 };
 
 using SubjectMap = QMap<QString, SubjectFile>;

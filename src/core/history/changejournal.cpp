@@ -1,0 +1,383 @@
+#include "core/history/changejournal.h"
+
+#include "core/history/historystatus.h"
+#include "core/history/journallocation.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QVariant>
+
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
+namespace {
+
+const QString driver = QStringLiteral("QSQLITE");
+// Long enough for another Quillmar to finish its entry, short enough that a
+// journal locked by another program does not hold up the save.
+const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=150");
+constexpr qint64 burstPauseMSecs = 1000;
+constexpr int schemaVersion = 1;
+
+// SQLite's primary result codes of a damaged file.
+const QString corruptCode = QStringLiteral("11");
+const QString notADatabaseCode = QStringLiteral("26");
+
+const QString columns =
+    QStringLiteral("id, time, subject, trialcode, occurrence, field, value_before, value_after, "
+                   "origin, target, session");
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("ChangeJournal", text);
+}
+
+QString currentTime()
+{
+    return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+}
+
+// Null strings would be stored as NULL, and read back as empty all the same;
+// empty text keeps the columns NOT NULL.
+QVariant text(const QString &value)
+{
+    return value.isNull() ? QString(QLatin1String("")) : value;
+}
+
+HistoryEntry entryAt(const QSqlQuery &query)
+{
+    HistoryEntry entry;
+    entry.id = query.value(0).toLongLong();
+    entry.time = query.value(1).toString();
+    entry.story = {query.value(2).toString(), query.value(3).toString(), query.value(4).toInt()};
+    entry.field = query.value(5).toString();
+    entry.before = query.value(6).toString();
+    entry.after = query.value(7).toString();
+    entry.origin = ChangeOrigins::fromName(query.value(8).toString());
+    entry.target = query.value(9).toLongLong();
+    entry.session = query.value(10).toString();
+    return entry;
+}
+
+bool isDamaged(const QSqlError &error)
+{
+    const QString code = error.nativeErrorCode();
+    return code == corruptCode || code == notADatabaseCode;
+}
+
+QString reasonOf(const QSqlError &error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+    return tr("the journal could not be used (%1)").arg(text);
+}
+
+void hide(const QString &path)
+{
+#ifdef Q_OS_WIN
+    const std::wstring native = QDir::toNativeSeparators(path).toStdWString();
+    const DWORD attributes = GetFileAttributesW(native.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES)
+        SetFileAttributesW(native.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN);
+#else
+    Q_UNUSED(path)
+#endif
+}
+
+} // namespace
+
+ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath)
+    : m_dataFilePath(dataFilePath)
+    , m_canonicalPath(canonicalPath)
+    , m_connection(QStringLiteral("quillmar-history-%1").arg(quintptr(this), 0, 16))
+{}
+
+ChangeJournal::~ChangeJournal()
+{
+    close();
+}
+
+bool ChangeJournal::isEnabled()
+{
+    return qEnvironmentVariableIsEmpty("QUILLMAR_NO_HISTORY");
+}
+
+bool ChangeJournal::ensureOpen()
+{
+    if (m_open)
+        return true;
+    if (open())
+        return true;
+    close();
+    return false;
+}
+
+bool ChangeJournal::open()
+{
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        HistoryStatus::instance()->reportOff(m_dataFilePath,
+                                             tr("the SQLite driver of Qt SQL is not installed"));
+        return false;
+    }
+    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+    if (!m_beside && !QDir().mkpath(QFileInfo(m_path).absolutePath())) {
+        HistoryStatus::instance()->reportOff(
+            m_dataFilePath, tr("the folder %1 cannot be created")
+                                .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
+        return false;
+    }
+    const bool existed = QFileInfo::exists(m_path);
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+    db.setDatabaseName(m_path);
+    db.setConnectOptions(connectOptions);
+    if (!db.open()) {
+        handleFailure(db.lastError());
+        return false;
+    }
+    QSqlQuery query(db);
+    const QStringList setup = {
+        QStringLiteral("PRAGMA journal_mode=WAL"),
+        // Committed entries survive a killed process; only a power cut may
+        // lose the last ones, which the next load reconciles.
+        QStringLiteral("PRAGMA synchronous=NORMAL"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, "
+                       "time TEXT NOT NULL, subject TEXT NOT NULL, trialcode TEXT NOT NULL, "
+                       "occurrence INTEGER NOT NULL, field TEXT NOT NULL, "
+                       "value_before TEXT NOT NULL, value_after TEXT NOT NULL, "
+                       "origin TEXT NOT NULL, target INTEGER NOT NULL DEFAULT 0, "
+                       "session TEXT NOT NULL)"),
+        QStringLiteral("CREATE INDEX IF NOT EXISTS entries_by_story ON entries "
+                       "(subject, trialcode, occurrence, field, id)"),
+        QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion),
+    };
+    for (const QString &statement : setup) {
+        if (!query.exec(statement)) {
+            const QSqlError error = query.lastError();
+            query = QSqlQuery();
+            db = QSqlDatabase();
+            if (handleFailure(error)) {
+                close();
+                return open();
+            }
+            return false;
+        }
+    }
+    if (!existed)
+        hide(m_path);
+    m_insert.emplace(db);
+    m_insert->prepare(QStringLiteral("INSERT INTO entries (time, subject, trialcode, occurrence, "
+                                     "field, value_before, value_after, origin, target, session) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    m_continue.emplace(db);
+    m_continue->prepare(
+        QStringLiteral("UPDATE entries SET value_after = ?, time = ? WHERE id = ?"));
+    m_open = true;
+    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    return true;
+}
+
+void ChangeJournal::close()
+{
+    m_insert.reset();
+    m_continue.reset();
+    m_burst.reset();
+    m_open = false;
+    if (QSqlDatabase::contains(m_connection)) {
+        QSqlDatabase::database(m_connection, false).close();
+        QSqlDatabase::removeDatabase(m_connection);
+    }
+}
+
+bool ChangeJournal::handleFailure(const QSqlError &error)
+{
+    if (!isDamaged(error)) {
+        HistoryStatus::instance()->reportOff(m_dataFilePath, reasonOf(error));
+        return false;
+    }
+    return setAside();
+}
+
+bool ChangeJournal::setAside()
+{
+    close();
+    const QString setAsidePath = JournalLocation::setAsideName(m_path);
+    if (!QFile::rename(m_path, setAsidePath)) {
+        HistoryStatus::instance()->reportOff(m_dataFilePath,
+                                             tr("the journal %1 is damaged and cannot be set aside")
+                                                 .arg(QDir::toNativeSeparators(m_path)));
+        return false;
+    }
+    // The log and its index belong to the damaged file; beside a new journal
+    // they would be taken for its own.
+    for (const QString &companion : {QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        if (QFileInfo::exists(m_path + companion))
+            QFile::rename(m_path + companion, setAsidePath + companion);
+    }
+    HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
+    return true;
+}
+
+bool ChangeJournal::record(HistoryEntry &entry)
+{
+    if (!ensureOpen())
+        return false;
+    entry.time = currentTime();
+    entry.session = HistoryStatus::instance()->session();
+    const bool continues = entry.origin == ChangeOrigin::Typing && m_burst &&
+                           m_burst->story == entry.story && m_burst->field == entry.field &&
+                           m_burst->sinceLastKey.elapsed() < burstPauseMSecs;
+    if (continues) {
+        m_continue->addBindValue(text(entry.after));
+        m_continue->addBindValue(entry.time);
+        m_continue->addBindValue(m_burst->id);
+        if (!m_continue->exec()) {
+            const QSqlError error = m_continue->lastError();
+            if (handleFailure(error))
+                return record(entry);
+            return false;
+        }
+        entry.id = m_burst->id;
+        entry.before = m_burst->before;
+        m_burst->sinceLastKey.start();
+    } else {
+        if (!insert(entry))
+            return false;
+        m_burst.reset();
+        if (entry.origin == ChangeOrigin::Typing) {
+            m_burst = Burst{entry.id, entry.story, entry.field, entry.before, {}};
+            m_burst->sinceLastKey.start();
+        }
+    }
+    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+    return true;
+}
+
+bool ChangeJournal::insert(HistoryEntry &entry)
+{
+    m_insert->addBindValue(entry.time);
+    m_insert->addBindValue(text(entry.story.subject));
+    m_insert->addBindValue(text(entry.story.trialcode));
+    m_insert->addBindValue(entry.story.occurrence);
+    m_insert->addBindValue(text(entry.field));
+    m_insert->addBindValue(text(entry.before));
+    m_insert->addBindValue(text(entry.after));
+    m_insert->addBindValue(ChangeOrigins::name(entry.origin));
+    m_insert->addBindValue(entry.target);
+    m_insert->addBindValue(entry.session);
+    if (!m_insert->exec()) {
+        const QSqlError error = m_insert->lastError();
+        if (handleFailure(error) && ensureOpen())
+            return insert(entry);
+        return false;
+    }
+    entry.id = m_insert->lastInsertId().toLongLong();
+    return true;
+}
+
+bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
+{
+    if (entries.isEmpty())
+        return true;
+    if (!ensureOpen())
+        return false;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction()) {
+        handleFailure(db.lastError());
+        return false;
+    }
+    const QString time = currentTime();
+    for (HistoryEntry &entry : entries) {
+        entry.time = time;
+        entry.session = HistoryStatus::instance()->session();
+        m_insert->addBindValue(entry.time);
+        m_insert->addBindValue(text(entry.story.subject));
+        m_insert->addBindValue(text(entry.story.trialcode));
+        m_insert->addBindValue(entry.story.occurrence);
+        m_insert->addBindValue(text(entry.field));
+        m_insert->addBindValue(text(entry.before));
+        m_insert->addBindValue(text(entry.after));
+        m_insert->addBindValue(ChangeOrigins::name(entry.origin));
+        m_insert->addBindValue(entry.target);
+        m_insert->addBindValue(entry.session);
+        if (!m_insert->exec()) {
+            const QSqlError error = m_insert->lastError();
+            db.rollback();
+            handleFailure(error);
+            return false;
+        }
+        entry.id = m_insert->lastInsertId().toLongLong();
+    }
+    if (!db.commit()) {
+        const QSqlError error = db.lastError();
+        db.rollback();
+        handleFailure(error);
+        return false;
+    }
+    m_burst.reset();
+    for (const HistoryEntry &entry : std::as_const(entries))
+        HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+    return true;
+}
+
+void ChangeJournal::endBurst()
+{
+    m_burst.reset();
+}
+
+QList<HistoryEntry> ChangeJournal::select(const QString &condition, const QVariantList &values)
+{
+    if (!ensureOpen())
+        return {};
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    query.prepare(QStringLiteral("SELECT %1 FROM entries %2").arg(columns, condition));
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    if (!query.exec()) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        handleFailure(error);
+        return {};
+    }
+    QList<HistoryEntry> found;
+    while (query.next())
+        found.append(entryAt(query));
+    return found;
+}
+
+QList<HistoryEntry> ChangeJournal::entries()
+{
+    return select(QStringLiteral("ORDER BY id"), {});
+}
+
+QList<HistoryEntry> ChangeJournal::entriesOf(const StoryKey &story)
+{
+    return select(QStringLiteral("WHERE subject = ? AND trialcode = ? AND occurrence = ? "
+                                 "ORDER BY id"),
+                  {text(story.subject), text(story.trialcode), story.occurrence});
+}
+
+QList<HistoryEntry> ChangeJournal::latestEntries()
+{
+    return select(QStringLiteral("WHERE id IN (SELECT MAX(id) FROM entries "
+                                 "GROUP BY subject, trialcode, occurrence, field) ORDER BY id"),
+                  {});
+}
+
+QList<HistoryEntry> ChangeJournal::recentChanges(int count)
+{
+    QList<HistoryEntry> recent =
+        select(QStringLiteral("WHERE origin NOT IN ('original', 'reconcile') "
+                              "ORDER BY id DESC LIMIT ?"),
+               {count});
+    std::reverse(recent.begin(), recent.end());
+    return recent;
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "core/history/historyentry.h"
+
+#include <QElapsedTimer>
+#include <QList>
+#include <QSqlQuery>
+#include <QString>
+
+#include <optional>
+
+class QSqlError;
+
+// The change journal of one data file: an SQLite database (write-ahead log,
+// busy timeout) with one entry per change of a story's field. The journal
+// never stops a save: whatever goes wrong (missing, unreadable, locked, full
+// disk) turns the history off for that change, HistoryStatus says why, and
+// the next change tries again. A damaged journal is set aside under a time
+// stamp and a new one started, never deleted.
+class ChangeJournal
+{
+public:
+    ChangeJournal(const QString &dataFilePath, const QString &canonicalPath);
+    ~ChangeJournal();
+
+    ChangeJournal(const ChangeJournal &) = delete;
+    ChangeJournal &operator=(const ChangeJournal &) = delete;
+
+    // False when the environment variable QUILLMAR_NO_HISTORY is set (the
+    // benchmarks compare with and without the journal).
+    static bool isEnabled();
+
+    // Where the journal lives; empty before its first use.
+    QString path() const { return m_path; }
+
+    // Fills in the entry's id, time and session and commits it. Typing into
+    // the field of the last typing entry within a second continues that
+    // entry (one entry per burst, which keeps the burst's before). False when
+    // the history is off.
+    bool record(HistoryEntry &entry);
+    // Commits every entry in one transaction.
+    bool recordAll(QList<HistoryEntry> &entries);
+    // The next typing starts an entry of its own (a cursor jump, a story switch).
+    void endBurst();
+
+    // Oldest first; empty when the history is off.
+    QList<HistoryEntry> entries();
+    QList<HistoryEntry> entriesOf(const StoryKey &story);
+    // The last entry of every field of every story.
+    QList<HistoryEntry> latestEntries();
+    // The last count entries that are no originals nor reconciliations, oldest first.
+    QList<HistoryEntry> recentChanges(int count);
+
+private:
+    struct Burst
+    {
+        qint64 id = 0;
+        StoryKey story;
+        QString field;
+        QString before;
+        QElapsedTimer sinceLastKey;
+    };
+
+    bool ensureOpen();
+    bool open();
+    void close();
+    // Reports the failure; a damaged journal is set aside so that the next
+    // attempt starts a new one. True when it was damaged.
+    bool handleFailure(const QSqlError &error);
+    // False when the damaged journal could not be renamed.
+    bool setAside();
+    bool insert(HistoryEntry &entry);
+    QList<HistoryEntry> select(const QString &condition, const QVariantList &values);
+
+    QString m_dataFilePath;
+    QString m_canonicalPath;
+    QString m_connection;
+    QString m_path;
+    bool m_open = false;
+    bool m_beside = false;
+    std::optional<QSqlQuery> m_insert;
+    std::optional<QSqlQuery> m_continue;
+    std::optional<Burst> m_burst;
+};

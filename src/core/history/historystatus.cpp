@@ -1,0 +1,68 @@
+#include "core/history/historystatus.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QUuid>
+
+HistoryStatus::HistoryStatus()
+    : m_session(QUuid::createUuid().toString(QUuid::WithoutBraces))
+{}
+
+HistoryStatus *HistoryStatus::instance()
+{
+    static HistoryStatus status;
+    return &status;
+}
+
+QString HistoryStatus::offMessage(const QString &dataFilePath, const QString &reason)
+{
+    return QCoreApplication::translate("HistoryStatus", "History is off for %1: %2")
+        .arg(QDir::toNativeSeparators(dataFilePath), reason);
+}
+
+void HistoryStatus::reportOff(const QString &dataFilePath, const QString &reason)
+{
+    setMessage(dataFilePath, offMessage(dataFilePath, reason));
+}
+
+void HistoryStatus::reportOn(const QString &dataFilePath, const QString &journalPath,
+                             bool besideDataFile)
+{
+    setMessage(dataFilePath,
+               besideDataFile
+                   ? QString()
+                   : QCoreApplication::translate("HistoryStatus", "The history of %1 is kept in %2")
+                         .arg(QDir::toNativeSeparators(dataFilePath),
+                              QDir::toNativeSeparators(journalPath)));
+}
+
+void HistoryStatus::reportSetAside(const QString &dataFilePath, const QString &setAsidePath)
+{
+    setMessage(
+        dataFilePath,
+        QCoreApplication::translate("HistoryStatus",
+                                    "The history of %1 was damaged; it was set aside as %2 "
+                                    "and a new one started.")
+            .arg(QDir::toNativeSeparators(dataFilePath), QDir::toNativeSeparators(setAsidePath)));
+}
+
+void HistoryStatus::reportRecorded(const QString &dataFilePath, const HistoryEntry &entry)
+{
+    emit entryRecorded(dataFilePath, entry);
+}
+
+QString HistoryStatus::message(const QString &dataFilePath) const
+{
+    return m_messages.value(dataFilePath);
+}
+
+void HistoryStatus::setMessage(const QString &dataFilePath, const QString &message)
+{
+    if (m_messages.value(dataFilePath) == message && m_messages.contains(dataFilePath))
+        return;
+    m_messages.insert(dataFilePath, message);
+    if (!message.isEmpty())
+        qWarning().noquote() << message;
+    emit messageChanged(dataFilePath, message);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "core/history/historyentry.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+
+// The one process-wide channel through which the change journals report:
+// where a data file's history is kept, when it is off and why, and every entry
+// recorded. A journal never fails a save; it says so here instead.
+class HistoryStatus : public QObject
+{
+    Q_OBJECT
+
+public:
+    static HistoryStatus *instance();
+
+    // This run of the program, as the journal's entries name it.
+    QString session() const { return m_session; }
+
+    // "History is off for FILE: reason".
+    static QString offMessage(const QString &dataFilePath, const QString &reason);
+
+    void reportOff(const QString &dataFilePath, const QString &reason);
+    // The journal works; journalPath is where it lives, besideDataFile whether
+    // that is the data file's own folder.
+    void reportOn(const QString &dataFilePath, const QString &journalPath, bool besideDataFile);
+    // A damaged journal was renamed to setAsidePath and a new one started.
+    void reportSetAside(const QString &dataFilePath, const QString &setAsidePath);
+    void reportRecorded(const QString &dataFilePath, const HistoryEntry &entry);
+
+    // What the status bar says about the file's history; empty when the
+    // history is kept beside the data file and works.
+    QString message(const QString &dataFilePath) const;
+
+signals:
+    // Sent when the message of a file changes.
+    void messageChanged(const QString &dataFilePath, const QString &message);
+    void entryRecorded(const QString &dataFilePath, const HistoryEntry &entry);
+
+private:
+    HistoryStatus();
+    void setMessage(const QString &dataFilePath, const QString &message);
+
+    QString m_session;
+    QHash<QString, QString> m_messages;
+};

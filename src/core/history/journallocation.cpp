@@ -1,0 +1,49 @@
+#include "core/history/journallocation.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace JournalLocation {
+
+namespace {
+
+const QString suffix = QStringLiteral(".quillmar-history");
+
+} // namespace
+
+QString besideDataFile(const QString &dataFilePath)
+{
+    const QFileInfo file(dataFilePath);
+    return file.absoluteDir().filePath(QLatin1Char('.') + file.fileName() + suffix);
+}
+
+QString inDataLocation(const QString &canonicalPath)
+{
+    const QByteArray hash =
+        QCryptographicHash::hash(canonicalPath.toUtf8(), QCryptographicHash::Sha1).toHex();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                           QStringLiteral("/history");
+    return folder + QLatin1Char('/') + QString::fromLatin1(hash) + suffix;
+}
+
+QString of(const QString &dataFilePath, const QString &canonicalPath, bool *beside)
+{
+    // SQLite keeps its write-ahead log beside the journal, so the folder
+    // itself must take new files.
+    *beside = QFileInfo(QFileInfo(dataFilePath).absolutePath()).isWritable();
+    if (*beside)
+        return besideDataFile(dataFilePath);
+    return inDataLocation(canonicalPath.isEmpty() ? QFileInfo(dataFilePath).absoluteFilePath()
+                                                  : canonicalPath);
+}
+
+QString setAsideName(const QString &journalPath)
+{
+    return journalPath + QStringLiteral(".damaged-") +
+           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+} // namespace JournalLocation

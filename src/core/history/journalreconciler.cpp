@@ -1,0 +1,66 @@
+#include "core/history/journalreconciler.h"
+
+#include "core/data/subjectfile.h"
+#include "core/history/changejournal.h"
+
+#include <QHash>
+
+namespace JournalReconciler {
+
+namespace {
+
+const QString responseField = QStringLiteral("response");
+const QString noteField = QStringLiteral("note");
+
+HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString &before,
+                     const QString &after, ChangeOrigin origin)
+{
+    HistoryEntry entry;
+    entry.story = story;
+    entry.field = field;
+    entry.before = before;
+    entry.after = after;
+    entry.origin = origin;
+    return entry;
+}
+
+} // namespace
+
+void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records)
+{
+    // Per story, the last entry of each of its journalled fields.
+    QHash<StoryKey, QList<HistoryEntry>> lastEntries;
+    for (const HistoryEntry &entry : journal.latestEntries())
+        lastEntries[entry.story].append(entry);
+
+    QList<HistoryEntry> entries;
+    for (const SubjectFile *record : records) {
+        const QList<qsizetype> rows = record->storyRows();
+        const QList<StoryKey> keys = record->storyKeys();
+        const auto valueOf = [record](qsizetype row, const QString &field) {
+            const int column = record->fieldIndex(field);
+            return column == -1 ? QString() : record->rows.at(row).value(column);
+        };
+        for (int i = 0; i < keys.size(); ++i) {
+            const StoryKey &key = keys.at(i);
+            const auto last = lastEntries.constFind(key);
+            if (last == lastEntries.cend()) {
+                const QString response = valueOf(rows.at(i), responseField);
+                const QString note = valueOf(rows.at(i), noteField);
+                entries.append(
+                    entryOf(key, responseField, response, response, ChangeOrigin::Original));
+                entries.append(entryOf(key, noteField, note, note, ChangeOrigin::Original));
+                continue;
+            }
+            for (const HistoryEntry &entry : *last) {
+                const QString now = valueOf(rows.at(i), entry.field);
+                if (now != entry.after)
+                    entries.append(
+                        entryOf(key, entry.field, entry.after, now, ChangeOrigin::Reconcile));
+            }
+        }
+    }
+    journal.recordAll(entries);
+}
+
+} // namespace JournalReconciler

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QList>
+
+class ChangeJournal;
+class SubjectFile;
+
+// Brings a data file's journal in line with the file as it was just loaded.
+// The data file is the truth: where a field's last entry does not hold what
+// the file holds (a process killed between journal and save, an edit by
+// another program), an entry of origin reconcile records the file's value.
+// Stories without any entry get their response and note as loaded as their
+// original, once.
+namespace JournalReconciler {
+
+void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records);
+
+} // namespace JournalReconciler
