@@ -1,13 +1,16 @@
 #include "cli/commandlinetool.h"
 
 #include "cli/agreementcommand.h"
+#include "cli/changedwordscommand.h"
 #include "cli/checkcodescommand.h"
 #include "cli/checkcommand.h"
 #include "cli/clipboardtextcommand.h"
 #include "cli/console.h"
 #include "cli/counttablecommand.h"
 #include "cli/exportresponsescommand.h"
+#include "cli/historycommand.h"
 #include "cli/importtextcommand.h"
+#include "cli/restoreoriginalcommand.h"
 #include "cli/scorescommand.h"
 
 #include <QCommandLineParser>
@@ -25,6 +28,9 @@ CommandLineTool::CommandLineTool()
     m_commands.push_back(std::make_unique<ExportResponsesCommand>());
     m_commands.push_back(std::make_unique<ImportTextCommand>());
     m_commands.push_back(std::make_unique<AgreementCommand>());
+    m_commands.push_back(std::make_unique<HistoryCommand>());
+    m_commands.push_back(std::make_unique<ChangedWordsCommand>());
+    m_commands.push_back(std::make_unique<RestoreOriginalCommand>());
 }
 
 CommandLineTool::~CommandLineTool() = default;

@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/progressreport.h"
+#include "core/data/datafile.h"
 
 #include <algorithm>
 
@@ -52,4 +53,12 @@ QList<const SubjectFile *> DataFileSet::subjectList() const
     for (const SubjectFile &subject : m_subjects)
         list.append(&subject);
     return list;
+}
+
+ChangeJournal *DataFileSet::journalOf(const Outcome &outcome) const
+{
+    if (outcome.subjectKeys.isEmpty())
+        return nullptr;
+    const SubjectFile record = m_subjects.value(outcome.subjectKeys.first());
+    return record.dataFile ? record.dataFile->journal() : nullptr;
 }

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class ChangeJournal;
+
 // The data files named on the command line, read, checked and loaded one after
 // the other by the loader a drop on the subject list uses.
 class DataFileSet
@@ -28,6 +30,8 @@ public:
     static QString singleLineReason(const QString &reason);
 
     SubjectMap &subjects() { return m_subjects; }
+    // The change journal of a loaded file, or null (not loaded, or no subject).
+    ChangeJournal *journalOf(const Outcome &outcome) const;
     // The subjects in the order the subject list shows them.
     QList<const SubjectFile *> subjectList() const;
 

@@ -74,7 +74,7 @@ private:
 
 } // namespace
 
-QStringList apply(const QString &text, SubjectMap &subjects)
+QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin)
 {
     static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
     const QStringList lines = text.split(lineEnd, Qt::SkipEmptyParts);
@@ -131,7 +131,7 @@ QStringList apply(const QString &text, SubjectMap &subjects)
             // The copy trims the note; a note that only lost what trimming
             // takes away stays as it is stored.
             if (note.trimmed() != subject.value(story, FieldNames::note).trimmed())
-                subject.setValue(story, FieldNames::note, FieldText::singleRow(note));
+                subject.setValue(story, FieldNames::note, FieldText::singleRow(note), origin);
             ++next;
         }
 
@@ -142,7 +142,7 @@ QStringList apply(const QString &text, SubjectMap &subjects)
         if (response.trimmed().isEmpty())
             warnings << responseEmpty + header;
         else
-            subject.setValue(story, FieldNames::response, FieldText::singleRow(response));
+            subject.setValue(story, FieldNames::response, FieldText::singleRow(response), origin);
 
         i = next;
     }

@@ -13,7 +13,10 @@ namespace ClipboardImport {
 // once, and returns the problems met, in the order met, a data file that could
 // not be saved among them. Within one subject the n-th block for a trialcode
 // goes to the n-th story with it. Pasted values are made single-line first.
-QStringList apply(const QString &text, SubjectMap &subjects);
+// The journal records the changes with origin (a paste in the window, an
+// import by the command line).
+QStringList apply(const QString &text, SubjectMap &subjects,
+                  ChangeOrigin origin = ChangeOrigin::Paste);
 
 // The message that sums up a paste with these warnings.
 QString resultMessage(const QStringList &warnings);

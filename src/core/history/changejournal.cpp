@@ -365,6 +365,11 @@ QList<HistoryEntry> ChangeJournal::entriesOf(const StoryKey &story)
                   {text(story.subject), text(story.trialcode), story.occurrence});
 }
 
+QList<HistoryEntry> ChangeJournal::originals()
+{
+    return select(QStringLiteral("WHERE origin = 'original' ORDER BY id"), {});
+}
+
 QList<HistoryEntry> ChangeJournal::latestEntries()
 {
     return select(QStringLiteral("WHERE id IN (SELECT MAX(id) FROM entries "
