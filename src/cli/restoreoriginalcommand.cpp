@@ -60,7 +60,7 @@ ExitStatus RestoreOriginalCommand::process(const QCommandLineParser &parser, Dat
 {
     files.reportFailures();
     const DataFileSet::Outcome &outcome = files.outcomes().first();
-    if (!outcome.failure.isEmpty())
+    if (!outcome.isLoaded())
         return ExitStatus::InvalidInput;
     const StoryKey story{parser.value(subjectOption), parser.value(trialcodeOption),
                          occurrenceOf(parser)};
