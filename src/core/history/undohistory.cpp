@@ -78,6 +78,12 @@ void UndoHistory::forget(const QString &filePath)
     }
 }
 
+void UndoHistory::drop(const Step &step)
+{
+    for (QList<Step> *steps : {&m_earlier, &m_current, &m_redo})
+        take(*steps, step.filePath, step.entry.id);
+}
+
 std::optional<UndoHistory::Step> UndoHistory::nextUndo() const
 {
     if (!m_current.isEmpty())

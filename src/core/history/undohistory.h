@@ -29,6 +29,8 @@ public:
     void add(const QString &filePath, const HistoryEntry &entry);
     // The file left the subject list.
     void forget(const QString &filePath);
+    // A step that cannot be applied (its story is gone).
+    void drop(const Step &step);
 
     std::optional<Step> nextUndo() const;
     std::optional<Step> nextRedo() const;

@@ -56,6 +56,13 @@ void ResponseEdit::insertFromMimeData(const QMimeData *source)
     const QString text = FieldText::singleLine(source->text());
     if (text.isEmpty())
         return;
+    m_pasted = true;
     insertPlainText(text);
+    m_pasted = false;
     ensureCursorVisible();
+}
+
+ChangeOrigin ResponseEdit::editOrigin() const
+{
+    return m_pasted ? ChangeOrigin::Paste : ChangeOrigin::Typing;
 }

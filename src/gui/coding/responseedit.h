@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/history/changeorigin.h"
+
 #include <QTextEdit>
 
 // The editor of a response or a note. A data file has no escaping, so the text
@@ -16,6 +18,8 @@ public:
     // Types code at the cursor as one edit, after a blank unless white space
     // or the start of the text is before the cursor.
     void insertCode(const QString &code);
+    // Paste while a paste or a drop changes the text, else Typing.
+    ChangeOrigin editOrigin() const;
 
 signals:
     // After a key press the editor took, typing or deleting text or moving the cursor.
@@ -24,4 +28,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void insertFromMimeData(const QMimeData *source) override;
+
+private:
+    bool m_pasted = false;
 };

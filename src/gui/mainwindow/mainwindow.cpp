@@ -4,9 +4,12 @@
 #include "core/coding/codepatterns.h"
 #include "core/coding/sentencerule.h"
 #include "core/coding/storylabels.h"
+#include "core/data/datafile.h"
 #include "core/data/fieldtext.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
+#include "core/history/changejournal.h"
+#include "core/history/historystatus.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
@@ -17,9 +20,12 @@
 #include "gui/coding/codecompleter.h"
 #include "gui/coding/codespanel.h"
 #include "gui/coding/highlighter.h"
+#include "gui/coding/responseedit.h"
 #include "gui/help/sampledata.h"
 #include "gui/help/userguidedialog.h"
+#include "gui/history/storyhistorydialog.h"
 #include "gui/mainwindow/exportcommands.h"
+#include "gui/mainwindow/historystatuslabel.h"
 #include "gui/mainwindow/recentfilesmenu.h"
 #include "gui/mainwindow/savestatuslabel.h"
 #include "gui/settings/settings.h"
@@ -32,6 +38,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -51,6 +58,9 @@
 #include <limits>
 
 namespace {
+
+// Changes of earlier runs that Undo can reach, per data file.
+constexpr int replayedChanges = 1000;
 
 // Narrower than the layout allows: the window shrinks as far as it can.
 constexpr int narrowestWidth = 300;
@@ -90,6 +100,7 @@ QString storedText(const QTextEdit *editor)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , undoHistory(HistoryStatus::instance()->session())
 {
     ui->setupUi(this);
     placeContentInScrollArea();
@@ -129,6 +140,25 @@ MainWindow::MainWindow(QWidget *parent)
     updateScoredFigure();
     ui->actionMarkScored->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)});
+    ui->statusBar->addWidget(new HistoryStatusLabel(ui->statusBar), 1);
+
+    ui->actionUndo->setShortcuts(QKeySequence::Undo);
+    ui->actionRedo->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
+    for (ResponseEdit *editor : {ui->responseEdit, ui->noteEdit}) {
+        editor->installEventFilter(this);
+        editor->viewport()->installEventFilter(this);
+        connect(editor, &QTextEdit::undoAvailable, this, &MainWindow::updateUndoActions);
+        connect(editor, &QTextEdit::redoAvailable, this, &MainWindow::updateUndoActions);
+    }
+    connect(HistoryStatus::instance(), &HistoryStatus::entryRecorded, this,
+            [this](const QString &filePath, const HistoryEntry &entry) {
+                undoHistory.add(filePath, entry);
+                updateUndoActions();
+            });
+    updateUndoActions();
+    ui->listWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
+    ui->listWidget->addAction(ui->actionStoryHistory);
 
     auto *recentMenu = new RecentFilesMenu(this);
     ui->menuFile->insertMenu(ui->actionQuit, recentMenu);
@@ -316,6 +346,7 @@ void MainWindow::subjectsChanged()
     for (QAction *action : ui->menuSubject->actions())
         action->setEnabled(loaded);
     updateScoredFigure();
+    followLoadedFiles();
     if (!loaded) {
         limitMinimumSizeToScreen();
         resize(narrowestWidth, height());
@@ -389,6 +420,7 @@ void MainWindow::showStory(const QListWidgetItem *item)
         return;
     }
     const QString note = currentSubject->value(story, FieldNames::note);
+    currentSubject->endTypingBurst();
     {
         // Showing is no edit. The editors' rendering of a text is not always
         // byte for byte the stored one, so their change handlers stay out.
@@ -444,11 +476,11 @@ void MainWindow::on_noteEdit_textChanged()
     updateStoryInfo();
 }
 
-void MainWindow::writeBack(QTextEdit *editor, const QString &field)
+void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 {
     const int story = selectedStory();
     if (story >= 0)
-        currentSubject->setValue(story, field, storedText(editor));
+        currentSubject->setValue(story, field, storedText(editor), editor->editOrigin());
 }
 
 void MainWindow::updateStoryInfo()
@@ -1032,4 +1064,192 @@ int MainWindow::storyRowOf(int story) const
             return row;
     }
     return -1;
+}
+
+bool MainWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inEditor = watched == ui->responseEdit || watched == ui->noteEdit;
+    if (event->type() == QEvent::ShortcutOverride && inEditor) {
+        auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const auto *editor = static_cast<ResponseEdit *>(watched);
+        const bool undo = keyEvent->matches(QKeySequence::Undo);
+        const bool redo = QKeySequence(keyEvent->keyCombination()) ==
+                              QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
+                          keyEvent->matches(QKeySequence::Redo);
+        // Left to the editor, the key would do nothing once its own history
+        // is used up; the journal's Undo and Redo take it then.
+        if ((undo && !editor->document()->isUndoAvailable()) ||
+            (redo && !editor->document()->isRedoAvailable())) {
+            event->ignore();
+            return true;
+        }
+    }
+    if (currentSubject && event->type() == QEvent::MouseButtonPress)
+        currentSubject->endTypingBurst();
+    if (currentSubject && inEditor && event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            currentSubject->endTypingBurst();
+            break;
+        default:
+            break;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// Files joining the list bring the changes of earlier runs that Undo can
+// reach; files leaving it take theirs away.
+void MainWindow::followLoadedFiles()
+{
+    QSet<QString> loaded;
+    for (const SubjectFile &subject : ui->dataView->dataModel()->subjects()) {
+        loaded.insert(subject.filePath);
+        if (followedFiles.contains(subject.filePath) || !subject.dataFile ||
+            !subject.dataFile->journal())
+            continue;
+        followedFiles.insert(subject.filePath);
+        undoHistory.replay(subject.filePath,
+                           subject.dataFile->journal()->recentChanges(replayedChanges));
+    }
+    const QSet<QString> followed = followedFiles;
+    for (const QString &filePath : followed) {
+        if (!loaded.contains(filePath)) {
+            undoHistory.forget(filePath);
+            followedFiles.remove(filePath);
+        }
+    }
+    updateUndoActions();
+}
+
+ResponseEdit *MainWindow::focusedEditorWithUndo(bool redo) const
+{
+    for (ResponseEdit *editor : {ui->responseEdit, ui->noteEdit}) {
+        if (!editor->hasFocus())
+            continue;
+        const QTextDocument *document = editor->document();
+        if (redo ? document->isRedoAvailable() : document->isUndoAvailable())
+            return editor;
+    }
+    return nullptr;
+}
+
+QString MainWindow::stepDescription(const UndoHistory::Step &step) const
+{
+    const HistoryEntry &entry = step.entry;
+    QString description =
+        tr("%1 of %2 (subject %3)").arg(entry.field, entry.story.trialcode, entry.story.subject);
+    if (undoHistory.isFromEarlierRun(step))
+        description += tr(", previous session");
+    return description;
+}
+
+void MainWindow::updateUndoActions()
+{
+    const auto undo = undoHistory.nextUndo();
+    const auto redo = undoHistory.nextRedo();
+    const bool editorUndo = focusedEditorWithUndo(false);
+    const bool editorRedo = focusedEditorWithUndo(true);
+    ui->actionUndo->setEnabled(editorUndo || undo);
+    ui->actionRedo->setEnabled(editorRedo || redo);
+    ui->actionUndo->setText(!editorUndo && undo ? tr("&Undo %1").arg(stepDescription(*undo))
+                                                : tr("&Undo"));
+    ui->actionRedo->setText(!editorRedo && redo ? tr("&Redo %1").arg(stepDescription(*redo))
+                                                : tr("&Redo"));
+}
+
+void MainWindow::on_actionUndo_triggered()
+{
+    if (ResponseEdit *editor = focusedEditorWithUndo(false)) {
+        editor->undo();
+        return;
+    }
+    if (const auto step = undoHistory.nextUndo())
+        applyJournalStep(*step, step->entry.before, {ChangeOrigin::Undo, step->entry.id});
+}
+
+void MainWindow::on_actionRedo_triggered()
+{
+    if (ResponseEdit *editor = focusedEditorWithUndo(true)) {
+        editor->redo();
+        return;
+    }
+    if (const auto step = undoHistory.nextRedo())
+        applyJournalStep(*step, step->entry.after, {ChangeOrigin::Redo, step->entry.id});
+}
+
+// The story comes into view first, so that the scorer sees what is undone;
+// the value then goes through the same save as every edit.
+void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &value,
+                                  const ChangeCause &cause)
+{
+    const int story = showJournalledStory(step.filePath, step.entry.story);
+    if (story < 0) {
+        QMessageBox::information(this, AppConstants::programName,
+                                 tr("The story %1 of subject %2 in %3 is no longer in the "
+                                    "subject list.")
+                                     .arg(step.entry.story.trialcode, step.entry.story.subject,
+                                          QDir::toNativeSeparators(step.filePath)));
+        // Left in the list, the step would block every one before it.
+        undoHistory.drop(step);
+        updateUndoActions();
+        return;
+    }
+    currentSubject->setValue(story, step.entry.field, value, cause);
+    currentSubject->endTypingBurst();
+    showCurrentStoryAgain();
+    ui->dataView->viewport()->update();
+}
+
+int MainWindow::showJournalledStory(const QString &filePath, const StoryKey &key)
+{
+    const int subjectRow = subjectRowOf(filePath, key.subject);
+    if (subjectRow < 0)
+        return -1;
+    makeSubjectCurrent(subjectRow);
+    if (!currentSubject || currentSubject->filePath != filePath ||
+        currentSubject->subjectId != key.subject)
+        return -1;
+    const int story = currentSubject->storyOf(key);
+    const int storyRow = story < 0 ? -1 : storyRowOf(story);
+    if (storyRow < 0)
+        return -1;
+    ui->tabWidget->setCurrentWidget(ui->tabCoding);
+    showStoryRow(storyRow);
+    return story;
+}
+
+void MainWindow::on_actionStoryHistory_triggered()
+{
+    const int story = selectedStory();
+    if (!currentSubject || story < 0 || !currentSubject->dataFile)
+        return;
+    ChangeJournal *journal = currentSubject->dataFile->journal();
+    const StoryKey key = currentSubject->storyKey(story);
+    const QList<HistoryEntry> entries = journal ? journal->entriesOf(key) : QList<HistoryEntry>();
+    QHash<QString, QString> current;
+    for (const HistoryEntry &entry : entries)
+        current.insert(entry.field, currentSubject->value(story, entry.field));
+    current.insert(FieldNames::response, currentSubject->value(story, FieldNames::response));
+    current.insert(FieldNames::note, currentSubject->value(story, FieldNames::note));
+    const QString title = tr("Story %1 (%2) of subject %3 in %4")
+                              .arg(key.trialcode)
+                              .arg(key.occurrence)
+                              .arg(key.subject, QFileInfo(currentSubject->filePath).fileName());
+    StoryHistoryDialog dialog(title, entries, current, this);
+    connect(&dialog, &StoryHistoryDialog::restoreRequested, this,
+            [this, story](const QString &field, const QString &text) {
+                currentSubject->setValue(story, field, text, ChangeOrigin::Restore);
+                currentSubject->endTypingBurst();
+                showCurrentStoryAgain();
+                ui->dataView->viewport()->update();
+            });
+    dialog.exec();
 }

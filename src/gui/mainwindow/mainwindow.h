@@ -2,10 +2,13 @@
 
 #include "core/coding/codescheme.h"
 #include "core/data/filesetloader.h"
+#include "core/history/changeorigin.h"
+#include "core/history/undohistory.h"
 
 #include <QMainWindow>
 #include <QModelIndexList>
 #include <QPointer>
+#include <QSet>
 
 #include <memory>
 
@@ -19,7 +22,9 @@ class QScrollArea;
 class QTemporaryDir;
 class UserGuideDialog;
 class QTextEdit;
+class ResponseEdit;
 class SubjectFile;
+struct StoryKey;
 
 namespace Ui {
 class MainWindow;
@@ -83,6 +88,14 @@ private slots:
     void on_actionAboutQt_triggered();
     // Files loaded in any way become the most recent ones.
     void on_dataView_loadingFinished(const QList<FileSetLoader::Outcome> &outcomes);
+    void on_actionUndo_triggered();
+    void on_actionRedo_triggered();
+    void on_actionStoryHistory_triggered();
+
+protected:
+    // The editors' own undo goes first while they have one; the keys that
+    // move the cursor end the typing burst of the journal.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A place in the searches: a row of the subject list and a row of the
@@ -120,7 +133,7 @@ private:
     void showCurrentStoryAgain();
     int storyOfItem(const QListWidgetItem *item) const;
     int selectedStory() const;
-    void writeBack(QTextEdit *editor, const QString &field);
+    void writeBack(ResponseEdit *editor, const QString &field);
     void updateStoryInfo();
     void updateStoryIcons();
 
@@ -164,4 +177,17 @@ private:
     // The copy of the sample data opened last; removed when the program ends.
     std::unique_ptr<QTemporaryDir> sampleFolder;
     QPointer<UserGuideDialog> userGuide;
+
+    // Undo and redo over the journals of the loaded files.
+    void followLoadedFiles();
+    void updateUndoActions();
+    ResponseEdit *focusedEditorWithUndo(bool redo) const;
+    void applyJournalStep(const UndoHistory::Step &step, const QString &value,
+                          const ChangeCause &cause);
+    // Shows the story of the key in the file; its story index, or -1.
+    int showJournalledStory(const QString &filePath, const StoryKey &key);
+    QString stepDescription(const UndoHistory::Step &step) const;
+
+    UndoHistory undoHistory;
+    QSet<QString> followedFiles;
 };
