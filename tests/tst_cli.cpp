@@ -58,6 +58,11 @@ private slots:
     void usageErrors();
     void outputThatCannotBeWritten_data();
     void outputThatCannotBeWritten();
+    void historyListsEveryEntryOfTheJournal();
+    void changedWordsListsStoriesWhoseWordsChanged();
+    void restoreOriginalSetsTheResponseBack();
+    void restoreOriginalRefusesAStoryThatIsNotThere_data();
+    void restoreOriginalRefusesAStoryThatIsNotThere();
     void helpAndVersion_data();
     void helpAndVersion();
 
@@ -184,6 +189,10 @@ TestCli::Run TestCli::cli(const QStringList &arguments) const
 {
     QProcess process;
     process.setWorkingDirectory(m_dir->path());
+    // Journals of read-only folders go to the data location: here, not the user's.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("xdg")));
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(QUILLMAR_CLI), arguments);
     Run run;
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
@@ -917,6 +926,137 @@ void TestCli::helpAndVersion()
     const QString out = QString::fromUtf8(run.out);
     for (const QString &text : expected)
         QVERIFY2(out.contains(text), qPrintable(text));
+}
+
+// The history's lines without their time column, which the clock decides.
+QStringList withoutTimes(const QByteArray &out)
+{
+    QStringList lines = QString::fromUtf8(out).split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        line = line.section(QLatin1Char('\t'), 1);
+    return lines;
+}
+
+const QByteArray editedStory3 = "#response: b.dat/10/story3\n"
+                                "#note: read again\n"
+                                "now =pow with a \\ code\n";
+
+void TestCli::historyListsEveryEntryOfTheJournal()
+{
+    writeFile(path(QStringLiteral("edited.txt")), editedStory3);
+    const Run import = cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                           QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                                       QStringLiteral("b.dat")});
+    QCOMPARE(import.exitCode, 0);
+
+    const Run run = cli(QStringList{QStringLiteral("history")} + settingsArgument() +
+                        QStringList{QStringLiteral("b.dat")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    QVERIFY(run.out.startsWith("time\tfile\tsubject\ttrialcode\toccurrence\tfield\torigin\t"
+                               "before\tafter\n"));
+    QVERIFY(QRegularExpression(QStringLiteral("\n\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:"
+                                              "\\d\\d\\.\\d{3}Z\tb\\.dat\t"))
+                .match(QString::fromUtf8(run.out))
+                .hasMatch());
+    QCOMPARE(
+        withoutTimes(run.out),
+        (QStringList{"file\tsubject\ttrialcode\toccurrence\tfield\torigin\tbefore\tafter",
+                     QStringLiteral("b.dat\t10\tstory1\t1\tresponse\toriginal\tGr\u00fc"
+                                    "be =ach nicht\tGr\u00fc"
+                                    "be =ach nicht"),
+                     "b.dat\t10\tstory1\t1\tnote\toriginal\t\t",
+                     "b.dat\t10\tstory3\t1\tresponse\toriginal\tno codes here\tno codes here",
+                     "b.dat\t10\tstory3\t1\tnote\toriginal\t\t",
+                     "b.dat\t10\tstory3\t1\tnote\tcli\t\tread again",
+                     "b.dat\t10\tstory3\t1\tresponse\tcli\tno codes here\tnow =pow with a \\\\ "
+                     "code",
+                     ""}));
+}
+
+void TestCli::changedWordsListsStoriesWhoseWordsChanged()
+{
+    const QStringList arguments = QStringList{QStringLiteral("changed-words")} +
+                                  settingsArgument() +
+                                  QStringList{QStringLiteral("a.dat"), QStringLiteral("b.dat")};
+    Run run = cli(arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"));
+
+    // Codes added or moved leave the participant's words alone.
+    writeFile(path(QStringLiteral("edited.txt")),
+              "#response: a.dat/17/story1\n=pow He wanted to win =ach\n" + editedStory3);
+    QCOMPARE(cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                 QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                             QStringLiteral("a.dat"), QStringLiteral("b.dat")})
+                 .exitCode,
+             0);
+    run = cli(arguments);
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"
+                                 "b.dat\t10\tstory3\t1\tno codes here\tnow with a \\\\ code\n"));
+}
+
+void TestCli::restoreOriginalSetsTheResponseBack()
+{
+    writeFile(path(QStringLiteral("edited.txt")), editedStory3);
+    QCOMPARE(cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                 QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                             QStringLiteral("b.dat")})
+                 .exitCode,
+             0);
+    const Run run = cli(QStringList{QStringLiteral("restore-original")} + settingsArgument() +
+                        QStringList{QStringLiteral("--subject"), QStringLiteral("10"),
+                                    QStringLiteral("--trialcode"), QStringLiteral("story3"),
+                                    QStringLiteral("b.dat")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, QByteArray());
+    // The note is the scorer's, not the participant's: it stays.
+    QVERIFY(
+        readFile(path(QStringLiteral("b.dat"))).endsWith("\tstory3\tno codes here\tread again"));
+    const Run history = cli(QStringList{QStringLiteral("history")} + settingsArgument() +
+                            QStringList{QStringLiteral("b.dat")});
+    QVERIFY(history.out.endsWith(
+        "\tb.dat\t10\tstory3\t1\tresponse\trestore\tnow =pow with a \\\\ code\tno codes "
+        "here\n"));
+}
+
+void TestCli::restoreOriginalRefusesAStoryThatIsNotThere_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("err");
+    QTest::newRow("no such trialcode")
+        << QStringList{"--subject", "10", "--trialcode", "story9", "b.dat"} << 1
+        << QByteArray("quillmar-cli restore-original: b.dat has no story 1 of subject 10 with "
+                      "trialcode story9\n");
+    QTest::newRow("occurrence past the last")
+        << QStringList{"--subject", "10", "--trialcode", "story3", "--occurrence", "2", "b.dat"}
+        << 1
+        << QByteArray("quillmar-cli restore-original: b.dat has no story 2 of subject 10 with "
+                      "trialcode story3\n");
+    QTest::newRow("no subject") << QStringList{"--trialcode", "story3", "b.dat"} << 64
+                                << QByteArray("quillmar-cli restore-original: no subject given "
+                                              "(--subject S) (see 'quillmar-cli restore-original "
+                                              "--help')\n");
+    QTest::newRow("two files")
+        << QStringList{"--subject", "10", "--trialcode", "story3", "a.dat", "b.dat"} << 64
+        << QByteArray("quillmar-cli restore-original: give exactly one data file (see "
+                      "'quillmar-cli restore-original --help')\n");
+}
+
+void TestCli::restoreOriginalRefusesAStoryThatIsNotThere()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, err);
+    const Run run =
+        cli(QStringList{QStringLiteral("restore-original")} + settingsArgument() + arguments);
+    QCOMPARE(run.exitCode, exitCode);
+    QCOMPARE(run.err, err);
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))), oneSubject);
 }
 
 QTEST_GUILESS_MAIN(TestCli)

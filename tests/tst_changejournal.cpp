@@ -1,0 +1,357 @@
+#include "core/data/datafile.h"
+#include "core/data/subjectfile.h"
+#include "core/history/changejournal.h"
+#include "core/history/historystatus.h"
+#include "core/history/journallocation.h"
+#include "datafiletesting.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace DataFileTesting;
+
+// The change journal of a data file: what it records for every kind of
+// change, the originals, reconciliation at load, and every way it can fail
+// without holding up the save of the data file.
+class TestChangeJournal : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void originalsAreRecordedOnceAtFirstLoad();
+    void everyOriginIsRecordedBeforeTheSave_data();
+    void everyOriginIsRecordedBeforeTheSave();
+    void removedFieldsAreRecordedPerStory();
+    void typingIsOneEntryPerBurst();
+    void fileChangedOutsideIsReconciledAndNewStoriesGetOriginals();
+    void folderMovedWithItsJournalKeepsTheHistory();
+    void readOnlyFolderKeepsTheJournalInTheDataLocation();
+    void damagedJournalIsSetAsideAndANewOneStarted();
+    void lockedJournalDoesNotHoldUpTheSave();
+    void fullDiskDoesNotStopTheSave();
+    void twoConnectionsLoseNoEntry();
+
+private:
+    SubjectFile &loadFile();
+    QList<HistoryEntry> entries();
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<DefaultFilterSettings> m_settings;
+    SubjectMap m_subjects;
+    QString m_folder;
+    QString m_file;
+};
+
+namespace {
+
+const QString response = QStringLiteral("response");
+const QString note = QStringLiteral("note");
+
+// Stories story1 (twice) and story2 of subject s, and a row that is no story.
+QByteArray threeStories(const QByteArray &firstResponse = "The first story")
+{
+    return QByteArrayList{header, line("s", "story1", firstResponse),
+                          line("s", "intro", "no story"), line("s", "story1", "The second story"),
+                          line("s", "story2", "The third story")}
+        .join("\n");
+}
+
+const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
+const QFileDevice::Permissions writable = readOnly | QFileDevice::WriteOwner;
+
+} // namespace
+
+void TestChangeJournal::init()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_settings = std::make_unique<DefaultFilterSettings>();
+    m_folder = m_dir->filePath(QStringLiteral("data"));
+    m_file = writeFile(m_folder + QStringLiteral("/s.dat"), threeStories());
+}
+
+void TestChangeJournal::cleanup()
+{
+    m_subjects.clear();
+    QFile::setPermissions(m_folder, writable);
+    m_settings.reset();
+    m_dir.reset();
+}
+
+SubjectFile &TestChangeJournal::loadFile()
+{
+    m_subjects.clear();
+    if (!load(m_file, m_subjects) || m_subjects.isEmpty())
+        qFatal("cannot load the fixture");
+    return m_subjects.first();
+}
+
+QList<HistoryEntry> TestChangeJournal::entries()
+{
+    return m_subjects.first().dataFile->journal()->entries();
+}
+
+void TestChangeJournal::originalsAreRecordedOnceAtFirstLoad()
+{
+    loadFile();
+    QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/.s.dat.quillmar-history")));
+    const QList<HistoryEntry> first = entries();
+    QCOMPARE(first.size(), 6);
+    const QList<StoryKey> keys = {{"s", "story1", 1}, {"s", "story1", 2}, {"s", "story2", 1}};
+    const QStringList responses = {"The first story", "The second story", "The third story"};
+    for (int story = 0; story < 3; ++story) {
+        const HistoryEntry &ofResponse = first.at(2 * story);
+        QCOMPARE(ofResponse.origin, ChangeOrigin::Original);
+        QCOMPARE(ofResponse.story, keys.at(story));
+        QCOMPARE(ofResponse.field, response);
+        QCOMPARE(ofResponse.after, responses.at(story));
+        QCOMPARE(first.at(2 * story + 1).field, note);
+        QCOMPARE(first.at(2 * story + 1).after, QString());
+    }
+    QVERIFY(QDateTime::fromString(first.first().time, Qt::ISODateWithMs).isValid());
+    QVERIFY(first.first().time.endsWith(u'Z'));
+
+    loadFile().setValue(0, response, QStringLiteral("Changed"));
+    loadFile();
+    const QList<HistoryEntry> later = entries();
+    QCOMPARE(later.size(), 7);
+    QCOMPARE(later.mid(0, 6).size(), first.size());
+    QCOMPARE(later.at(0).after, QStringLiteral("The first story"));
+}
+
+void TestChangeJournal::everyOriginIsRecordedBeforeTheSave_data()
+{
+    QTest::addColumn<ChangeOrigin>("origin");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("typing") << ChangeOrigin::Typing << "typing";
+    QTest::newRow("paste") << ChangeOrigin::Paste << "paste";
+    QTest::newRow("menu") << ChangeOrigin::Menu << "menu";
+    QTest::newRow("undo") << ChangeOrigin::Undo << "undo";
+    QTest::newRow("redo") << ChangeOrigin::Redo << "redo";
+    QTest::newRow("restore") << ChangeOrigin::Restore << "restore";
+    QTest::newRow("cli") << ChangeOrigin::Cli << "cli";
+}
+
+void TestChangeJournal::everyOriginIsRecordedBeforeTheSave()
+{
+    QFETCH(ChangeOrigin, origin);
+    QFETCH(QString, name);
+    SubjectFile &record = loadFile();
+    record.setValue(1, response, QStringLiteral("A\tnew\\one"), {origin, 3});
+    const HistoryEntry last = entries().last();
+    QCOMPARE(ChangeOrigins::name(last.origin), name);
+    QCOMPARE(last.story, (StoryKey{"s", "story1", 2}));
+    QCOMPARE(last.field, response);
+    QCOMPARE(last.before, QStringLiteral("The second story"));
+    QCOMPARE(last.after, QStringLiteral("A\tnew\\one"));
+    QCOMPARE(last.target, 3);
+    QCOMPARE(last.session, HistoryStatus::instance()->session());
+    QVERIFY(readFile(m_file).contains("A new\\one"));
+
+    // A value set to what it is already changes nothing and records nothing.
+    const qsizetype count = entries().size();
+    record.setValue(1, response, record.value(1, response), origin);
+    QCOMPARE(entries().size(), count);
+}
+
+void TestChangeJournal::removedFieldsAreRecordedPerStory()
+{
+    SubjectFile &record = loadFile();
+    record.setValue(0, note, QStringLiteral("first note"));
+    record.setValue(2, note, QStringLiteral("third note"));
+    record.removeField(note);
+    record.save();
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 10);
+    QCOMPARE(all.at(8).story, (StoryKey{"s", "story1", 1}));
+    QCOMPARE(all.at(8).before, QStringLiteral("first note"));
+    QCOMPARE(all.at(8).after, QString());
+    QCOMPARE(all.at(9).story, (StoryKey{"s", "story2", 1}));
+    QCOMPARE(all.at(9).origin, ChangeOrigin::Menu);
+}
+
+void TestChangeJournal::typingIsOneEntryPerBurst()
+{
+    SubjectFile &record = loadFile();
+    const QString before = record.value(0, response);
+    for (const char *typed : {"The first story.", "The first story. A", "The first story. AB"})
+        record.setValue(0, response, QString::fromUtf8(typed), ChangeOrigin::Typing);
+    QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 7);
+    QCOMPARE(all.last().before, before);
+    QCOMPARE(all.last().after, QStringLiteral("The first story. AB"));
+
+    // A cursor jump, another field, another story and a pause each start anew.
+    record.endTypingBurst();
+    record.setValue(0, response, QStringLiteral("X The first story. AB"), ChangeOrigin::Typing);
+    record.setValue(0, note, QStringLiteral("n"), ChangeOrigin::Typing);
+    record.setValue(2, response, QStringLiteral("Third"), ChangeOrigin::Typing);
+    QThread::msleep(1100);
+    record.setValue(2, response, QStringLiteral("Third!"), ChangeOrigin::Typing);
+    all = entries();
+    QCOMPARE(all.size(), 11);
+    QCOMPARE(all.at(7).before, QStringLiteral("The first story. AB"));
+    QCOMPARE(all.at(10).before, QStringLiteral("Third"));
+    QCOMPARE(all.at(10).after, QStringLiteral("Third!"));
+}
+
+void TestChangeJournal::fileChangedOutsideIsReconciledAndNewStoriesGetOriginals()
+{
+    loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
+    m_subjects.clear();
+    writeFile(m_file, threeStories("Edited elsewhere") + "\n" + line("s", "story3", "A new one"));
+    loadFile();
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 10);
+    QCOMPARE(all.at(7).origin, ChangeOrigin::Reconcile);
+    QCOMPARE(all.at(7).story, (StoryKey{"s", "story1", 1}));
+    QCOMPARE(all.at(7).before, QStringLiteral("Scored =aff1"));
+    QCOMPARE(all.at(7).after, QStringLiteral("Edited elsewhere"));
+    QCOMPARE(all.at(8).origin, ChangeOrigin::Original);
+    QCOMPARE(all.at(8).story, (StoryKey{"s", "story3", 1}));
+    QCOMPARE(all.at(8).after, QStringLiteral("A new one"));
+    // The file itself is left as it is.
+    QCOMPARE(readFile(m_file),
+             threeStories("Edited elsewhere") + "\n" + line("s", "story3", "A new one"));
+}
+
+void TestChangeJournal::folderMovedWithItsJournalKeepsTheHistory()
+{
+    loadFile().setValue(0, response, QStringLiteral("Before the move"));
+    m_subjects.clear();
+    const QString moved = m_dir->filePath(QStringLiteral("moved"));
+    QVERIFY(QDir().rename(m_folder, moved));
+    m_folder = moved;
+    m_file = moved + QStringLiteral("/s.dat");
+    loadFile();
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 7);
+    QCOMPARE(all.last().after, QStringLiteral("Before the move"));
+}
+
+void TestChangeJournal::readOnlyFolderKeepsTheJournalInTheDataLocation()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders");
+    QVERIFY(QFile::setPermissions(m_folder, readOnly));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The history of .* "
+                                                                         "is kept in ")));
+    SubjectFile &record = loadFile();
+    const QString journal = JournalLocation::inDataLocation(QFileInfo(m_file).canonicalFilePath());
+    QCOMPARE(record.dataFile->journal()->path(), journal);
+    QVERIFY(QFileInfo::exists(journal));
+    QVERIFY(HistoryStatus::instance()->message(m_file).contains(QDir::toNativeSeparators(journal)));
+    QCOMPARE(entries().size(), 6);
+    QVERIFY(!QFileInfo::exists(JournalLocation::besideDataFile(m_file)));
+    QFile::remove(journal);
+}
+
+void TestChangeJournal::damagedJournalIsSetAsideAndANewOneStarted()
+{
+    const QString journal = JournalLocation::besideDataFile(m_file);
+    const QByteArray damaged(8192, 'x');
+    writeFile(journal, damaged);
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was damaged; it was "
+                                                                         "set aside as ")));
+    SubjectFile &record = loadFile();
+    QCOMPARE(entries().size(), 6);
+    const QStringList setAside = QDir(m_folder).entryList(
+        {QStringLiteral(".s.dat.quillmar-history.damaged-*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("damaged-\\d{8}T\\d{6}Z$"))
+                .match(setAside.first())
+                .hasMatch());
+    QCOMPARE(readFile(m_folder + QLatin1Char('/') + setAside.first()), damaged);
+    record.setValue(0, response, QStringLiteral("Still journalled"));
+    QCOMPARE(entries().last().after, QStringLiteral("Still journalled"));
+}
+
+void TestChangeJournal::lockedJournalDoesNotHoldUpTheSave()
+{
+    SubjectFile &record = loadFile();
+    {
+        QSqlDatabase other =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("other program"));
+        other.setDatabaseName(JournalLocation::besideDataFile(m_file));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: ")));
+        QElapsedTimer timer;
+        timer.start();
+        record.setValue(0, response, QStringLiteral("Saved all the same"));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(readFile(m_file).contains("Saved all the same"));
+        QVERIFY(HistoryStatus::instance()->message(m_file).startsWith(
+            QStringLiteral("History is off for ")));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("other program"));
+
+    // Tried again at the next change.
+    record.setValue(0, response, QStringLiteral("Journalled again"));
+    QCOMPARE(entries().last().before, QStringLiteral("Saved all the same"));
+    QCOMPARE(entries().last().after, QStringLiteral("Journalled again"));
+    QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+}
+
+void TestChangeJournal::fullDiskDoesNotStopTheSave()
+{
+    SubjectFile &record = loadFile();
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    // Room for the data file, none for the journal's log to grow into.
+    rlimit limit = saved;
+    limit.rlim_cur = rlim_t(readFile(m_file).size() + 512);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: ")));
+    record.setValue(0, response, QStringLiteral("Saved on a full disk"));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    QVERIFY(readFile(m_file).contains("Saved on a full disk"));
+
+    record.setValue(2, response, QStringLiteral("Room again"));
+    QCOMPARE(entries().last().after, QStringLiteral("Room again"));
+    QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+}
+
+// Another Quillmar on the same file has a journal connection of its own.
+void TestChangeJournal::twoConnectionsLoseNoEntry()
+{
+    loadFile();
+    ChangeJournal second(m_file, QFileInfo(m_file).canonicalFilePath());
+    ChangeJournal *first = m_subjects.first().dataFile->journal();
+    constexpr int rounds = 50;
+    for (int i = 0; i < rounds; ++i) {
+        for (ChangeJournal *journal : {first, &second}) {
+            HistoryEntry entry;
+            entry.story = {"s", "story2", 1};
+            entry.field = response;
+            entry.after = QString::number(i);
+            entry.origin = ChangeOrigin::Menu;
+            QVERIFY(journal->record(entry));
+        }
+    }
+    QCOMPARE(second.entries().size(), 6 + 2 * rounds);
+}
+
+QTEST_GUILESS_MAIN(TestChangeJournal)
+#include "tst_changejournal.moc"

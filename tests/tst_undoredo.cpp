@@ -1,0 +1,215 @@
+#include "codingwindowtesting.h"
+#include "core/data/datafile.h"
+#include "core/data/subjectfile.h"
+#include "core/history/changejournal.h"
+#include "gui/history/storyhistorydialog.h"
+#include "gui/subjects/datamodel.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTextBrowser>
+#include <QTreeWidget>
+
+using namespace CodingWindowTesting;
+
+namespace {
+
+const QList<QStringList> subjectOne = extended({
+    row(QStringLiteral("1"), QStringLiteral("story1"),
+        QStringLiteral("The boy walked home. He was sad.")),
+    row(QStringLiteral("1"), QStringLiteral("story2"), QStringLiteral("A girl sings.")),
+});
+const QList<QStringList> subjectTwo = extended({
+    row(QStringLiteral("2"), QStringLiteral("story1"), QStringLiteral("Rain fell.")),
+});
+
+QList<QStringList> withResponse(QList<QStringList> rows, int index, const QString &response)
+{
+    rows[index][7] = response;
+    return rows;
+}
+
+} // namespace
+
+// Undo and redo over the change journal in the real window: across stories
+// and subjects, by keys and by the Edit menu, after a restart, and the story
+// history dialog's restore.
+class TestUndoRedo : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void undoBringsBackADeletedSentenceAfterAStorySwitch();
+    void undoAndRedoCrossSubjectsThroughTheMenu();
+    void theEditorsOwnUndoGoesFirst();
+    // A new window over the same file, as after a restart.
+    void undoReachesThePreviousSession();
+    void storyHistoryRestoresAVersion();
+
+private:
+    QTemporaryDir m_files;
+};
+
+void TestUndoRedo::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestUndoRedo::undoBringsBackADeletedSentenceAfterAStorySwitch()
+{
+    Session session;
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("a.dat")),
+                                                       table(withNote, subjectOne));
+    session.drop({path});
+    session.clickSubject(0);
+    session.clickStory(0);
+    ResponseEdit *editor = session.responseEdit();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home);
+    for (int i = 0; i < 21; ++i)
+        QTest::keyClick(editor, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    const QByteArray deleted =
+        table(withNote, withResponse(subjectOne, 0, QStringLiteral("He was sad.")));
+    QCOMPARE(readFile(path), deleted);
+
+    session.clickStory(1);
+    session.clickStory(0);
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(readFile(path), table(withNote, subjectOne));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("The boy walked home. He was sad."));
+
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(readFile(path), deleted);
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(readFile(path), table(withNote, subjectOne));
+    QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
+    QCOMPARE(readFile(path), deleted);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("He was sad."));
+
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QStringList origins;
+    for (const HistoryEntry &entry : entries.mid(4))
+        origins.append(ChangeOrigins::name(entry.origin));
+    QCOMPARE(origins, (QStringList{"typing", "undo", "redo", "undo", "redo"}));
+}
+
+void TestUndoRedo::undoAndRedoCrossSubjectsThroughTheMenu()
+{
+    Session session;
+    const QString first = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("b.dat")),
+                                                        table(withNote, subjectOne));
+    const QString second = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("c.dat")),
+                                                         table(withNote, subjectTwo));
+    session.drop({first, second});
+    BoxAnswerer answerer;
+    session.clickSubject(0);
+    session.clickStory(1);
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral(" =aff1"));
+    session.clickSubject(1);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell."));
+
+    auto *undo = session.widget<QAction>("actionUndo");
+    auto *redo = session.widget<QAction>("actionRedo");
+    QVERIFY(undo->isEnabled());
+    QVERIFY(undo->text().contains(QStringLiteral("story2")));
+    undo->trigger();
+    QCOMPARE(session.dataView()->currentIndex().row(), 0);
+    QCOMPARE(session.currentStoryLabel(), QStringLiteral("story2"));
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("A girl sings."));
+    QCOMPARE(readFile(first), table(withNote, subjectOne));
+    QCOMPARE(readFile(second), table(withNote, subjectTwo));
+
+    session.clickSubject(1);
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(session.dataView()->currentIndex().row(), 0);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("A girl sings. =aff1"));
+    QCOMPARE(readFile(first),
+             table(withNote, withResponse(subjectOne, 1, QStringLiteral("A girl sings. =aff1"))));
+    QVERIFY(!redo->isEnabled());
+}
+
+void TestUndoRedo::theEditorsOwnUndoGoesFirst()
+{
+    Session session;
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("d.dat")),
+                                                       table(withNote, subjectTwo));
+    session.drop({path});
+    session.clickSubject(0);
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral(" Wind"));
+    QTest::keyClick(session.responseEdit(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell."));
+    QCOMPARE(readFile(path), table(withNote, subjectTwo));
+    // The editor's redo as well, while it has one.
+    QTest::keyClick(session.responseEdit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell. Wind"));
+    QCOMPARE(readFile(path),
+             table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell. Wind"))));
+}
+
+void TestUndoRedo::undoReachesThePreviousSession()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("e.dat")),
+                                                       table(withNote, subjectTwo));
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral(" =aff1"));
+    }
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    auto *undo = session.widget<QAction>("actionUndo");
+    QVERIFY(undo->isEnabled());
+    session.storyList()->setFocus();
+    QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(readFile(path), table(withNote, subjectTwo));
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell."));
+}
+
+void TestUndoRedo::storyHistoryRestoresAVersion()
+{
+    Session session;
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("f.dat")),
+                                                       table(withNote, subjectTwo));
+    session.drop({path});
+    session.clickSubject(0);
+    ResponseEdit *editor = session.responseEdit();
+    editor->setFocus();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Sun"));
+
+    bool restored = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<StoryHistoryDialog *>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        auto *versions = dialog->findChild<QTreeWidget *>(QStringLiteral("versionList"));
+        QCOMPARE(versions->topLevelItemCount(), 3);
+        QCOMPARE(versions->topLevelItem(0)->text(2), QStringLiteral("original"));
+        QCOMPARE(versions->topLevelItem(2)->text(2), QStringLiteral("typing"));
+        versions->setCurrentItem(versions->topLevelItem(0));
+        auto *view = dialog->findChild<QTextBrowser *>(QStringLiteral("differenceView"));
+        QVERIFY(view->toHtml().contains(QStringLiteral("Rain")));
+        QVERIFY(view->toHtml().contains(QStringLiteral("Sun")));
+        auto *restore = dialog->findChild<QPushButton *>(QStringLiteral("restoreButton"));
+        QVERIFY(restore->isEnabled());
+        QTest::mouseClick(restore, Qt::LeftButton);
+        restored = true;
+    });
+    session.widget<QAction>("actionStoryHistory")->trigger();
+    QVERIFY(restored);
+    QCOMPARE(readFile(path), table(withNote, subjectTwo));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Rain fell."));
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
+}
+
+QTEST_MAIN(TestUndoRedo)
+#include "tst_undoredo.moc"
