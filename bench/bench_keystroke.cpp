@@ -5,9 +5,13 @@
 // columns (a hundred thousand, or ten thousand of one name), where a save that
 // lined up the columns pairwise took minutes; prints medians.
 // Painting is left out: it happens later, once per frame, not per keystroke.
+// The change journal is on unless QUILLMAR_NO_HISTORY is set; with it on, the
+// growth of the journal per 1,000 typed characters is measured too.
 
 #include "benchdata.h"
 #include "benchgui.h"
+#include "core/history/changejournal.h"
+#include "core/history/journallocation.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "gui/coding/responseedit.h"
@@ -15,6 +19,7 @@
 #include "gui/subjects/dataview.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QSettings>
@@ -117,6 +122,41 @@ Figures measure(const QString &path, const QByteArray &bytes, int keystrokes)
     return {BenchData::median(keystrokeTimes), rawWrite};
 }
 
+// Journal bytes once the window is closed (its log is then folded into it).
+qint64 journalBytes(const QString &path)
+{
+    const QString journal = JournalLocation::besideDataFile(path);
+    return QFileInfo(journal).size() + QFileInfo(journal + QStringLiteral("-wal")).size();
+}
+
+// 1,000 characters typed as a scorer types: bursts of 20, each ended by a
+// cursor move as a pause or a click would end it.
+qint64 journalGrowthPer1000Characters(const QString &path)
+{
+    {
+        MainWindow window;
+        window.show();
+        auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
+        dropFile(view, path);
+    }
+    const qint64 before = journalBytes(path);
+    {
+        MainWindow window;
+        window.show();
+        auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
+        dropFile(view, path);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        auto *editor = window.findChild<ResponseEdit *>(QStringLiteral("responseEdit"));
+        for (int burst = 0; burst < 50; ++burst) {
+            QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::NoModifier);
+            QApplication::sendEvent(editor, &end);
+            for (int i = 0; i < 20; ++i)
+                typeCharacter(editor, char('a' + i % 26));
+        }
+    }
+    return journalBytes(path) - before;
+}
+
 void report(const char *name, const QByteArray &bytes, int keystrokes, const Figures &figures)
 {
     std::printf("%-28s %8.2f MB  %8.2f ms per keystroke (median of %d)  raw write %7.2f ms  "
@@ -160,5 +200,12 @@ int main(int argc, char *argv[])
     report("100,000 columns", wide, wideKeystrokes, measure(widePath, wide, wideKeystrokes));
     report("10,000 columns of one name", repeated, wideKeystrokes,
            measure(repeatedPath, repeated, wideKeystrokes));
+    if (ChangeJournal::isEnabled()) {
+        const QString growthPath = dir.filePath(QStringLiteral("growth.dat"));
+        BenchData::writeBytes(growthPath, small);
+        std::printf("journal growth per 1000 typed characters: %.1f KB (50 bursts of 20 "
+                    "characters)\n",
+                    double(journalGrowthPer1000Characters(growthPath)) / 1000.0);
+    }
     return 0;
 }
