@@ -37,6 +37,7 @@ pictures=(
     "save_some_tables 128 128"
     "seen3 32 32"
     "seen4 32 32"
+    "words_changed 32 32"
 )
 
 for picture in "${pictures[@]}"; do

@@ -365,9 +365,12 @@ QList<HistoryEntry> ChangeJournal::entriesOf(const StoryKey &story)
                   {text(story.subject), text(story.trialcode), story.occurrence});
 }
 
-QList<HistoryEntry> ChangeJournal::originals()
+QList<HistoryEntry> ChangeJournal::originals(const QString &subject)
 {
-    return select(QStringLiteral("WHERE origin = 'original' ORDER BY id"), {});
+    if (subject.isNull())
+        return select(QStringLiteral("WHERE origin = 'original' ORDER BY id"), {});
+    return select(QStringLiteral("WHERE subject = ? AND origin = 'original' ORDER BY id"),
+                  {text(subject)});
 }
 
 QList<HistoryEntry> ChangeJournal::latestEntries()

@@ -46,8 +46,8 @@ public:
     // Oldest first; empty when the history is off.
     QList<HistoryEntry> entries();
     QList<HistoryEntry> entriesOf(const StoryKey &story);
-    // Every original entry, oldest first.
-    QList<HistoryEntry> originals();
+    // Every original entry, oldest first; only the subject's when one is named.
+    QList<HistoryEntry> originals(const QString &subject = QString());
     // The last entry of every field of every story.
     QList<HistoryEntry> latestEntries();
     // The last count entries that are no originals nor reconciliations, oldest first.

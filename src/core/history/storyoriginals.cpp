@@ -17,9 +17,9 @@ std::optional<QString> valueOf(const QHash<StoryKey, QString> &values, const Sto
 
 } // namespace
 
-StoryOriginals::StoryOriginals(ChangeJournal &journal)
+StoryOriginals::StoryOriginals(ChangeJournal &journal, const QString &subject)
 {
-    for (const HistoryEntry &entry : journal.originals()) {
+    for (const HistoryEntry &entry : journal.originals(subject)) {
         if (entry.field == responseField)
             m_responses.insert(entry.story, entry.after);
         else if (entry.field == noteField)

@@ -14,7 +14,8 @@ class ChangeJournal;
 class StoryOriginals
 {
 public:
-    explicit StoryOriginals(ChangeJournal &journal);
+    // Every story's, or only the subject's stories' when one is named.
+    explicit StoryOriginals(ChangeJournal &journal, const QString &subject = QString());
 
     std::optional<QString> response(const StoryKey &story) const;
     std::optional<QString> note(const StoryKey &story) const;

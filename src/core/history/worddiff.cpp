@@ -29,10 +29,10 @@ QList<Part> between(const QString &from, const QString &to)
             parts.append({Part::Kept, a.at(qsizetype(i))});
             ++i;
             ++j;
-        } else if (j < m && (i == n || common[i][j + 1] >= common[i + 1][j])) {
-            parts.append({Part::Added, b.at(qsizetype(j++))});
-        } else {
+        } else if (i < n && (j == m || common[i + 1][j] >= common[i][j + 1])) {
             parts.append({Part::Removed, a.at(qsizetype(i++))});
+        } else {
+            parts.append({Part::Added, b.at(qsizetype(j++))});
         }
     }
     return parts;

@@ -14,6 +14,8 @@
 namespace SettingsKeys {
 
 inline const Setting<bool> sortTrials{QStringLiteral("general/sortTrials"), true};
+inline const Setting<bool> protectParticipantText{QStringLiteral("general/protectParticipantText"),
+                                                  false};
 inline const Setting<QString> rowFilterField{QStringLiteral("rowFilter/field"),
                                              FieldNames::trialcode};
 inline const Setting<QString> rowFilterRegExp{QStringLiteral("rowFilter/regExp"),

@@ -10,6 +10,8 @@
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/historystatus.h"
+#include "core/history/participantwords.h"
+#include "core/history/storyoriginals.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
@@ -50,6 +52,8 @@
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QTemporaryDir>
+#include <QStatusBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
@@ -400,6 +404,7 @@ void MainWindow::refreshStoryList()
         auto *item = new QListWidgetItem(label.text, ui->listWidget);
         item->setData(storyRole, label.story);
     }
+    loadSubjectOriginals();
     updateStoryIcons();
     ui->listWidget->setCurrentRow(0);
 }
@@ -432,6 +437,11 @@ void MainWindow::showStory(const QListWidgetItem *item)
     // Storing the story as it stands gives a file without a note column one.
     currentSubject->setValue(story, FieldNames::note, note);
     countOtherStories();
+    {
+        const QSignalBlocker blocker(ui->actionAllowEditingParticipantText);
+        ui->actionAllowEditingParticipantText->setChecked(
+            unlockedStories.contains(shownStoryKey()));
+    }
     updateStoryInfo();
 }
 
@@ -460,9 +470,11 @@ int MainWindow::selectedStory() const
 
 void MainWindow::on_responseEdit_textChanged()
 {
-    if (!currentSubject)
+    if (!currentSubject || refuseWordChange())
         return;
     writeBack(ui->responseEdit, FieldNames::response);
+    const ParticipantWords words;
+    markChangedWords(ui->listWidget->currentRow(), words);
     updateStoryInfo();
 }
 
@@ -488,6 +500,10 @@ void MainWindow::updateStoryInfo()
     ui->labelInfoWordCount->setText(
         QString::number(CodePatterns::countWords(storedText(ui->responseEdit))));
     updateCodeInfo();
+    const bool changed = changedWordsOfRows.value(ui->listWidget->currentRow()) &&
+                         !ui->listWidget->selectedItems().isEmpty();
+    ui->labelWordsChanged->setVisible(changed);
+    ui->buttonShowChanges->setVisible(changed);
     updateStoryIcons();
 }
 
@@ -498,8 +514,16 @@ void MainWindow::updateStoryIcons()
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         QListWidgetItem *item = ui->listWidget->item(row);
         const int story = storyOfItem(item);
-        if (story >= 0)
+        if (story < 0)
+            continue;
+        if (changedWordsOfRows.value(row)) {
+            item->setIcon(QIcon(QStringLiteral(":/new/Icons/words_changed.png")));
+            item->setToolTip(tr("The participant's words differ from the original "
+                                "(Edit › Story history… shows the changes)."));
+        } else {
             item->setIcon(storyIcon(currentSubject->hasNote(story)));
+            item->setToolTip(QString());
+        }
     }
 }
 
@@ -1252,4 +1276,87 @@ void MainWindow::on_actionStoryHistory_triggered()
                 ui->dataView->viewport()->update();
             });
     dialog.exec();
+}
+
+void MainWindow::loadSubjectOriginals()
+{
+    ChangeJournal *journal =
+        currentSubject && currentSubject->dataFile ? currentSubject->dataFile->journal() : nullptr;
+    subjectOriginals.reset(journal ? new StoryOriginals(*journal, currentSubject->subjectId)
+                                   : nullptr);
+    changedWordsOfRows = QList<bool>(ui->listWidget->count(), false);
+    const ParticipantWords words;
+    for (int row = 0; row < ui->listWidget->count(); ++row)
+        markChangedWords(row, words);
+}
+
+bool MainWindow::wordsChangedIn(int story, const ParticipantWords &words) const
+{
+    if (!subjectOriginals || story < 0)
+        return false;
+    const auto original = subjectOriginals->response(currentSubject->storyKey(story));
+    return original &&
+           words.of(*original) != words.of(currentSubject->value(story, FieldNames::response));
+}
+
+void MainWindow::markChangedWords(int storyRow, const ParticipantWords &words)
+{
+    if (!currentSubject || storyRow < 0 || storyRow >= changedWordsOfRows.size())
+        return;
+    const int story = storyOfItem(ui->listWidget->item(storyRow));
+    changedWordsOfRows[storyRow] = wordsChangedIn(story, words);
+}
+
+QPair<QString, StoryKey> MainWindow::shownStoryKey() const
+{
+    const int story = selectedStory();
+    if (!currentSubject || story < 0)
+        return {};
+    return {currentSubject->filePath, currentSubject->storyKey(story)};
+}
+
+// With the participant's text protected, an edit that changes its words is
+// taken back at once: codes and the blanks between them stay free.
+bool MainWindow::refuseWordChange()
+{
+    if (!SettingsKeys::protectParticipantText.value())
+        return false;
+    const int story = selectedStory();
+    if (story < 0 || unlockedStories.contains(shownStoryKey()))
+        return false;
+    const QString before = currentSubject->value(story, FieldNames::response);
+    const QString after = storedText(ui->responseEdit);
+    if (ParticipantWords().editKeepsWords(before, after))
+        return false;
+    const int position =
+        ui->responseEdit->textCursor().position() - int(after.size() - before.size());
+    {
+        const QSignalBlocker blocker(ui->responseEdit);
+        ui->responseEdit->setPlainText(before);
+        QTextCursor cursor = ui->responseEdit->textCursor();
+        cursor.setPosition(qBound(0, position, int(before.size())));
+        ui->responseEdit->setTextCursor(cursor);
+    }
+    ui->statusBar->showMessage(
+        tr("The participant's text is protected: that edit would change the participant's "
+           "words and was undone. Edit › Allow editing the participant's text (Ctrl+Shift+E) "
+           "lifts this for the story."),
+        10000);
+    return true;
+}
+
+void MainWindow::on_actionAllowEditingParticipantText_toggled(bool allowed)
+{
+    const QPair<QString, StoryKey> story = shownStoryKey();
+    if (!story.second.isValid())
+        return;
+    if (allowed)
+        unlockedStories.insert(story);
+    else
+        unlockedStories.remove(story);
+}
+
+void MainWindow::on_buttonShowChanges_clicked()
+{
+    on_actionStoryHistory_triggered();
 }

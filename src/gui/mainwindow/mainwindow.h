@@ -3,6 +3,7 @@
 #include "core/coding/codescheme.h"
 #include "core/data/filesetloader.h"
 #include "core/history/changeorigin.h"
+#include "core/history/storykey.h"
 #include "core/history/undohistory.h"
 
 #include <QMainWindow>
@@ -22,9 +23,10 @@ class QScrollArea;
 class QTemporaryDir;
 class UserGuideDialog;
 class QTextEdit;
+class ParticipantWords;
 class ResponseEdit;
+class StoryOriginals;
 class SubjectFile;
-struct StoryKey;
 
 namespace Ui {
 class MainWindow;
@@ -91,6 +93,8 @@ private slots:
     void on_actionUndo_triggered();
     void on_actionRedo_triggered();
     void on_actionStoryHistory_triggered();
+    void on_actionAllowEditingParticipantText_toggled(bool allowed);
+    void on_buttonShowChanges_clicked();
 
 protected:
     // The editors' own undo goes first while they have one; the keys that
@@ -190,4 +194,18 @@ private:
 
     UndoHistory undoHistory;
     QSet<QString> followedFiles;
+
+    // The participant's words guard.
+    void loadSubjectOriginals();
+    bool wordsChangedIn(int story, const ParticipantWords &words) const;
+    void markChangedWords(int storyRow, const ParticipantWords &words);
+    bool refuseWordChange();
+    QPair<QString, StoryKey> shownStoryKey() const;
+
+    // The originals of the current subject's stories.
+    std::unique_ptr<StoryOriginals> subjectOriginals;
+    // Per story row, whether its participant's words differ from the original.
+    QList<bool> changedWordsOfRows;
+    // Stories the scorer allowed to change the participant's words in.
+    QSet<QPair<QString, StoryKey>> unlockedStories;
 };

@@ -86,6 +86,7 @@ Settings::Settings(QWidget *parent)
     ui->checkReopenLastSession->setChecked(SettingsKeys::reopenLastSession.value());
     ui->languageCombo->setCurrentIndex(
         qMax(0, int(languages.indexOf(SettingsKeys::language.value()))));
+    ui->checkProtectParticipantText->setChecked(SettingsKeys::protectParticipantText.value());
 }
 
 Settings::~Settings()
@@ -218,4 +219,8 @@ void Settings::storeValues()
     storeIfChanged(*store, SettingsKeys::reopenLastSession,
                    ui->checkReopenLastSession->isChecked());
     storeIfChanged(*store, SettingsKeys::language, languages.at(ui->languageCombo->currentIndex()));
+    // Written only once the scorer changes it, so that a first start adds no key.
+    const bool protect = ui->checkProtectParticipantText->isChecked();
+    if (protect != SettingsKeys::protectParticipantText.value())
+        store->setValue(SettingsKeys::protectParticipantText, protect);
 }

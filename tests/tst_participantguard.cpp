@@ -1,0 +1,176 @@
+#include "codingwindowtesting.h"
+#include "core/settings/settingskeys.h"
+#include "gui/history/storyhistorydialog.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QStatusBar>
+
+using namespace CodingWindowTesting;
+
+namespace {
+
+const QList<QStringList> oneStory = extended({
+    row(QStringLiteral("1"), QStringLiteral("story1"), QStringLiteral("The boy walked home.")),
+    row(QStringLiteral("1"), QStringLiteral("story2"), QStringLiteral("Rain.")),
+});
+
+QList<QStringList> withResponse(QList<QStringList> rows, int index, const QString &response)
+{
+    rows[index][7] = response;
+    return rows;
+}
+
+} // namespace
+
+// The participant's words guard in the window: off by default; when on, the
+// response editor refuses edits that change the participant's words and lets
+// codes be typed; the story list and the Info box show changed words.
+class TestParticipantGuard : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void offByDefaultAndNotWrittenAtFirstStart();
+    void protectionRefusesWordChangesAndAllowsCodes();
+    void allowingEditsForTheStoryLiftsIt();
+    void changedWordsAreMarked();
+
+private:
+    void openStory(Session &session);
+
+    std::unique_ptr<QTemporaryDir> m_files;
+    QString m_path;
+};
+
+void TestParticipantGuard::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestParticipantGuard::init()
+{
+    m_files = std::make_unique<QTemporaryDir>();
+    m_path = SubjectListTesting::writeFile(m_files->filePath(QStringLiteral("g.dat")),
+                                           table(withNote, oneStory));
+}
+
+void TestParticipantGuard::cleanup()
+{
+    m_files.reset();
+}
+
+void TestParticipantGuard::openStory(Session &session)
+{
+    session.drop({m_path});
+    session.clickSubject(0);
+    session.clickStory(0);
+    appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("aff1"));
+}
+
+void TestParticipantGuard::offByDefaultAndNotWrittenAtFirstStart()
+{
+    Session session;
+    openStory(session);
+    appSettings()->sync();
+    QVERIFY(!appSettings()->contains(SettingsKeys::protectParticipantText));
+    QVERIFY(!readFile(appSettings()->fileName()).contains("protectParticipantText"));
+    ResponseEdit *editor = session.responseEdit();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    QCOMPARE(readFile(m_path),
+             table(withNote, withResponse(oneStory, 0, QStringLiteral("he boy walked home."))));
+}
+
+void TestParticipantGuard::protectionRefusesWordChangesAndAllowsCodes()
+{
+    Session session;
+    openStory(session);
+    appSettings()->setValue(SettingsKeys::protectParticipantText, true);
+    ResponseEdit *editor = session.responseEdit();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("The boy walked home."));
+    QCOMPARE(editor->textCursor().position(), 20);
+    QCOMPARE(readFile(m_path), table(withNote, oneStory));
+    QVERIFY(session.widget<QStatusBar>("statusBar")
+                ->currentMessage()
+                .startsWith(QStringLiteral("The participant's text is protected")));
+
+    // A code typed character by character, then removed again.
+    QTest::keyClicks(editor, QStringLiteral(" =aff1"));
+    QCOMPARE(
+        readFile(m_path),
+        table(withNote, withResponse(oneStory, 0, QStringLiteral("The boy walked home. =aff1"))));
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(readFile(m_path), table(withNote, oneStory));
+    // A word typed is refused.
+    QTest::keyClicks(editor, QStringLiteral(" x"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("The boy walked home. "));
+}
+
+void TestParticipantGuard::allowingEditsForTheStoryLiftsIt()
+{
+    Session session;
+    openStory(session);
+    appSettings()->setValue(SettingsKeys::protectParticipantText, true);
+    ResponseEdit *editor = session.responseEdit();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(session.widget<QAction>("actionAllowEditingParticipantText")->isChecked());
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_Backspace);
+    QCOMPARE(readFile(m_path),
+             table(withNote, withResponse(oneStory, 0, QStringLiteral("The boy walked home"))));
+
+    // Only for that story.
+    session.clickStory(1);
+    QVERIFY(!session.widget<QAction>("actionAllowEditingParticipantText")->isChecked());
+    Session::typeAtEnd(editor, QStringLiteral("x"));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Rain."));
+}
+
+void TestParticipantGuard::changedWordsAreMarked()
+{
+    Session session;
+    openStory(session);
+    auto *label = session.widget<QLabel>("labelWordsChanged");
+    auto *button = session.widget<QPushButton>("buttonShowChanges");
+    QVERIFY(!label->isVisible());
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral(" =aff1"));
+    QVERIFY(!label->isVisible());
+    QCOMPARE(session.storyList()->item(0)->toolTip(), QString());
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral(" Later"));
+    QVERIFY(label->isVisible());
+    QCOMPARE(label->text(), QStringLiteral("Participant's words changed"));
+    QVERIFY(
+        session.storyList()->item(0)->toolTip().contains(QStringLiteral("participant's words")));
+    QCOMPARE(session.storyList()->item(1)->toolTip(), QString());
+
+    bool opened = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<StoryHistoryDialog *>(QApplication::activeModalWidget());
+        opened = dialog;
+        if (dialog)
+            dialog->reject();
+    });
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(opened);
+
+    // Known again after the subject is shown anew.
+    session.clickStory(1);
+    session.clickStory(0);
+    QVERIFY(label->isVisible());
+}
+
+QTEST_MAIN(TestParticipantGuard)
+#include "tst_participantguard.moc"
