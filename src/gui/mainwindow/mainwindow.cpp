@@ -51,8 +51,8 @@
 #include <QSettings>
 #include <QShortcut>
 #include <QSignalBlocker>
-#include <QTemporaryDir>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
@@ -1005,16 +1005,6 @@ void MainWindow::placeContentInScrollArea()
     limitMinimumSizeToScreen();
 }
 
-bool MainWindow::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == ui->centralWidget && event->type() == QEvent::LayoutRequest) {
-        limitMinimumSizeToScreen();
-        // After the window has taken its new size.
-        QTimer::singleShot(0, this, &MainWindow::fitToScreen);
-    }
-    return QMainWindow::eventFilter(watched, event);
-}
-
 // As much room as the content asks for, up to what the screen leaves beside
 // the window's frame, menu bar and status bar.
 void MainWindow::limitMinimumSizeToScreen()
@@ -1092,6 +1082,11 @@ int MainWindow::storyRowOf(int story) const
 
 bool MainWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == ui->centralWidget && event->type() == QEvent::LayoutRequest) {
+        limitMinimumSizeToScreen();
+        // After the window has taken its new size.
+        QTimer::singleShot(0, this, &MainWindow::fitToScreen);
+    }
     const bool inEditor = watched == ui->responseEdit || watched == ui->noteEdit;
     if (event->type() == QEvent::ShortcutOverride && inEditor) {
         auto *keyEvent = static_cast<QKeyEvent *>(event);

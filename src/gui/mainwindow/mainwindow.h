@@ -53,6 +53,9 @@ public:
 protected:
     // Keeps the window and the loaded files for the next start.
     void closeEvent(QCloseEvent *event) override;
+    // The window keeps to its screen when its layout changes; in the editors
+    // their own undo goes first while they have one, and the keys that move
+    // the cursor end the typing burst of the journal.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private slots:
@@ -95,11 +98,6 @@ private slots:
     void on_actionStoryHistory_triggered();
     void on_actionAllowEditingParticipantText_toggled(bool allowed);
     void on_buttonShowChanges_clicked();
-
-protected:
-    // The editors' own undo goes first while they have one; the keys that
-    // move the cursor end the typing burst of the journal.
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // A place in the searches: a row of the subject list and a row of the
