@@ -66,6 +66,14 @@ QStringList codePatterns(bool withSyntax)
     return patterns;
 }
 
+QRegExp syntaxMatch(const QString &syntax)
+{
+    QStringList patterns = codePatterns(false);
+    for (QString &code : patterns)
+        code = QString(syntax).replace(codePlaceholder, code);
+    return codeMatch(patterns);
+}
+
 QRegExp codeMatch(const QStringList &patterns)
 {
     return QRegExp(QLatin1Char('(') + patterns.join(QLatin1Char('|')) + QStringLiteral(")\\b"),

@@ -28,6 +28,9 @@ QStringList groupPatterns(int group, bool withSyntax);
 // The patterns of all groups, group 0 first; duplicates stay, nothing is sorted.
 QStringList codePatterns(bool withSyntax);
 
+// The legal codes of all groups put into syntax, matched as codeMatch() does.
+QRegExp syntaxMatch(const QString &syntax);
+
 // Any of the patterns followed by a word boundary, case-sensitive.
 QRegExp codeMatch(const QStringList &patterns);
 

@@ -47,11 +47,16 @@ bool SlowPatternCheck::isSlow(const QRegExp &pattern) const
     return false;
 }
 
+// A busy machine can hold up one search; a slow pattern is slow twice.
 bool SlowPatternCheck::searchTakesTooLong(const QRegExp &pattern, const QString &text) const
 {
-    QRegExp search(pattern);
-    QElapsedTimer timer;
-    timer.start();
-    search.indexIn(text);
-    return timer.elapsed() > m_limitMs;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QRegExp search(pattern);
+        QElapsedTimer timer;
+        timer.start();
+        search.indexIn(text);
+        if (timer.elapsed() <= m_limitMs)
+            return false;
+    }
+    return true;
 }

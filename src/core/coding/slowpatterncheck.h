@@ -10,7 +10,8 @@
 // or back-references then takes longer with each character; a normal one does
 // not. The lengths grow by one at first and later by an eighth, and the check
 // stops at the first string that takes longer than the limit, so the check
-// itself takes at most a few limits, whatever the pattern.
+// itself takes at most a few limits, whatever the pattern. A search over the
+// limit is timed once more before the pattern counts as slow.
 class SlowPatternCheck
 {
 public:
