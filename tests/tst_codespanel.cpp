@@ -258,8 +258,9 @@ void TestCodesPanel::slowSyntaxStopsAtTheTimeLimit()
                                 "after 2 s: its codes are not all marked, checked or counted.")),
              qPrintable(infoText(session)));
     QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(), QStringLiteral("?"));
-    QCOMPARE(readFile(path),
-             table(header, {row(QStringLiteral("1"), QStringLiteral("story1"), response)}));
+    QCOMPARE(
+        readFile(path),
+        table(withNote, extended({row(QStringLiteral("1"), QStringLiteral("story1"), response)})));
 }
 
 QTEST_MAIN(TestCodesPanel)
