@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/subjectkey.h"
+
 #include <QList>
 #include <QMap>
 #include <QSharedPointer>
@@ -80,4 +82,4 @@ private:
     mutable StoryRows m_storyRows;
 };
 
-using SubjectMap = QMap<QString, SubjectFile>;
+using SubjectMap = QMap<SubjectKey, SubjectFile>;
