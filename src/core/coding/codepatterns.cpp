@@ -1,6 +1,6 @@
 #include "core/coding/codepatterns.h"
 
-#include "core/settings/appconstants.h"
+#include "core/coding/wordscanner.h"
 #include "core/settings/settingskeys.h"
 
 namespace CodePatterns {
@@ -95,10 +95,15 @@ int countMatchStarts(const QRegExp &pattern, const QString &text)
 
 int countWords(const QString &text)
 {
-    QString words = codeMatch(codePatterns(true)).removeIn(text);
+    return countWords(text, codeMatch(codePatterns(true)));
+}
+
+int countWords(const QString &text, const QRegExp &codes)
+{
+    QString words = codes.removeIn(text);
     words.replace(QLatin1Char('-'), QLatin1Char(' '));
     words.replace(QLatin1Char('.'), QStringLiteral(". "));
-    return countMatchStarts(AppConstants::wordPattern, words);
+    return WordScanner::count(words);
 }
 
 } // namespace CodePatterns

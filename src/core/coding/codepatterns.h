@@ -40,5 +40,8 @@ int countMatchStarts(const QRegExp &pattern, const QString &text);
 
 // The words of text once its codes are removed.
 int countWords(const QString &text);
+// The same with the codes given as codeMatch(codePatterns(true)), for callers
+// that count many texts under the same settings.
+int countWords(const QString &text, const QRegExp &codes);
 
 } // namespace CodePatterns
