@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
 
     SubjectMap subjects;
     DatParser(path).loadInto(subjects);
-    SubjectFile &record = subjects[QStringLiteral("1100subjects.dat")];
+    SubjectFile &record = subjects[{"1100", "subjects.dat"}];
     int edit = 0;
     const double save = BenchData::medianMSecs(runs, [&] {
         record.setValue(0, QStringLiteral("response"),
@@ -99,7 +99,7 @@ int main(int argc, char *argv[])
     const double addColumn = BenchData::medianMSecs(
         runs,
         [&] {
-            fresh[QStringLiteral("1100subjects.dat")].setValue(1, QStringLiteral("note"),
+            fresh[{"1100", "subjects.dat"}].setValue(1, QStringLiteral("note"),
                                                                QStringLiteral("first note"));
         },
         [&] {

@@ -14,7 +14,8 @@ build_dir=${QUILLMAR_FUZZ_BUILD_DIR:-$root/build-fuzz}
 seconds=${FUZZ_SECONDS:-30}
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] ||
-    targets=(fuzz_datafile fuzz_clipboardimport fuzz_exportfilename fuzz_codepatterns)
+    targets=(fuzz_datafile fuzz_clipboardimport fuzz_exportfilename fuzz_codepatterns
+        fuzz_wordscanner)
 
 "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja \

@@ -17,6 +17,7 @@
 
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 // Runs the built quillmar-cli on data files written here and holds its output
@@ -495,6 +496,12 @@ void TestCli::check_data()
                                 << QByteArray("empty.dat: The file cannot be read, or it is "
                                               "empty.\n")
                                 << 1;
+    // Read as a file, a pipe without a writer would make the run wait forever.
+    QTest::newRow("pipe") << QStringList{"pipe.dat", "a.dat"}
+                          << QByteArray("pipe.dat: This is no regular file (it is a device, a pipe "
+                                        "or a socket), so it was not read.\n"
+                                        "a.dat: 2 subjects, 5 stories\n")
+                          << 1;
     QTest::newRow("same file twice")
         << QStringList{"a.dat", "./a.dat"}
         << QByteArray("a.dat: 2 subjects, 5 stories\n./a.dat: This file is already loaded.\n") << 1;
@@ -517,6 +524,7 @@ void TestCli::check()
               "date\ttime\tsubject\ttrialnum\tblockcode\ttrialcode\r\n1\t2\t3\t4\t5\t6");
     writeFile(path(QStringLiteral("empty.dat")), QByteArray());
     writeFile(path(QStringLiteral("other/a.dat")), twoSubjects);
+    QCOMPARE(::mkfifo(QFile::encodeName(path(QStringLiteral("pipe.dat"))).constData(), 0600), 0);
 
     const Run run = cli(QStringList{QStringLiteral("check")} + settingsArgument() + files);
 

@@ -25,6 +25,7 @@ private slots:
     void unchangedCopyLeavesEveryFileAsItWas();
     void createsTheNoteFieldInTheFile();
     void reportsValuesThatCouldNotBeSaved();
+    void blockGoesToItsFileWhenKeysRunTogetherAlike();
     void resultMessage_data();
     void resultMessage();
 
@@ -191,7 +192,7 @@ void TestClipboardImport::appliesBlocks()
     QVERIFY2(parser.check(error), qPrintable(error));
     parser.loadInto(reread);
     for (const SubjectMap *subjects : {&m_subjects, &reread}) {
-        const SubjectFile &subject = subjects->value(QStringLiteral("17s017.dat"));
+        const SubjectFile &subject = subjects->value({"17", "s017.dat"});
         QCOMPARE(subject.storyCount(), 2);
         for (int i = 0; i < 2; ++i) {
             QCOMPARE(subject.value(i, QStringLiteral("note")), notes.at(i));
@@ -217,7 +218,7 @@ void TestClipboardImport::blocksGoToStoriesSharingATrialcodeInTurn()
     QCOMPARE(warnings,
              QStringList{"Warning, response ignored (subject is there, but story doesn't exist): "
                          "#response: s017.dat/17/story1"});
-    const SubjectFile &subject = m_subjects[QStringLiteral("17s017.dat")];
+    const SubjectFile &subject = m_subjects[{"17", "s017.dat"}];
     QCOMPARE(subject.value(0, QStringLiteral("response")), QStringLiteral("New first."));
     QCOMPARE(subject.value(1, QStringLiteral("response")), QStringLiteral("Other."));
     QCOMPARE(subject.value(2, QStringLiteral("response")), QStringLiteral("New second."));
@@ -295,6 +296,28 @@ void TestClipboardImport::reportsValuesThatCouldNotBeSaved()
     QVERIFY2(warnings.first().startsWith(QStringLiteral("Could not save ") + path + ": "),
              qPrintable(warnings.first()));
     QCOMPARE(readFile(path), changedOnDisk);
+}
+
+// Subject "1" of 23.dat and subject "12" of 3.dat run together alike as
+// "123.dat"; each block still goes to its own file.
+void TestClipboardImport::blockGoesToItsFileWhenKeysRunTogetherAlike()
+{
+    const QString three =
+        writeDataFile(QStringLiteral("3.dat"), header, {dataLine("12", "story1", "Twelve.")});
+    const QString twentyThree =
+        writeDataFile(QStringLiteral("23.dat"), header, {dataLine("1", "story1", "One.")});
+    load(three);
+    load(twentyThree);
+    QCOMPARE(m_subjects.size(), 2);
+    const QByteArray threeBefore = readFile(three);
+
+    const QStringList warnings =
+        ClipboardImport::apply(QStringLiteral("#response: 23.dat/1/story1\nPasted.\n"), m_subjects);
+
+    QCOMPARE(warnings, QStringList());
+    QCOMPARE(readFile(three), threeBefore);
+    QCOMPARE(readFile(twentyThree),
+             FixtureFiles::dataFileBytes(header, {dataLine("1", "story1", "Pasted.")}, u"\r\n"));
 }
 
 void TestClipboardImport::resultMessage_data()

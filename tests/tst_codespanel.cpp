@@ -56,6 +56,7 @@ private slots:
     void otherSyntax();
     void syntaxWithoutCodeTurnsChecksOff_data();
     void syntaxWithoutCodeTurnsChecksOff();
+    void slowSyntaxStopsAtTheTimeLimit();
 
 private:
     // Drops the two stories and shows story2.
@@ -237,6 +238,29 @@ void TestCodesPanel::syntaxWithoutCodeTurnsChecksOff()
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("He wins =aff1 =aff1"));
     QVERIFY(infoText(session).contains(message));
     QVERIFY(!session.responseEdit()->findChild<QCompleter *>()->popup()->isVisible());
+}
+
+// Each search fails over a long run of letters before it finds the next code;
+// all searches together would take far longer than the limit.
+void TestCodesPanel::slowSyntaxStopsAtTheTimeLimit()
+{
+    Session session(motiveSettings(QStringLiteral("(a|aa)+[code]")));
+    QString response;
+    for (int i = 0; i < 40; ++i)
+        response += QString(1500, QLatin1Char('a')) + QStringLiteral("y aaff1 ");
+    const QString path = session.dataFile(
+        QStringLiteral("a.iqdat"), {row(QStringLiteral("1"), QStringLiteral("story1"), response)});
+    session.drop({path});
+    session.clickSubject(0);
+    session.clickStory(0);
+    QVERIFY2(infoText(session).startsWith(
+                 QStringLiteral("Matching the codes of this story took too long and stopped "
+                                "after 2 s: its codes are not all marked, checked or counted.")),
+             qPrintable(infoText(session)));
+    QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(), QStringLiteral("?"));
+    QCOMPARE(
+        readFile(path),
+        table(withNote, extended({row(QStringLiteral("1"), QStringLiteral("story1"), response)})));
 }
 
 QTEST_MAIN(TestCodesPanel)

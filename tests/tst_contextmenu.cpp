@@ -2,6 +2,7 @@
 #include "gui/subjects/dataview.h"
 #include "gui/subjects/filedeleter.h"
 #include "gui/subjects/filelauncher.h"
+#include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
 
 #include <QSignalSpy>
@@ -274,7 +275,8 @@ void TestContextMenu::deleteRemovesOnlyChosenFiles()
         QVERIFY(!QFile::exists(a));
         QVERIFY(!QFile::exists(c));
         QCOMPARE(readFile(b), table(header, {row(QStringLiteral("2"), QStringLiteral("story1"))}));
-        QCOMPARE(m_view->dataModel()->subjects().keys(), QStringList{QStringLiteral("2b.dat")});
+        QCOMPARE(SubjectKeyTesting::joinedKeys(m_view->dataModel()->subjects().keys()),
+                 QStringList{QStringLiteral("2b.dat")});
     } else {
         QVERIFY(QFile::exists(a));
         QCOMPARE(readFile(c), cBytes);
@@ -298,7 +300,7 @@ void TestContextMenu::deleteKeepsOtherSubjectsOfDeletedFile()
 
     QVERIFY(!QFile::exists(f));
     QCOMPARE(readFile(g), gBytes);
-    QCOMPARE(m_view->dataModel()->subjects().keys(),
+    QCOMPARE(SubjectKeyTesting::joinedKeys(m_view->dataModel()->subjects().keys()),
              QStringList({QStringLiteral("Bf.dat"), QStringLiteral("Cg.dat")}));
     QCOMPARE(m_view->dataModel()->subjects().first().rows.size(), 1);
 }

@@ -1,4 +1,5 @@
 #include "gui/subjects/datamodel.h"
+#include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
 
 #include <QAbstractItemModelTester>
@@ -31,7 +32,7 @@ private slots:
 private:
     QString write(const QString &name, const QByteArray &bytes);
     void load(const QString &path);
-    SubjectFile *stored(const QString &key);
+    SubjectFile *stored(const SubjectKey &key);
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppSettings> m_settings;
@@ -68,7 +69,7 @@ void TestDataModel::load(const QString &path)
     QVERIFY2(outcomes.first().isLoaded(), qPrintable(outcomes.first().reason));
 }
 
-SubjectFile *TestDataModel::stored(const QString &key)
+SubjectFile *TestDataModel::stored(const SubjectKey &key)
 {
     const auto entry = m_model->subjects().find(key);
     return entry == m_model->subjects().end() ? nullptr : &entry.value();
@@ -134,7 +135,7 @@ void TestDataModel::rolesDescribeSubject()
     const QVariant address = first.data(DataModel::SubjectFileRole);
     QCOMPARE(address.typeId(), int(QMetaType::VoidStar));
     SubjectFile *subject = DataModel::subjectFile(first);
-    QCOMPARE(subject, stored(QStringLiteral("s1roles.dat")));
+    QCOMPARE(subject, stored({"s1", "roles.dat"}));
     QCOMPARE(subject->subjectId, QStringLiteral("s1"));
 
     // Nothing is cached: an edit of the record shows at the next question.
@@ -234,7 +235,7 @@ void TestDataModel::removeSubjectsRemovesExactlyTheGivenRows()
 
     QCOMPARE(order,
              QStringList({QStringLiteral("currentItemDeleted"), QStringLiteral("dataChanged")}));
-    QCOMPARE(m_model->subjects().keys(),
+    QCOMPARE(SubjectKeyTesting::joinedKeys(m_model->subjects().keys()),
              QStringList({QStringLiteral("afive.dat"), QStringLiteral("cfive.dat"),
                           QStringLiteral("efive.dat")}));
 }
@@ -269,7 +270,7 @@ void TestDataModel::recordAddressesSurviveLoadsAndRemovals()
     load(write(QStringLiteral("many.dat"), table(header, rows)));
     m_model->removeSubjects({m_model->index(0, 0), m_model->index(10, 0)});
 
-    QCOMPARE(kept, stored(QStringLiteral("mm.dat")));
+    QCOMPARE(kept, stored({"m", "m.dat"}));
     QCOMPARE(kept->subjectId, QStringLiteral("m"));
     QCOMPARE(kept->rows.size(), 1);
 }

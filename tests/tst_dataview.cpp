@@ -1,6 +1,7 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 #include "gui/subjects/infodataviewdelegate.h"
+#include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
 
 #include <QSignalSpy>
@@ -131,7 +132,7 @@ QString TestDataView::feedback() const
 
 QStringList TestDataView::listedKeys() const
 {
-    return m_view->dataModel()->subjects().keys();
+    return SubjectKeyTesting::joinedKeys(m_view->dataModel()->subjects().keys());
 }
 
 QList<int> TestDataView::selectedRows() const
@@ -380,7 +381,7 @@ void TestDataView::openFilesLoadsAndReportsAsDrop()
     QCOMPARE(outcomes.size(), 4);
     QCOMPARE(outcomes.at(0).path, a);
     QVERIFY(outcomes.at(0).isLoaded());
-    QCOMPARE(outcomes.at(0).subjectKeys, QStringList{QStringLiteral("1a.dat")});
+    QCOMPARE(outcomes.at(0).subjectKeys, (QList<SubjectKey>{{"1", "a.dat"}}));
     QVERIFY(outcomes.at(0).writable || geteuid() == 0);
     QCOMPARE(outcomes.at(1).reason, QStringLiteral("Not enough data in file (only a header?)"));
     QVERIFY(!outcomes.at(2).writable);

@@ -1,6 +1,7 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
 #include "datafiletesting.h"
+#include "subjectkeytesting.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -150,20 +151,20 @@ void TestDatParser::groupsRowsBySubject()
                   header + "\r\n" + line("b", "story1", "b1") + "\r\n" + line("a", "story1", "a1") +
                       "\r\n" + line("b", "story2", "b2"));
     const DatParser parser(path);
-    QCOMPARE(parser.subjectKeys(), (QStringList{"btwo.dat", "atwo.dat"}));
+    QCOMPARE(SubjectKeyTesting::joinedKeys(parser.subjectKeys()),
+             (QStringList{"btwo.dat", "atwo.dat"}));
 
     SubjectMap subjects;
     parser.loadInto(subjects);
-    QCOMPARE(subjects.keys(), (QStringList{"atwo.dat", "btwo.dat"}));
-    const SubjectFile &b = subjects.value(QStringLiteral("btwo.dat"));
+    QCOMPARE(SubjectKeyTesting::joinedKeys(subjects.keys()), (QStringList{"atwo.dat", "btwo.dat"}));
+    const SubjectFile &b = subjects.value({"b", "two.dat"});
     QCOMPARE(b.subjectId, QStringLiteral("b"));
     QCOMPARE(b.filePath, path);
     QCOMPARE(b.header, parser.table.first());
     QCOMPARE(b.rows, (QList<QStringList>{parser.table.at(1), parser.table.at(3)}));
-    QCOMPARE(subjects.value(QStringLiteral("atwo.dat")).rows,
-             QList<QStringList>{parser.table.at(2)});
+    QCOMPARE(subjects.value({"a", "two.dat"}).rows, QList<QStringList>{parser.table.at(2)});
     QVERIFY(b.dataFile);
-    QCOMPARE(subjects.value(QStringLiteral("atwo.dat")).dataFile, b.dataFile);
+    QCOMPARE(subjects.value({"a", "two.dat"}).dataFile, b.dataFile);
 }
 
 void TestDatParser::keepsRowsWithoutSubjectInOneRecord()
@@ -172,10 +173,11 @@ void TestDatParser::keepsRowsWithoutSubjectInOneRecord()
                                    header + "\n" + line("", "story1", "x") + "\n" +
                                        line("s", "story1", "y") + "\n" + line("", "story2", "z"));
     const DatParser parser(path);
-    QCOMPARE(parser.subjectKeys(), (QStringList{"blank.dat", "sblank.dat"}));
+    QCOMPARE(SubjectKeyTesting::joinedKeys(parser.subjectKeys()),
+             (QStringList{"blank.dat", "sblank.dat"}));
     SubjectMap subjects;
     parser.loadInto(subjects);
-    const SubjectFile &blank = subjects.value(QStringLiteral("blank.dat"));
+    const SubjectFile &blank = subjects.value({"", "blank.dat"});
     QVERIFY(blank.subjectId.isEmpty());
     QVERIFY(blank.dataFile);
     QCOMPARE(blank.rows, (QList<QStringList>{parser.table.at(1), parser.table.at(3)}));
@@ -232,11 +234,11 @@ void TestDatParser::loadsSameNameFromAnotherFolderWithOtherSubjects()
                                      header + "\n" + line("t", "story1", "second"));
     SubjectMap subjects;
     // A default-constructed record holds its key for nobody.
-    subjects.insert(QStringLiteral("tsame.dat"), SubjectFile());
+    subjects.insert({"t", "same.dat"}, SubjectFile());
     QVERIFY(load(first, subjects));
     QVERIFY(load(second, subjects));
-    QCOMPARE(subjects.value(QStringLiteral("ssame.dat")).filePath, first);
-    QCOMPARE(subjects.value(QStringLiteral("tsame.dat")).filePath, second);
+    QCOMPARE(subjects.value({"s", "same.dat"}).filePath, first);
+    QCOMPARE(subjects.value({"t", "same.dat"}).filePath, second);
 }
 
 QTEST_GUILESS_MAIN(TestDatParser)

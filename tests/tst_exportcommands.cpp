@@ -4,6 +4,7 @@
 #include "gui/mainwindow/exportcommands.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "subjectkeytesting.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -263,7 +264,8 @@ void TestExportCommands::loadFixtures()
         writeDataFile(QStringLiteral("b.dat"), {dataLine("3", "story1", "Three.")}),
     };
     dropFiles(m_fixtures);
-    QCOMPARE(m_view->dataModel()->subjects().keys(), QStringList({"1a.dat", "2a.dat", "3b.dat"}));
+    QCOMPARE(SubjectKeyTesting::joinedKeys(m_view->dataModel()->subjects().keys()),
+             QStringList({"1a.dat", "2a.dat", "3b.dat"}));
 }
 
 // Clicks the first row, then control-clicks the others, as a scorer would.

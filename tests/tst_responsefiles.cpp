@@ -105,7 +105,7 @@ SubjectFile TestResponseFiles::load(const QByteArray &content)
         return SubjectFile();
     SubjectMap subjects;
     parser.loadInto(subjects);
-    return subjects.value(QStringLiteral("17s017.dat"));
+    return subjects.value({"17", "s017.dat"});
 }
 
 void TestResponseFiles::fileName_data()

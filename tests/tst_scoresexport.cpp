@@ -5,6 +5,7 @@
 #include "gui/scores/scoresexportdialog.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "subjectkeytesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -223,7 +224,8 @@ void TestScoresExport::loadFixtures()
     QApplication::sendEvent(m_view->viewport(), &enter);
     QDropEvent drop(position, Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &drop);
-    QCOMPARE(m_view->dataModel()->subjects().keys(), QStringList({"1a.dat", "2a.dat", "3b.dat"}));
+    QCOMPARE(SubjectKeyTesting::joinedKeys(m_view->dataModel()->subjects().keys()),
+             QStringList({"1a.dat", "2a.dat", "3b.dat"}));
 }
 
 void TestScoresExport::writesTheChosenLevelAndFormat_data()

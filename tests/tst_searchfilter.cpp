@@ -1,5 +1,6 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
 
 #include <QSignalSpy>
@@ -163,7 +164,7 @@ void TestSearchFilter::deleteActsOnVisibleSelectionAndKeepsFilter()
 
     QTest::keyClick(m_view.get(), Qt::Key_Delete);
 
-    QCOMPARE(m_view->dataModel()->subjects().keys(),
+    QCOMPARE(SubjectKeyTesting::joinedKeys(m_view->dataModel()->subjects().keys()),
              QStringList({QStringLiteral("102alpha.dat"), QStringLiteral("103alpha.dat"),
                           QStringLiteral("202beta.dat"), QStringLiteral("203beta.dat")}));
     // Still filtered by "101": only 203 shows, and it becomes the selected row.

@@ -105,6 +105,8 @@ private slots:
     void startAndLanguageAreStoredOnceChanged();
     void typingCodesStoresEveryKeystroke();
     void warnsOfACodeInSeveralGroups();
+    void warnsOfASlowPattern_data();
+    void warnsOfASlowPattern();
     void colourChosenInTheColourDialog();
     void cancelledColourDialogChangesNothing();
     void unknownField_data();
@@ -314,6 +316,63 @@ void TestSettings::warnsOfACodeInSeveralGroups()
 
     QTest::keyClick(legalCodesEdit(dialog, 3), Qt::Key_Backspace);
     QVERIFY(!warning->isVisible());
+}
+
+void TestSettings::warnsOfASlowPattern_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("alternation under repetition in the syntax")
+        << "tabCodes"
+        << "codeSyntaxRegExp"
+        << "(a|aa)+[code]"
+        << "The code syntax \"(a|aa)+[code]\" takes more than 200 ms on a test text.";
+    QTest::newRow("back-reference in the row filter")
+        << "tabGeneral"
+        << "filterRegExp"
+        << "(a+)+\\1$"
+        << "The row filter \"(a+)+\\1$\" takes more than 200 ms on a test text.";
+    QTest::newRow("normal syntax") << "tabCodes"
+                                   << "codeSyntaxRegExp"
+                                   << "\\[[code]\\]" << QString();
+    QTest::newRow("normal row filter") << "tabGeneral"
+                                       << "filterRegExp"
+                                       << "^story[0-9]$" << QString();
+}
+
+// Checked when the scorer leaves the field, not at every keystroke.
+void TestSettings::warnsOfASlowPattern()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, edit);
+    QFETCH(QString, pattern);
+    QFETCH(QString, warning);
+    appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("x y"));
+    Settings dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *tabs = child<QTabWidget>(dialog, QStringLiteral("tabWidget"));
+    QTabBar *tabBar = tabs->tabBar();
+    QTest::mouseClick(tabBar, Qt::LeftButton, Qt::NoModifier,
+                      tabBar->tabRect(tabs->indexOf(child<QWidget>(dialog, tab))).center());
+    auto *label = child<QLabel>(dialog, QStringLiteral("labelSlowPatterns"));
+    QVERIFY(!label->isVisible());
+
+    auto *field = child<QLineEdit>(dialog, edit);
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTRY_VERIFY(field->hasFocus());
+    field->selectAll();
+    QTest::keyClicks(field, pattern);
+    QVERIFY(!label->isVisible());
+    QTest::keyClick(field, Qt::Key_Tab);
+    QCOMPARE(label->isVisible(), !warning.isEmpty());
+    if (!warning.isEmpty()) {
+        QVERIFY2(label->text().startsWith(warning), qPrintable(label->text()));
+        QVERIFY(label->text().contains(QStringLiteral("Nested repetition or back-references")));
+    }
 }
 
 void TestSettings::colourChosenInTheColourDialog()

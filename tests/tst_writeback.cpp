@@ -111,9 +111,9 @@ SubjectFile &TestWriteBack::loaded(const QString &filePath, const QString &subje
 {
     if (m_subjects.isEmpty() || m_subjects.first().filePath != filePath)
         load(filePath, m_subjects);
-    const QString key = subjectId + QFileInfo(filePath).fileName();
+    const SubjectKey key(subjectId, QFileInfo(filePath).fileName());
     if (!m_subjects.contains(key))
-        qFatal("subject %s was not loaded", qPrintable(key));
+        qFatal("subject %s was not loaded", qPrintable(subjectId));
     return m_subjects[key];
 }
 

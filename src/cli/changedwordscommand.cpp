@@ -29,7 +29,7 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
         if (!journal)
             continue;
         const StoryOriginals originals(*journal);
-        for (const QString &key : outcome.subjectKeys) {
+        for (const SubjectKey &key : outcome.subjectKeys) {
             const SubjectFile &record = files.subjects()[key];
             const QList<StoryKey> stories = record.storyKeys();
             for (int i = 0; i < stories.size(); ++i) {

@@ -33,9 +33,9 @@ ExitStatus CheckCodesCommand::process(const QCommandLineParser &, DataFileSet &f
         QStringLiteral("file\tsubject\ttrialcode\toccurrence\tsentence\tkind\tcode"));
     bool found = false;
     for (const DataFileSet::Outcome &outcome : files.outcomes()) {
-        QStringList keys = outcome.subjectKeys;
+        QList<SubjectKey> keys = outcome.subjectKeys;
         std::sort(keys.begin(), keys.end());
-        for (const QString &key : std::as_const(keys)) {
+        for (const SubjectKey &key : std::as_const(keys)) {
             const SubjectFile &subject = files.subjects()[key];
             QHash<QString, int> runs;
             for (int story = 0; story < subject.storyCount(); ++story) {

@@ -26,7 +26,7 @@ ExitStatus CheckCommand::process(const QCommandLineParser &, DataFileSet &files)
         QString result = outcome.reason;
         if (result.isEmpty()) {
             int stories = 0;
-            for (const QString &key : outcome.subjectKeys)
+            for (const SubjectKey &key : outcome.subjectKeys)
                 stories += files.subjects().value(key).storyCount();
             result = counted(outcome.subjectKeys.size(), QStringLiteral("subject"),
                              QStringLiteral("subjects")) +

@@ -64,7 +64,7 @@ ExitStatus RestoreOriginalCommand::process(const QCommandLineParser &parser, Dat
         return ExitStatus::InvalidInput;
     const StoryKey story{parser.value(subjectOption), parser.value(trialcodeOption),
                          occurrenceOf(parser)};
-    const QString key = story.subject + QFileInfo(outcome.path).fileName();
+    const SubjectKey key{story.subject, QFileInfo(outcome.path).fileName()};
     const auto record = files.subjects().find(key);
     const int index = record == files.subjects().end() ? -1 : record->storyOf(story);
     if (index < 0) {

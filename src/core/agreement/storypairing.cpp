@@ -16,10 +16,8 @@ using Scorer = AgreementReport::Scorer;
 using StoryPlace = AgreementReport::StoryPlace;
 using Unmatched = AgreementReport::Unmatched;
 
-// The subject list's order, by subject key; the file name keeps apart two
-// subjects whose id and file name run together into the same key.
-using SubjectOrder = std::pair<QString, QString>;
-using SubjectsInOrder = QMap<SubjectOrder, std::pair<const SubjectFile *, const SubjectFile *>>;
+// In the subject list's order.
+using SubjectsInOrder = QMap<SubjectKey, std::pair<const SubjectFile *, const SubjectFile *>>;
 
 QString fileNameOf(const SubjectFile &subject)
 {
@@ -29,14 +27,10 @@ QString fileNameOf(const SubjectFile &subject)
 SubjectsInOrder subjectsOfBoth(const ScoringSet &a, const ScoringSet &b)
 {
     SubjectsInOrder subjects;
-    for (const SubjectFile &subject : a.subjects()) {
-        const QString fileName = fileNameOf(subject);
-        subjects[{subject.subjectId + fileName, fileName}].first = &subject;
-    }
-    for (const SubjectFile &subject : b.subjects()) {
-        const QString fileName = fileNameOf(subject);
-        subjects[{subject.subjectId + fileName, fileName}].second = &subject;
-    }
+    for (auto it = a.subjects().cbegin(); it != a.subjects().cend(); ++it)
+        subjects[it.key()].first = &it.value();
+    for (auto it = b.subjects().cbegin(); it != b.subjects().cend(); ++it)
+        subjects[it.key()].second = &it.value();
     return subjects;
 }
 
@@ -88,7 +82,7 @@ void StoryPairing::pairSubjects(const ScoringSet &a, const ScoringSet &b)
     for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
         const auto [subjectA, subjectB] = it.value();
         // The subjects of a file only one scorer has are listed with the file.
-        if (!m_sharedFileNames.contains(it.key().second))
+        if (!m_sharedFileNames.contains(it.key().fileName))
             continue;
         if (!subjectB)
             m_unmatchedSubjects.append(unmatchedSubject(Scorer::A, *subjectA));

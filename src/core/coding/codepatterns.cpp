@@ -1,6 +1,6 @@
 #include "core/coding/codepatterns.h"
 
-#include "core/settings/appconstants.h"
+#include "core/coding/wordscanner.h"
 #include "core/settings/settingskeys.h"
 
 namespace CodePatterns {
@@ -66,6 +66,14 @@ QStringList codePatterns(bool withSyntax)
     return patterns;
 }
 
+QRegExp syntaxMatch(const QString &syntax)
+{
+    QStringList patterns = codePatterns(false);
+    for (QString &code : patterns)
+        code = QString(syntax).replace(codePlaceholder, code);
+    return codeMatch(patterns);
+}
+
 QRegExp codeMatch(const QStringList &patterns)
 {
     return QRegExp(QLatin1Char('(') + patterns.join(QLatin1Char('|')) + QStringLiteral(")\\b"),
@@ -87,10 +95,15 @@ int countMatchStarts(const QRegExp &pattern, const QString &text)
 
 int countWords(const QString &text)
 {
-    QString words = codeMatch(codePatterns(true)).removeIn(text);
+    return countWords(text, codeMatch(codePatterns(true)));
+}
+
+int countWords(const QString &text, const QRegExp &codes)
+{
+    QString words = codes.removeIn(text);
     words.replace(QLatin1Char('-'), QLatin1Char(' '));
     words.replace(QLatin1Char('.'), QStringLiteral(". "));
-    return countMatchStarts(AppConstants::wordPattern, words);
+    return WordScanner::count(words);
 }
 
 } // namespace CodePatterns

@@ -28,6 +28,9 @@ QStringList groupPatterns(int group, bool withSyntax);
 // The patterns of all groups, group 0 first; duplicates stay, nothing is sorted.
 QStringList codePatterns(bool withSyntax);
 
+// The legal codes of all groups put into syntax, matched as codeMatch() does.
+QRegExp syntaxMatch(const QString &syntax);
+
 // Any of the patterns followed by a word boundary, case-sensitive.
 QRegExp codeMatch(const QStringList &patterns);
 
@@ -37,5 +40,8 @@ int countMatchStarts(const QRegExp &pattern, const QString &text);
 
 // The words of text once its codes are removed.
 int countWords(const QString &text);
+// The same with the codes given as codeMatch(codePatterns(true)), for callers
+// that count many texts under the same settings.
+int countWords(const QString &text, const QRegExp &codes);
 
 } // namespace CodePatterns

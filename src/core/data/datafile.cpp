@@ -1,5 +1,6 @@
 #include "core/data/datafile.h"
 
+#include "core/data/datafilereader.h"
 #include "core/data/fieldtext.h"
 #include "core/data/filelock.h"
 #include "core/data/filemetadata.h"
@@ -252,13 +253,10 @@ QSharedPointer<DataFile> DataFile::read(const QString &path)
     const QString restored = InPlaceCopy::restoreIfTorn(path);
     if (!restored.isEmpty())
         SaveStatus::instance()->reportNotice(path, restored);
-    QFile device(path);
-    if (!device.open(QIODevice::ReadOnly))
-        return file;
-    const FileStamp stamp = FileStamp::ofDescriptor(device.handle());
-    const QByteArray bytes = device.readAll();
+    FileStamp stamp;
+    QByteArray bytes;
     // Half a file must never become the table that a save writes back.
-    if (device.error() != QFileDevice::NoError)
+    if (!DataFileReader::read(path, bytes, stamp, file->m_readFailure))
         return file;
     file->m_stamp = stamp;
     file->m_onDisk = bytes;

@@ -29,6 +29,9 @@ public:
     // Empty when the file did not exist when it was read.
     QString canonicalPath() const { return m_canonicalPath; }
     FileEncoding encoding() const { return m_encoding; }
+    // Why the file was not read, when it was refused; empty when it was read
+    // or simply could not be opened.
+    QString readFailure() const { return m_readFailure; }
 
     // The header first, then every data row, in file order. Once a column was
     // appended, a row may be shorter than the header: its missing cells are empty.
@@ -102,6 +105,7 @@ private:
 
     QString m_path;
     QString m_canonicalPath;
+    QString m_readFailure;
     FileEncoding m_encoding;
     FileStamp m_stamp;
     // The bytes the file held when it was last read or written; they tell

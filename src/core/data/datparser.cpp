@@ -18,8 +18,11 @@ DatParser::DatParser(const QString &fileName)
 
 bool DatParser::check(QString &error) const
 {
-    if (table.isEmpty())
+    if (table.isEmpty()) {
+        if (!m_file->readFailure().isEmpty())
+            error = m_file->readFailure();
         return false;
+    }
     const qsizetype fieldCount = table.first().size();
     for (qsizetype row = 1; row < table.size(); ++row) {
         if (table.at(row).size() != fieldCount) {
@@ -68,7 +71,7 @@ void DatParser::addTo(SubjectMap &subjects) const
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
-        records.append(&*subjects.insert(subjectId + name, record));
+        records.append(&*subjects.insert({subjectId, name}, record));
     }
     if (ChangeJournal::isEnabled() && !m_file->journal()) {
         const auto journal =
@@ -88,7 +91,7 @@ bool DatParser::holdsKey(const SubjectFile &record)
     return record.dataFile || !record.subjectId.isEmpty();
 }
 
-QStringList DatParser::subjectKeys() const
+QList<SubjectKey> DatParser::subjectKeys() const
 {
     QString ignored;
     if (!check(ignored))
@@ -96,7 +99,7 @@ QStringList DatParser::subjectKeys() const
     const int column =
         SubjectFile(table.at(0), table.at(1), fileName).fieldIndex(FieldNames::subject);
     const QString name = QFileInfo(fileName).fileName();
-    QStringList keys;
+    QList<SubjectKey> keys;
     QSet<QString> seen;
     for (qsizetype row = 1; row < table.size(); ++row) {
         const QString &subjectId = table.at(row).at(column);
@@ -104,7 +107,7 @@ QStringList DatParser::subjectKeys() const
             continue;
         if (!seen.contains(subjectId)) {
             seen.insert(subjectId);
-            keys.append(subjectId + name);
+            keys.append({subjectId, name});
         }
     }
     return keys;

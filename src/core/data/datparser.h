@@ -29,7 +29,7 @@ public:
     void loadInto(SubjectMap &subjects) const;
 
     // The subject keys this file's rows would be stored under, in first-row order.
-    QStringList subjectKeys() const;
+    QList<SubjectKey> subjectKeys() const;
     // Empty when the file did not exist when it was read.
     QString canonicalPath() const;
 

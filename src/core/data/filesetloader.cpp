@@ -54,10 +54,10 @@ FileSetLoader::Outcome FileSetLoader::admit(const DatParser &parser)
     if (!outcome.reason.isEmpty())
         return outcome;
     const QString canonicalPath = parser.canonicalPath();
-    const QStringList keys = parser.subjectKeys();
+    const QList<SubjectKey> keys = parser.subjectKeys();
     if (!canonicalPath.isEmpty())
         m_canonicalPaths.insert(canonicalPath);
-    for (const QString &key : keys)
+    for (const SubjectKey &key : keys)
         m_keys.insert(key);
     outcome.subjectKeys = keys;
     return outcome;
@@ -68,8 +68,8 @@ QString FileSetLoader::conflictOf(const DatParser &parser) const
     const QString canonicalPath = parser.canonicalPath();
     if (!canonicalPath.isEmpty() && m_canonicalPaths.contains(canonicalPath))
         return DatParser::alreadyLoadedReason();
-    const QStringList keys = parser.subjectKeys();
-    for (const QString &key : keys) {
+    const QList<SubjectKey> keys = parser.subjectKeys();
+    for (const SubjectKey &key : keys) {
         if (m_keys.contains(key))
             return DatParser::keysTakenReason();
     }

@@ -30,7 +30,7 @@ public:
         // lines); empty when it was loaded.
         QString reason;
         // The keys of the subjects loaded (or, for a check, to be loaded) from the file.
-        QStringList subjectKeys;
+        QList<SubjectKey> subjectKeys;
         // Whether edits could be saved into the file; false for a missing one.
         bool writable = false;
         // False for a location that is no file on this computer.
@@ -64,5 +64,5 @@ private:
 
     SubjectMap &m_subjects;
     QSet<QString> m_canonicalPaths;
-    QSet<QString> m_keys;
+    QSet<SubjectKey> m_keys;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/subjectkey.h"
 #include "core/history/changeorigin.h"
 #include "core/history/storykey.h"
 
@@ -98,4 +99,4 @@ private:
                  const ChangeCause &cause) const;
 };
 
-using SubjectMap = QMap<QString, SubjectFile>;
+using SubjectMap = QMap<SubjectKey, SubjectFile>;

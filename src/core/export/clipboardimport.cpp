@@ -83,7 +83,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
     const SaveFailureCollector saveFailures(warnings);
     // Blocks already met per subject key and trialcode: the next one goes to
     // the story after them, so a pasted copy restores stories that share a trialcode.
-    QHash<QPair<QString, QString>, int> blocksMet;
+    QHash<QPair<SubjectKey, QString>, int> blocksMet;
 
     int i = 0;
     while (i < lines.size()) {
@@ -105,7 +105,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
         }
         const QString &fileName = parts.at(0);
         const QString &trialcode = parts.at(2);
-        const QString subjectKey = parts.at(1) + fileName;
+        const SubjectKey subjectKey(parts.at(1), fileName);
 
         const auto found = subjects.find(subjectKey);
         if (found == subjects.end()) {

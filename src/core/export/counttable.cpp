@@ -101,7 +101,8 @@ QStringList columnNames(const QStringList &trialcodes, const QList<Counter> &wor
 // A trialcode the subject lacks reads as an empty story: no block number,
 // zero counts.
 QStringList subjectCells(const SubjectStories &stories, const QStringList &trialcodes,
-                         const QList<Counter> &words, const QList<Counter> &codes)
+                         const QList<Counter> &words, const QList<Counter> &codes,
+                         const QRegExp &allCodes)
 {
     QStringList cells = {QFileInfo(stories.subject->filePath).fileName(),
                          stories.subject->subjectId};
@@ -109,7 +110,7 @@ QStringList subjectCells(const SubjectStories &stories, const QStringList &trial
         cells << stories.firstStoryOf.value(trialcode).blocknum;
     for (const QString &trialcode : trialcodes) {
         const QString response = stories.firstStoryOf.value(trialcode).response;
-        cells << QString::number(CodePatterns::countWords(response));
+        cells << QString::number(CodePatterns::countWords(response, allCodes));
         for (const Counter &word : words)
             cells << QString::number(CodePatterns::countMatchStarts(word.match, response));
     }
@@ -131,6 +132,8 @@ QStringList countTableLines(const QList<const SubjectFile *> &subjects)
     const QList<Counter> codes =
         counters(CodePatterns::codePatterns(false), CodePatterns::codePatterns(true));
 
+    const QRegExp allCodes = CodePatterns::codeMatch(CodePatterns::codePatterns(true));
+
     QStringList trialcodes;
     const QList<SubjectStories> stories = collectStories(subjects, trialcodes);
 
@@ -138,7 +141,8 @@ QStringList countTableLines(const QList<const SubjectFile *> &subjects)
     lines.reserve(stories.size() + 1);
     lines << columnNames(trialcodes, words, codes).join(QLatin1Char('\t'));
     for (const SubjectStories &subjectStories : stories)
-        lines << subjectCells(subjectStories, trialcodes, words, codes).join(QLatin1Char('\t'));
+        lines << subjectCells(subjectStories, trialcodes, words, codes, allCodes)
+                     .join(QLatin1Char('\t'));
     return lines;
 }
 

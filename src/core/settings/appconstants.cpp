@@ -9,6 +9,4 @@ const QStringList AppConstants::requiredFields = {
     FieldNames::date,     FieldNames::time,      FieldNames::subject,   FieldNames::blocknum,
     FieldNames::trialnum, FieldNames::blockcode, FieldNames::trialcode, FieldNames::response,
 };
-const QRegExp AppConstants::wordPattern(QStringLiteral("\\b(\\S+)\\b"), Qt::CaseSensitive,
-                                        QRegExp::RegExp);
 const QString AppConstants::programName = QStringLiteral("Quillmar");

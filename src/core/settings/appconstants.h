@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRegExp>
 #include <QString>
 #include <QStringList>
 
@@ -12,6 +11,5 @@ struct AppConstants
     static const QString responseMarker;
     static const QString noteMarker;
     static const QStringList requiredFields;
-    static const QRegExp wordPattern;
     static const QString programName;
 };

@@ -35,19 +35,25 @@ Highlighter::Highlighter(QTextEdit *editor)
 
 void Highlighter::highlightBlock(const QString &text)
 {
+    const MatchDeadline deadline;
     QTextCharFormat codeFormat;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         codeFormat.setForeground(QColor(SettingsKeys::codeColor(group).value()));
         const QStringList patterns = CodePatterns::groupPatterns(group, true);
         if (!patterns.isEmpty())
-            formatMatches(text, CodePatterns::codeMatch(patterns), codeFormat);
+            formatMatches(text, CodePatterns::codeMatch(patterns), codeFormat, deadline);
     }
 
     if (!searchText.isEmpty()) {
         formatMatches(text, QRegExp(searchText, Qt::CaseInsensitive, QRegExp::RegExp),
-                      searchMarkFormat(m_editor->palette()));
+                      searchMarkFormat(m_editor->palette()), deadline);
     }
-    markFindings(text);
+    m_matchingStopped = deadline.hasPassed();
+    // The checks match the same patterns again.
+    if (m_matchingStopped)
+        m_findings.clear();
+    else
+        markFindings(text);
 }
 
 // The marks keep each character's colour and background.
@@ -69,14 +75,16 @@ void Highlighter::markFindings(const QString &text)
 // A pattern that matches the empty string would find the same place again, so
 // the search moves on by at least one character.
 void Highlighter::formatMatches(const QString &text, const QRegExp &pattern,
-                                const QTextCharFormat &format)
+                                const QTextCharFormat &format, const MatchDeadline &deadline)
 {
-    if (!pattern.isValid())
+    if (!pattern.isValid() || deadline.hasPassed())
         return;
     int position = pattern.indexIn(text);
     while (position >= 0) {
         const int length = pattern.matchedLength();
         setFormat(position, length, format);
+        if (deadline.hasPassed())
+            return;
         position = pattern.indexIn(text, position + qMax(length, 1));
     }
 }

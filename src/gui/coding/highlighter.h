@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/coding/codechecker.h"
+#include "core/coding/matchdeadline.h"
 
 #include <QList>
 #include <QString>
@@ -32,15 +33,20 @@ public:
     void setChecks(const CodeChecker &checker) { m_checker = checker; }
     // What the checks found in the text last highlighted.
     const QList<CodeFinding> &findings() const { return m_findings; }
+    // Whether the matching of the text last highlighted stopped at its time
+    // limit, leaving codes unmarked and unchecked.
+    bool matchingStopped() const { return m_matchingStopped; }
 
 protected:
     void highlightBlock(const QString &text) override;
 
 private:
-    void formatMatches(const QString &text, const QRegExp &pattern, const QTextCharFormat &format);
+    void formatMatches(const QString &text, const QRegExp &pattern, const QTextCharFormat &format,
+                       const MatchDeadline &deadline);
     void markFindings(const QString &text);
 
     std::optional<CodeChecker> m_checker;
     QList<CodeFinding> m_findings;
     QTextEdit *m_editor;
+    bool m_matchingStopped = false;
 };

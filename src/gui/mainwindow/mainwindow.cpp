@@ -2,6 +2,7 @@
 
 #include "core/coding/codechecker.h"
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchdeadline.h"
 #include "core/coding/sentencerule.h"
 #include "core/coding/storylabels.h"
 #include "core/data/datafile.h"
@@ -257,7 +258,9 @@ void MainWindow::countOtherStories()
 // The highlighter has checked the response by the time its text is reported changed.
 void MainWindow::updateCodeInfo()
 {
-    const QList<int> inStory = codeScheme.counts(storedText(ui->responseEdit));
+    const QList<int> inStory = highlighter->matchingStopped()
+                                   ? QList<int>(codeScheme.codes().size(), 0)
+                                   : codeScheme.counts(storedText(ui->responseEdit));
     QList<int> inSubject = inStory;
     for (int code = 0; code < inSubject.size(); ++code)
         inSubject[code] += otherStoriesCounts.value(code);
@@ -282,6 +285,11 @@ void MainWindow::updateCodeInfo()
         }
     }
     QStringList lines;
+    if (highlighter->matchingStopped())
+        lines.append(tr("Matching the codes of this story took too long and stopped after %1 s: "
+                        "its codes are not all marked, checked or counted. The code syntax or "
+                        "the codes in the settings may repeat within a repetition or refer back.")
+                         .arg(MatchDeadline::storyLimitMs / 1000));
     if (!codeScheme.isUsable())
         lines.append(codeScheme.problem());
     const QString separator = QStringLiteral(", ");
@@ -497,8 +505,11 @@ void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 
 void MainWindow::updateStoryInfo()
 {
+    // Counting would match the patterns that ran out of time again.
     ui->labelInfoWordCount->setText(
-        QString::number(CodePatterns::countWords(storedText(ui->responseEdit))));
+        highlighter->matchingStopped()
+            ? QStringLiteral("?")
+            : QString::number(CodePatterns::countWords(storedText(ui->responseEdit))));
     updateCodeInfo();
     const bool changed = changedWordsOfRows.value(ui->listWidget->currentRow()) &&
                          !ui->listWidget->selectedItems().isEmpty();

@@ -2,6 +2,7 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/coding/sentencerule.h"
+#include "core/coding/slowpatterncheck.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -81,6 +82,13 @@ Settings::Settings(QWidget *parent)
     }
     loadSentenceRules();
     showCodesInSeveralGroups();
+    // Timing takes up to a few tenths of a second, too long for each keystroke.
+    for (QLineEdit *edit : {ui->codeSyntaxRegExp, ui->filterRegExp})
+        connect(edit, &QLineEdit::editingFinished, this, &Settings::showSlowPatterns);
+    for (int group = 0; group < groupCount(); ++group)
+        connect(legalCodesEdit(group), &QLineEdit::editingFinished, this,
+                &Settings::showSlowPatterns);
+    showSlowPatterns();
 
     ui->checkSortTrials_2->setChecked(SettingsKeys::sortTrials.value());
     ui->checkReopenLastSession->setChecked(SettingsKeys::reopenLastSession.value());
@@ -203,6 +211,30 @@ void Settings::showCodesInSeveralGroups()
         tr("Listed in several groups: %1. Each of the groups counts such a code; the scorer "
            "agreement's Overall counts it once.")
             .arg(listed.join(QStringLiteral("; "))));
+}
+
+// A slow pattern stalls the window on every story; the scorer should know
+// before that.
+void Settings::showSlowPatterns()
+{
+    const SlowPatternCheck check;
+    QStringList warnings;
+    const QString syntax = ui->codeSyntaxRegExp->text();
+    if (!CodePatterns::codePatterns(false).isEmpty() &&
+        check.isSlow(CodePatterns::syntaxMatch(syntax)))
+        warnings << tr("The code syntax \"%1\" takes more than %2 ms on a test text.")
+                        .arg(syntax)
+                        .arg(SlowPatternCheck::defaultLimitMs);
+    const QString filter = ui->filterRegExp->text();
+    if (check.isSlow(QRegExp(filter, Qt::CaseSensitive, QRegExp::RegExp)))
+        warnings << tr("The row filter \"%1\" takes more than %2 ms on a test text.")
+                        .arg(filter)
+                        .arg(SlowPatternCheck::defaultLimitMs);
+    if (!warnings.isEmpty())
+        warnings << tr("Nested repetition or back-references can make matching a story take "
+                       "seconds; such matching stops at a time limit.");
+    ui->labelSlowPatterns->setText(warnings.join(QLatin1Char(' ')));
+    ui->labelSlowPatterns->setVisible(!warnings.isEmpty());
 }
 
 void Settings::storeValues()

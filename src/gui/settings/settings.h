@@ -60,6 +60,7 @@ private:
     void pickCodeColor(int group);
     void storeEditedCodes(int group, const QString &codes);
     void showCodesInSeveralGroups();
+    void showSlowPatterns();
     void storeValues();
 
     std::unique_ptr<Ui::Settings> ui;

@@ -83,14 +83,14 @@ QList<FileSetLoader::Outcome> DataModel::loadFiles(const QStringList &paths)
 void DataModel::removeSubjects(const QModelIndexList &indexes)
 {
     // Keys first: a row designates the entry it held before any removal.
-    QStringList keys;
+    QList<SubjectKey> keys;
     for (const QModelIndex &index : indexes) {
         if (index.row() >= 0 && index.row() < m_subjects.size())
             keys.append(entryAt(index.row()).key());
     }
     if (!keys.isEmpty()) {
         beginResetModel();
-        for (const QString &key : std::as_const(keys))
+        for (const SubjectKey &key : std::as_const(keys))
             m_subjects.remove(key);
         endResetModel();
     }
