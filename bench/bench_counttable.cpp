@@ -5,6 +5,7 @@
 // Prints medians.
 
 #include "benchdata.h"
+#include "benchstories.h"
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
@@ -27,9 +28,6 @@ constexpr int storiesPerSubject = 8;
 constexpr int otherRowsPerStory = 4;
 constexpr int codesPerGroup = 5;
 
-const QString header = QStringLiteral(
-    "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tlatency\tresponse");
-
 // About 90 words with a few codes written into the text, as a scored story has them.
 QString response(int variant)
 {
@@ -45,35 +43,10 @@ QString response(int variant)
     return text;
 }
 
-void writeDataFile(const QString &path, int firstSubject)
-{
-    QStringList lines = {header};
-    for (int s = 0; s < subjectsPerFile; ++s) {
-        const QString subject = QString::number(firstSubject + s);
-        int trial = 0;
-        for (int story = 0; story < storiesPerSubject; ++story) {
-            for (int other = 0; other < otherRowsPerStory; ++other) {
-                lines << QStringLiteral(
-                             "2024-05-01\t10:00:00\t%1\t%2\t%3\tpractice\tfixation\t350\t0")
-                             .arg(subject)
-                             .arg(story + 1)
-                             .arg(++trial);
-            }
-            lines << QStringLiteral("2024-05-01\t10:00:00\t%1\t%2\t%3\tstories\tstory%4\t9000\t%5")
-                         .arg(subject)
-                         .arg(story + 1)
-                         .arg(++trial)
-                         .arg(story + 1)
-                         .arg(response(firstSubject + s + story));
-        }
-    }
-    BenchData::writeBytes(path, lines.join(QStringLiteral("\r\n")).toUtf8());
-}
-
 // One subject whose stories repeat 8 trialcodes, each after one other row.
 SubjectMap oneLongSubject(const QString &path, int stories)
 {
-    QStringList lines = {header};
+    QStringList lines = {BenchStories::header};
     for (int story = 0; story < stories; ++story) {
         lines << QStringLiteral("2024-05-01\t10:00:00\t1\t%1\t%2\tpractice\tfixation\t350\t0")
                      .arg(story + 1)
@@ -101,22 +74,6 @@ double longSubjectMSecs(const QString &path, int stories)
     return BenchData::medianMSecs(runs, [&] { CountTable::countTableLines(chosen); });
 }
 
-void configureCounting()
-{
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
-    appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        QStringList codes;
-        for (int code = 1; code <= codesPerGroup; ++code)
-            codes << QStringLiteral("%1%2").arg(QChar(u'A' + group)).arg(code);
-        appSettings()->setValue(SettingsKeys::legalCodes(group), codes.join(QLatin1Char(' ')));
-    }
-    appSettings()->setValue(SettingsKeys::words, QStringLiteral("not sea he brother window"));
-}
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -126,12 +83,15 @@ int main(int argc, char *argv[])
     if (!dir.isValid())
         qFatal("no temporary folder");
     AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
-    configureCounting();
+    BenchStories::storeCodes(SettingsKeys::codeGroupCount, codesPerGroup,
+                             QStringLiteral("not sea he brother window"));
 
     SubjectMap subjects;
     for (int f = 0; f < files; ++f) {
         const QString path = dir.filePath(QStringLiteral("run%1.dat").arg(f));
-        writeDataFile(path, f * subjectsPerFile + 1);
+        BenchStories::writeDataFile(path, f * subjectsPerFile + 1,
+                                    {subjectsPerFile, storiesPerSubject, otherRowsPerStory},
+                                    response);
         DatParser parser(path);
         QString error;
         if (!parser.check(error))

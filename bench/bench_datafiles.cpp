@@ -100,7 +100,7 @@ int main(int argc, char *argv[])
         runs,
         [&] {
             fresh[{"1100", "subjects.dat"}].setValue(1, QStringLiteral("note"),
-                                                               QStringLiteral("first note"));
+                                                     QStringLiteral("first note"));
         },
         [&] {
             fresh.clear();

@@ -75,7 +75,11 @@ LANG=de_DE.UTF-8 /usr/bin/quillmar & pid=$!
 eval "$wait_for_window"
 [ -n "$window" ] || { echo "no window appeared in German" >&2; kill "$pid"; exit 1; }
 sleep 1
-xdotool key --window "$window" alt+d
+# Without a window manager nothing gives the window the keyboard; keys sent to
+# a window directly are synthetic events, which Qt ignores.
+xdotool windowfocus --sync "$window"
+sleep 0.3
+xdotool key alt+d
 popup=
 for _ in $(seq 25); do
     for id in $(xwininfo -root -tree | grep '("quillmar" ' | awk '{ print $1 }'); do
