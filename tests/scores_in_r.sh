@@ -16,6 +16,11 @@ for tool in Rscript pspp-convert; do
         { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
+# A copy: loading a data file journals its originals beside it.
+mkdir "$out/data"
+cp "$fixtures"/*.dat "$fixtures/settings.ini" "$out/data"
+fixtures=$out/data
+
 for level in story subject sentence; do
     for format in csv tsv xlsx sav; do
         status=0

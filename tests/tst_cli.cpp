@@ -61,6 +61,7 @@ private slots:
     void outputThatCannotBeWritten();
     void historyListsEveryEntryOfTheJournal();
     void changedWordsListsStoriesWhoseWordsChanged();
+    void changedWordsStopsAtASlowCodeSyntax();
     void restoreOriginalSetsTheResponseBack();
     void restoreOriginalRefusesAStoryThatIsNotThere_data();
     void restoreOriginalRefusesAStoryThatIsNotThere();
@@ -1004,6 +1005,31 @@ void TestCli::changedWordsListsStoriesWhoseWordsChanged()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"
                                  "b.dat\t10\tstory3\t1\tno codes here\tnow with a \\\\ code\n"));
+}
+
+// A story left out would read as unchanged: the run fails and names it.
+void TestCli::changedWordsStopsAtASlowCodeSyntax()
+{
+    // Each search tries the run of a's from every place in it: seconds.
+    writeFile(path(QStringLiteral("edited.txt")),
+              "#response: b.dat/10/story3\n" + QByteArray(1500, 'a') + "y aaach more\n");
+    QCOMPARE(cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                 QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                             QStringLiteral("b.dat")})
+                 .exitCode,
+             0);
+    {
+        QSettings store(m_cliSettings, QSettings::IniFormat);
+        store.setValue(SettingsKeys::codeSyntax.key, QStringLiteral("(a|aa)+[code]"));
+    }
+    const QByteArray before = readFile(path(QStringLiteral("b.dat")));
+    const Run run = cli(QStringList{QStringLiteral("changed-words")} + settingsArgument() +
+                        QStringList{QStringLiteral("b.dat")});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(run.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"));
+    QCOMPARE(run.err, QByteArray("b.dat: subject 10, story3 (1): matching the codes took longer "
+                                 "than 2 s; its words were not compared\n"));
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))), before);
 }
 
 void TestCli::restoreOriginalSetsTheResponseBack()

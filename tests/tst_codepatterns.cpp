@@ -1,4 +1,5 @@
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchdeadline.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 
@@ -25,6 +26,9 @@ private slots:
     void countMatchStarts();
     void countWords_data();
     void countWords();
+    void removeCodesAsRemoveIn_data();
+    void removeCodesAsRemoveIn();
+    void removeCodesStopsAtTheDeadline();
     void groupName();
 
 private:
@@ -220,6 +224,45 @@ void TestCodePatterns::countWords()
     appSettings()->setValue(SettingsKeys::codeSyntax, syntax);
     storeGroups(groups);
     QCOMPARE(CodePatterns::countWords(text), expected);
+}
+
+void TestCodePatterns::removeCodesAsRemoveIn_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("codes between words") << "(=aff1|=ach2)\\b"
+                                         << "=aff1 The boy =ach2 walked =aff1";
+    QTest::newRow("no match") << "=aff1\\b"
+                              << "The boy";
+    QTest::newRow("empty text") << "=aff1\\b"
+                                << "";
+    QTest::newRow("anchored at the start") << "^=aff1"
+                                           << "=aff1=aff1 x";
+    QTest::newRow("empty matches") << "x*"
+                                   << "axxbx";
+    QTest::newRow("empty match at the end") << "$"
+                                            << "ab";
+}
+
+// Qt's own removal is the reference; the bounded one must give the same text.
+void TestCodePatterns::removeCodesAsRemoveIn()
+{
+    QFETCH(QString, pattern);
+    QFETCH(QString, text);
+    const QRegExp codes(pattern);
+    const MatchDeadline deadline;
+    const std::optional<QString> removed = CodePatterns::removeCodes(text, codes, deadline);
+    QVERIFY(removed);
+    QCOMPARE(*removed, codes.removeIn(text));
+}
+
+void TestCodePatterns::removeCodesStopsAtTheDeadline()
+{
+    const MatchDeadline passed(0);
+    QTest::qWait(2);
+    QCOMPARE(CodePatterns::removeCodes(QStringLiteral("a =aff1 b"),
+                                       QRegExp(QStringLiteral("=aff1")), passed),
+             std::nullopt);
 }
 
 void TestCodePatterns::groupName()

@@ -129,7 +129,8 @@ void TestDataModel::rolesDescribeSubject()
     QVERIFY(first.data(DataModel::WritableRole).toBool());
     QVERIFY(!first.data(DataModel::SubjectIconRole).value<QIcon>().isNull());
     QVERIFY(!first.data(Qt::DisplayRole).isValid());
-    QVERIFY(!first.data(DataModel::WritableRole + 1).isValid());
+    QVERIFY(!first.data(DataModel::WordsChangedRole).toBool());
+    QVERIFY(!first.data(DataModel::WordsChangedRole + 1).isValid());
     QVERIFY(!m_model->index(2, 0).isValid());
 
     const QVariant address = first.data(DataModel::SubjectFileRole);

@@ -1,6 +1,7 @@
 #include "codingwindowtesting.h"
 #include "core/settings/settingskeys.h"
 #include "gui/history/storyhistorydialog.h"
+#include "gui/subjects/datamodel.h"
 
 #include <QAction>
 #include <QLabel>
@@ -41,6 +42,7 @@ private slots:
     void protectionRefusesWordChangesAndAllowsCodes();
     void allowingEditsForTheStoryLiftsIt();
     void changedWordsAreMarked();
+    void subjectRowsAreMarked();
 
 private:
     void openStory(Session &session);
@@ -170,6 +172,43 @@ void TestParticipantGuard::changedWordsAreMarked()
     session.clickStory(1);
     session.clickStory(0);
     QVERIFY(label->isVisible());
+}
+
+// The subject shown is marked as its words change; after a restart, a subject
+// not shown yet is marked from its journal when its row is drawn.
+void TestParticipantGuard::subjectRowsAreMarked()
+{
+    const QString path = SubjectListTesting::writeFile(
+        m_files->filePath(QStringLiteral("two.dat")),
+        table(withNote, extended({row(QStringLiteral("1"), QStringLiteral("story1"),
+                                      QStringLiteral("The boy walked home.")),
+                                  row(QStringLiteral("2"), QStringLiteral("story1"),
+                                      QStringLiteral("Rain."))})));
+    const auto marked = [](Session &session, int row) {
+        const QModelIndex index = session.dataView()->model()->index(row, 0);
+        const bool changed = index.data(DataModel::WordsChangedRole).toBool();
+        if (changed != index.data(Qt::ToolTipRole).toString().contains("participant's words"))
+            qFatal("the tooltip does not follow the mark");
+        return changed;
+    };
+    {
+        Session session;
+        session.drop({path});
+        QVERIFY(!marked(session, 0));
+        session.clickSubject(0);
+        session.clickStory(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral(" Later"));
+        QVERIFY(marked(session, 0));
+        QVERIFY(!marked(session, 1));
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(session.responseEdit(), Qt::Key_Backspace);
+        QVERIFY(!marked(session, 0));
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral(" Later"));
+    }
+    Session session;
+    session.drop({path});
+    QVERIFY(marked(session, 0));
+    QVERIFY(!marked(session, 1));
 }
 
 QTEST_MAIN(TestParticipantGuard)

@@ -1,3 +1,4 @@
+#include "core/coding/matchdeadline.h"
 #include "core/history/participantwords.h"
 #include "core/history/worddiff.h"
 #include "core/settings/appsettings.h"
@@ -22,6 +23,7 @@ private slots:
     void wordsAreTheResponseWithoutCodes();
     void editsOfCodesAndBlanksKeepTheWords_data();
     void editsOfCodesAndBlanksKeepTheWords();
+    void slowCodeSyntaxGivesNoAnswer();
     void wordDifference();
 
 private:
@@ -64,7 +66,7 @@ void TestParticipantWords::wordsAreTheResponseWithoutCodes()
 {
     QFETCH(QString, response);
     QFETCH(QString, words);
-    QCOMPARE(ParticipantWords().of(response), words);
+    QCOMPARE(ParticipantWords().of(response, MatchDeadline()), words);
 }
 
 void TestParticipantWords::editsOfCodesAndBlanksKeepTheWords_data()
@@ -103,7 +105,25 @@ void TestParticipantWords::editsOfCodesAndBlanksKeepTheWords()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(bool, keeps);
-    QCOMPARE(ParticipantWords().editKeepsWords(before, after), keeps);
+    QCOMPARE(ParticipantWords().editKeepsWords(before, after, MatchDeadline()), keeps);
+}
+
+// Each search of this syntax tries the run of a's from every place in it:
+// about a tenth of a second here, so the deadline passes after the first.
+void TestParticipantWords::slowCodeSyntaxGivesNoAnswer()
+{
+    appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
+    QString response;
+    for (int i = 0; i < 5; ++i)
+        response += QString(300, QLatin1Char('a')) + QStringLiteral("y aaff1 ");
+    const ParticipantWords words;
+    const MatchDeadline deadline(50);
+    QCOMPARE(words.of(response, deadline), std::nullopt);
+    QCOMPARE(words.differ(response, response + QStringLiteral(" x"), deadline), std::nullopt);
+    QCOMPARE(words.editKeepsWords(response, response + QStringLiteral(" x"), deadline),
+             std::nullopt);
+    // The same text needs no matching.
+    QCOMPARE(words.differ(response, response, deadline), false);
 }
 
 void TestParticipantWords::wordDifference()

@@ -389,9 +389,10 @@ void TestSaveFaults::concurrentSavesLoseNoChange()
         lines.append(line("s", "trial" + QByteArray::number(row), "no story here"));
     const QByteArray original = lines.join("\r\n");
     const QString settings = m_dir->filePath(QStringLiteral("saveloop.ini"));
-    const QList<QByteArray> responses = {"first writer's edit", "second writer's edit"};
-
     for (int round = 0; round < rounds; ++round) {
+        // Each round's own: the journal keeps the entries of every round.
+        const QList<QByteArray> responses = {"first writer's edit " + QByteArray::number(round),
+                                             "second writer's edit " + QByteArray::number(round)};
         writeFile(m_file, original);
         std::vector<std::unique_ptr<QProcess>> savers;
         for (int story = 0; story < 2; ++story) {
@@ -426,6 +427,15 @@ void TestSaveFaults::concurrentSavesLoseNoChange()
                                          ? QString::fromUtf8(responses.at(story))
                                          : QString::fromUtf8(story == 0 ? "one" : "two");
             QCOMPARE(subjects.first().value(story, response), expected);
+            // Both writers journalled their change before saving: neither entry is lost.
+            ChangeJournal *journal = subjects.first().dataFile->journal();
+            QVERIFY(journal);
+            const QList<HistoryEntry> entries =
+                journal->entriesOf(subjects.first().storyKey(story));
+            QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [&](const HistoryEntry &entry) {
+                return entry.field == response &&
+                       entry.after == QString::fromUtf8(responses.at(story));
+            }));
         }
     }
 }

@@ -3,14 +3,10 @@
 #include "cli/console.h"
 #include "cli/datafileset.h"
 #include "cli/historycells.h"
+#include "core/coding/matchdeadline.h"
 #include "core/history/participantwords.h"
 #include "core/history/storyoriginals.h"
-
-namespace {
-
-const QString responseField = QStringLiteral("response");
-
-} // namespace
+#include "core/settings/fieldnames.h"
 
 ChangedWordsCommand::ChangedWordsCommand()
     : DataFileCommand(QStringLiteral("changed-words"),
@@ -24,6 +20,7 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
     Console::printLine(QStringLiteral("file\tsubject\ttrialcode\toccurrence\toriginal\tnow"));
     const ParticipantWords words;
     bool anyChanged = false;
+    bool anyStopped = false;
     for (const DataFileSet::Outcome &outcome : files.outcomes()) {
         ChangeJournal *journal = files.journalOf(outcome);
         if (!journal)
@@ -36,16 +33,34 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
                 const auto original = originals.response(stories.at(i));
                 if (!original)
                     continue;
-                const QString before = words.of(*original);
-                const QString now = words.of(record.value(i, responseField));
-                if (before == now)
+                const QString now = record.value(i, FieldNames::response);
+                if (*original == now)
+                    continue;
+                const MatchDeadline deadline;
+                const std::optional<QString> wordsBefore = words.of(*original, deadline);
+                const std::optional<QString> wordsNow =
+                    wordsBefore ? words.of(now, deadline) : std::nullopt;
+                if (!wordsNow) {
+                    // A story left out would read as unchanged.
+                    Console::printError(
+                        QStringLiteral("%1: subject %2, %3 (%4): matching the codes took longer "
+                                       "than %5 s; its words were not compared")
+                            .arg(outcome.path, stories.at(i).subject, stories.at(i).trialcode)
+                            .arg(stories.at(i).occurrence)
+                            .arg(MatchDeadline::storyLimitMs / 1000));
+                    anyStopped = true;
+                    continue;
+                }
+                if (*wordsBefore == *wordsNow)
                     continue;
                 anyChanged = true;
                 Console::printLine(HistoryCells::line(
                     {outcome.path, stories.at(i).subject, stories.at(i).trialcode,
-                     QString::number(stories.at(i).occurrence), before, now}));
+                     QString::number(stories.at(i).occurrence), *wordsBefore, *wordsNow}));
             }
         }
     }
+    if (anyStopped)
+        return ExitStatus::InvalidInput;
     return anyChanged ? ExitStatus::Warnings : ExitStatus::Success;
 }

@@ -3,13 +3,12 @@
 #include "cli/datafileset.h"
 #include "core/data/savestatus.h"
 #include "core/history/storyoriginals.h"
+#include "core/settings/fieldnames.h"
 
 #include <QCommandLineParser>
 #include <QFileInfo>
 
 namespace {
-
-const QString responseField = QStringLiteral("response");
 
 const QCommandLineOption subjectOption(QStringLiteral("subject"),
                                        QStringLiteral("The subject of the story."),
@@ -81,7 +80,7 @@ ExitStatus RestoreOriginalCommand::process(const QCommandLineParser &parser, Dat
             QStringLiteral("no original of that story is recorded for %1").arg(outcome.path));
         return ExitStatus::InvalidInput;
     }
-    record->setValue(index, responseField, *original, ChangeOrigin::Restore);
+    record->setValue(index, FieldNames::response, *original, ChangeOrigin::Restore);
     const QString failure = SaveStatus::instance()->lastFailure(record->filePath);
     if (!failure.isEmpty()) {
         printError(QStringLiteral("%1 could not be saved: %2").arg(outcome.path, failure));

@@ -1,5 +1,6 @@
 #include "core/coding/codepatterns.h"
 
+#include "core/coding/matchdeadline.h"
 #include "core/coding/wordscanner.h"
 #include "core/settings/settingskeys.h"
 
@@ -91,6 +92,35 @@ int countMatchStarts(const QRegExp &pattern, const QString &text)
         ++count;
     }
     return count;
+}
+
+std::optional<QString> removeCodes(const QString &text, const QRegExp &codes,
+                                   const MatchDeadline &deadline)
+{
+    QString kept;
+    qsizetype from = 0;
+    QRegExp::CaretMode caret = QRegExp::CaretAtZero;
+    while (from <= text.size()) {
+        if (deadline.hasPassed())
+            return std::nullopt;
+        const qsizetype at = codes.indexIn(text, int(from), caret);
+        if (at < 0)
+            break;
+        caret = QRegExp::CaretWontMatch;
+        kept += QStringView(text).mid(from, at - from);
+        const qsizetype length = codes.matchedLength();
+        // An empty match removes nothing; the search goes on after its place.
+        if (length == 0) {
+            if (at < text.size())
+                kept += text.at(at);
+            from = at + 1;
+        } else {
+            from = at + length;
+        }
+    }
+    if (from < text.size())
+        kept += QStringView(text).mid(from);
+    return kept;
 }
 
 int countWords(const QString &text)

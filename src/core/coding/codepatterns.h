@@ -6,6 +6,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class MatchDeadline;
+
 // The rules for annotation codes: how the settings turn into code patterns, how
 // a code is found in a text and how the words of a response are counted. The
 // settings are read afresh on every call. Codes and the code syntax are regular
@@ -37,6 +41,11 @@ QRegExp codeMatch(const QStringList &patterns);
 // The number of positions at which pattern matches in text, resuming the search
 // one character after each match start, so overlapping matches count separately.
 int countMatchStarts(const QRegExp &pattern, const QString &text);
+
+// text without the matches of codes, as QRegExp::removeIn() gives it, or
+// nothing once the deadline passed between two searches.
+std::optional<QString> removeCodes(const QString &text, const QRegExp &codes,
+                                   const MatchDeadline &deadline);
 
 // The words of text once its codes are removed.
 int countWords(const QString &text);

@@ -2,15 +2,13 @@
 
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/settings/fieldnames.h"
 
 #include <QHash>
 
 namespace JournalReconciler {
 
 namespace {
-
-const QString responseField = QStringLiteral("response");
-const QString noteField = QStringLiteral("note");
 
 HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString &before,
                      const QString &after, ChangeOrigin origin)
@@ -45,11 +43,11 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
             const StoryKey &key = keys.at(i);
             const auto last = lastEntries.constFind(key);
             if (last == lastEntries.cend()) {
-                const QString response = valueOf(rows.at(i), responseField);
-                const QString note = valueOf(rows.at(i), noteField);
+                const QString response = valueOf(rows.at(i), FieldNames::response);
+                const QString note = valueOf(rows.at(i), FieldNames::note);
                 entries.append(
-                    entryOf(key, responseField, response, response, ChangeOrigin::Original));
-                entries.append(entryOf(key, noteField, note, note, ChangeOrigin::Original));
+                    entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
+                entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
                 continue;
             }
             for (const HistoryEntry &entry : *last) {

@@ -1,40 +1,74 @@
 #include "core/history/participantwords.h"
 
 #include "core/coding/codepatterns.h"
-
-#include <QRegExp>
+#include "core/coding/matchdeadline.h"
 
 #include <algorithm>
 
 ParticipantWords::ParticipantWords()
     : m_patterns(CodePatterns::codePatterns(true))
-{}
+    , m_codeMatch(CodePatterns::codeMatch(m_patterns))
+{
+    for (const QString &pattern : std::as_const(m_patterns))
+        m_codes.append(QRegExp(pattern));
+}
 
-QString ParticipantWords::of(const QString &response) const
+std::optional<QString> ParticipantWords::of(const QString &response,
+                                            const MatchDeadline &deadline) const
 {
     if (m_patterns.isEmpty())
         return response.simplified();
-    return CodePatterns::codeMatch(m_patterns).removeIn(response).simplified();
+    const std::optional<QString> words = CodePatterns::removeCodes(response, m_codeMatch, deadline);
+    if (!words)
+        return std::nullopt;
+    return words->simplified();
 }
 
-bool ParticipantWords::editKeepsWords(const QString &before, const QString &after) const
+std::optional<bool> ParticipantWords::differ(const QString &a, const QString &b,
+                                             const MatchDeadline &deadline) const
 {
-    return wordsWhileTyping(before) == wordsWhileTyping(after);
+    // Most stories were never edited: the same text has the same words.
+    if (a == b)
+        return false;
+    const std::optional<QString> wordsOfA = of(a, deadline);
+    const std::optional<QString> wordsOfB = wordsOfA ? of(b, deadline) : std::nullopt;
+    if (!wordsOfB)
+        return std::nullopt;
+    return *wordsOfA != *wordsOfB;
+}
+
+std::optional<bool> ParticipantWords::editKeepsWords(const QString &before, const QString &after,
+                                                     const MatchDeadline &deadline) const
+{
+    const std::optional<QStringList> wordsBefore = wordsWhileTyping(before, deadline);
+    const std::optional<QStringList> wordsAfter =
+        wordsBefore ? wordsWhileTyping(after, deadline) : std::nullopt;
+    if (!wordsAfter)
+        return std::nullopt;
+    return *wordsBefore == *wordsAfter;
 }
 
 bool ParticipantWords::isCodeBeginning(const QString &text) const
 {
-    return std::any_of(m_patterns.cbegin(), m_patterns.cend(), [&text](const QString &pattern) {
-        return pattern.startsWith(text) || QRegExp(pattern).exactMatch(text);
-    });
+    for (qsizetype i = 0; i < m_patterns.size(); ++i) {
+        if (m_patterns.at(i).startsWith(text) || m_codes.at(i).exactMatch(text))
+            return true;
+    }
+    return false;
 }
 
 // A code being typed may hang on a word ("Fenster=af"); it is cut off there.
-QStringList ParticipantWords::wordsWhileTyping(const QString &response) const
+std::optional<QStringList> ParticipantWords::wordsWhileTyping(const QString &response,
+                                                              const MatchDeadline &deadline) const
 {
-    QStringList words;
-    const QStringList tokens = of(response).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const std::optional<QString> words = of(response, deadline);
+    if (!words)
+        return std::nullopt;
+    QStringList kept;
+    const QStringList tokens = words->split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &token : tokens) {
+        if (deadline.hasPassed())
+            return std::nullopt;
         qsizetype end = token.size();
         for (qsizetype start = 0; start < token.size(); ++start) {
             if (isCodeBeginning(token.mid(start))) {
@@ -43,7 +77,7 @@ QStringList ParticipantWords::wordsWhileTyping(const QString &response) const
             }
         }
         if (end > 0)
-            words.append(token.left(end));
+            kept.append(token.left(end));
     }
-    return words;
+    return kept;
 }

@@ -1,27 +1,43 @@
 #pragma once
 
+#include <QList>
+#include <QRegExp>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
+class MatchDeadline;
+
 // A story's participant words: its response with every code of the settings
 // removed and white space collapsed. What the participant wrote, which a
-// scorer is meant to code and never change.
+// scorer is meant to code and never change. A user's code syntax may take
+// very long to match, so every answer is bounded by a deadline and missing
+// once it has passed.
 class ParticipantWords
 {
 public:
     // Reads the code patterns of the settings as they are now.
     ParticipantWords();
 
-    QString of(const QString &response) const;
+    std::optional<QString> of(const QString &response, const MatchDeadline &deadline) const;
+
+    // Whether the participant words of the two responses differ.
+    std::optional<bool> differ(const QString &a, const QString &b,
+                               const MatchDeadline &deadline) const;
 
     // Whether changing a response from before to after leaves its participant
     // words alone. A token that is a code, or the beginning of one as it is
     // typed character by character, counts as a code.
-    bool editKeepsWords(const QString &before, const QString &after) const;
+    std::optional<bool> editKeepsWords(const QString &before, const QString &after,
+                                       const MatchDeadline &deadline) const;
 
 private:
     bool isCodeBeginning(const QString &text) const;
-    QStringList wordsWhileTyping(const QString &response) const;
+    std::optional<QStringList> wordsWhileTyping(const QString &response,
+                                                const MatchDeadline &deadline) const;
 
     QStringList m_patterns;
+    QList<QRegExp> m_codes;
+    QRegExp m_codeMatch;
 };

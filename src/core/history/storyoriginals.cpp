@@ -1,11 +1,11 @@
 #include "core/history/storyoriginals.h"
 
+#include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/participantwords.h"
+#include "core/settings/fieldnames.h"
 
 namespace {
-
-const QString responseField = QStringLiteral("response");
-const QString noteField = QStringLiteral("note");
 
 std::optional<QString> valueOf(const QHash<StoryKey, QString> &values, const StoryKey &story)
 {
@@ -20,9 +20,9 @@ std::optional<QString> valueOf(const QHash<StoryKey, QString> &values, const Sto
 StoryOriginals::StoryOriginals(ChangeJournal &journal, const QString &subject)
 {
     for (const HistoryEntry &entry : journal.originals(subject)) {
-        if (entry.field == responseField)
+        if (entry.field == FieldNames::response)
             m_responses.insert(entry.story, entry.after);
-        else if (entry.field == noteField)
+        else if (entry.field == FieldNames::note)
             m_notes.insert(entry.story, entry.after);
     }
 }
@@ -35,4 +35,23 @@ std::optional<QString> StoryOriginals::response(const StoryKey &story) const
 std::optional<QString> StoryOriginals::note(const StoryKey &story) const
 {
     return valueOf(m_notes, story);
+}
+
+std::optional<QList<bool>> StoryOriginals::changedWords(const SubjectFile &record,
+                                                        const ParticipantWords &words,
+                                                        const MatchDeadline &deadline) const
+{
+    const QList<StoryKey> stories = record.storyKeys();
+    QList<bool> changed(stories.size(), false);
+    for (int i = 0; i < stories.size(); ++i) {
+        const auto original = m_responses.constFind(stories.at(i));
+        if (original == m_responses.cend())
+            continue;
+        const std::optional<bool> differ =
+            words.differ(*original, record.value(i, FieldNames::response), deadline);
+        if (!differ)
+            return std::nullopt;
+        changed[i] = *differ;
+    }
+    return changed;
 }

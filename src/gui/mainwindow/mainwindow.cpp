@@ -230,6 +230,11 @@ void MainWindow::on_codesChanged()
 void MainWindow::applyCodeSettings()
 {
     codeScheme = CodeScheme::fromSettings();
+    // The participant's words are the responses without the codes.
+    ui->dataView->dataModel()->forgetWordsChanged();
+    ui->dataView->viewport()->update();
+    loadSubjectOriginals();
+    updateStoryIcons();
     highlighter->setChecks(CodeChecker(codeScheme, SentenceRules::fromSettings()));
     ui->codesPanel->setScheme(codeScheme);
     codeCompleter->setScheme(codeScheme);
@@ -444,6 +449,7 @@ void MainWindow::showStory(const QListWidgetItem *item)
     }
     // Storing the story as it stands gives a file without a note column one.
     currentSubject->setValue(story, FieldNames::note, note);
+    markChangedWords(ui->listWidget->currentRow());
     countOtherStories();
     {
         const QSignalBlocker blocker(ui->actionAllowEditingParticipantText);
@@ -481,8 +487,7 @@ void MainWindow::on_responseEdit_textChanged()
     if (!currentSubject || refuseWordChange())
         return;
     writeBack(ui->responseEdit, FieldNames::response);
-    const ParticipantWords words;
-    markChangedWords(ui->listWidget->currentRow(), words);
+    markChangedWords(ui->listWidget->currentRow());
     updateStoryInfo();
 }
 
@@ -1291,26 +1296,59 @@ void MainWindow::loadSubjectOriginals()
     subjectOriginals.reset(journal ? new StoryOriginals(*journal, currentSubject->subjectId)
                                    : nullptr);
     changedWordsOfRows = QList<bool>(ui->listWidget->count(), false);
-    const ParticipantWords words;
-    for (int row = 0; row < ui->listWidget->count(); ++row)
-        markChangedWords(row, words);
+    if (!subjectOriginals)
+        return;
+    const MatchDeadline deadline;
+    const std::optional<QList<bool>> changed =
+        subjectOriginals->changedWords(*currentSubject, ParticipantWords(), deadline);
+    if (!changed) {
+        ui->statusBar->showMessage(wordsNotComparedMessage(), 10000);
+        return;
+    }
+    for (int row = 0; row < ui->listWidget->count(); ++row) {
+        const int story = storyOfItem(ui->listWidget->item(row));
+        changedWordsOfRows[row] = story >= 0 && changed->value(story);
+    }
+    showSubjectWordsChanged();
 }
 
-bool MainWindow::wordsChangedIn(int story, const ParticipantWords &words) const
+// A story whose words cannot be compared in time stays unmarked.
+void MainWindow::markChangedWords(int storyRow)
 {
-    if (!subjectOriginals || story < 0)
-        return false;
-    const auto original = subjectOriginals->response(currentSubject->storyKey(story));
-    return original &&
-           words.of(*original) != words.of(currentSubject->value(story, FieldNames::response));
-}
-
-void MainWindow::markChangedWords(int storyRow, const ParticipantWords &words)
-{
-    if (!currentSubject || storyRow < 0 || storyRow >= changedWordsOfRows.size())
+    if (!currentSubject || !subjectOriginals || storyRow < 0 ||
+        storyRow >= changedWordsOfRows.size())
         return;
     const int story = storyOfItem(ui->listWidget->item(storyRow));
-    changedWordsOfRows[storyRow] = wordsChangedIn(story, words);
+    const auto original =
+        story < 0 ? std::nullopt : subjectOriginals->response(currentSubject->storyKey(story));
+    bool changed = false;
+    if (original) {
+        const MatchDeadline deadline;
+        const std::optional<bool> differ = ParticipantWords().differ(
+            *original, currentSubject->value(story, FieldNames::response), deadline);
+        if (!differ)
+            ui->statusBar->showMessage(wordsNotComparedMessage(), 10000);
+        changed = differ.value_or(false);
+    }
+    if (changed == changedWordsOfRows.at(storyRow))
+        return;
+    changedWordsOfRows[storyRow] = changed;
+    showSubjectWordsChanged();
+}
+
+void MainWindow::showSubjectWordsChanged()
+{
+    ui->dataView->dataModel()->setWordsChanged(
+        {currentSubject->subjectId, QFileInfo(currentSubject->filePath).fileName()},
+        changedWordsOfRows.contains(true));
+    ui->dataView->viewport()->update();
+}
+
+QString MainWindow::wordsNotComparedMessage()
+{
+    return tr("The participant's words could not be compared with the original: matching the "
+              "codes took longer than %1 s.")
+        .arg(MatchDeadline::storyLimitMs / 1000);
 }
 
 QPair<QString, StoryKey> MainWindow::shownStoryKey() const
@@ -1332,7 +1370,18 @@ bool MainWindow::refuseWordChange()
         return false;
     const QString before = currentSubject->value(story, FieldNames::response);
     const QString after = storedText(ui->responseEdit);
-    if (ParticipantWords().editKeepsWords(before, after))
+    const MatchDeadline deadline;
+    const std::optional<bool> keeps = ParticipantWords().editKeepsWords(before, after, deadline);
+    if (!keeps) {
+        // Refusing every keystroke would stop the scorer; the journal keeps the text before.
+        ui->statusBar->showMessage(
+            tr("The participant's text could not be checked: matching the codes took longer "
+               "than %1 s. The edit was kept.")
+                .arg(MatchDeadline::storyLimitMs / 1000),
+            10000);
+        return false;
+    }
+    if (*keeps)
         return false;
     const int position =
         ui->responseEdit->textCursor().position() - int(after.size() - before.size());

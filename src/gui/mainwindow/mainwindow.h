@@ -23,7 +23,6 @@ class QScrollArea;
 class QTemporaryDir;
 class UserGuideDialog;
 class QTextEdit;
-class ParticipantWords;
 class ResponseEdit;
 class StoryOriginals;
 class SubjectFile;
@@ -195,8 +194,10 @@ private:
 
     // The participant's words guard.
     void loadSubjectOriginals();
-    bool wordsChangedIn(int story, const ParticipantWords &words) const;
-    void markChangedWords(int storyRow, const ParticipantWords &words);
+
+    void markChangedWords(int storyRow);
+    void showSubjectWordsChanged();
+    static QString wordsNotComparedMessage();
     bool refuseWordChange();
     QPair<QString, StoryKey> shownStoryKey() const;
 

@@ -1,9 +1,21 @@
 #include "gui/subjects/datamodel.h"
 
+#include "core/coding/matchdeadline.h"
+#include "core/data/datafile.h"
+#include "core/history/changejournal.h"
+#include "core/history/participantwords.h"
+#include "core/history/storyoriginals.h"
+
 #include <QFileInfo>
 
 #include <iterator>
 #include <utility>
+
+namespace {
+
+constexpr int subjectRowLimitMs = 100;
+
+} // namespace
 
 DataModel::DataModel(QObject *parent)
     : QAbstractTableModel(parent)
@@ -33,10 +45,11 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
     }
     if (index.row() >= m_subjects.size())
         return {};
-    return subjectData(entryAt(index.row()).value(), role);
+    const auto entry = entryAt(index.row());
+    return subjectData(entry.key(), entry.value(), role);
 }
 
-QVariant DataModel::subjectData(const SubjectFile &subject, int role) const
+QVariant DataModel::subjectData(const SubjectKey &key, const SubjectFile &subject, int role) const
 {
     switch (role) {
     case SubjectTitleRole:
@@ -58,9 +71,45 @@ QVariant DataModel::subjectData(const SubjectFile &subject, int role) const
         return subject.storyCount();
     case WritableRole:
         return QFileInfo(subject.filePath).isWritable();
+    case WordsChangedRole:
+        return wordsChanged(key, subject);
+    case Qt::ToolTipRole:
+        if (wordsChanged(key, subject))
+            return tr("The participant's words of a story differ from the original "
+                      "(Edit › Story history… shows the changes).");
+        return {};
     default:
         return {};
     }
+}
+
+// Drawn rows only: a subject's stories are compared when its row first shows.
+bool DataModel::wordsChanged(const SubjectKey &key, const SubjectFile &subject) const
+{
+    const auto known = m_wordsChanged.constFind(key);
+    if (known != m_wordsChanged.cend())
+        return *known;
+    bool changed = false;
+    if (ChangeJournal *journal = subject.dataFile ? subject.dataFile->journal() : nullptr) {
+        const StoryOriginals originals(*journal, subject.subjectId);
+        // Far shorter than a story's limit: many rows are drawn at once.
+        const MatchDeadline deadline(subjectRowLimitMs);
+        const std::optional<QList<bool>> stories =
+            originals.changedWords(subject, ParticipantWords(), deadline);
+        changed = stories && stories->contains(true);
+    }
+    m_wordsChanged.insert(key, changed);
+    return changed;
+}
+
+void DataModel::setWordsChanged(const SubjectKey &key, bool changed)
+{
+    m_wordsChanged.insert(key, changed);
+}
+
+void DataModel::forgetWordsChanged()
+{
+    m_wordsChanged.clear();
 }
 
 SubjectFile *DataModel::subjectFile(const QModelIndex &index)
@@ -72,6 +121,7 @@ QList<FileSetLoader::Outcome> DataModel::loadFiles(const QStringList &paths)
 {
     // A file adds subjects anywhere in key order, so the rows are announced anew.
     beginResetModel();
+    m_wordsChanged.clear();
     FileSetLoader loader(m_subjects);
     QList<FileSetLoader::Outcome> outcomes;
     for (const QString &path : paths)
@@ -90,8 +140,10 @@ void DataModel::removeSubjects(const QModelIndexList &indexes)
     }
     if (!keys.isEmpty()) {
         beginResetModel();
-        for (const SubjectKey &key : std::as_const(keys))
+        for (const SubjectKey &key : std::as_const(keys)) {
             m_subjects.remove(key);
+            m_wordsChanged.remove(key);
+        }
         endResetModel();
     }
     emit currentItemDeleted();

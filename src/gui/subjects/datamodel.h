@@ -4,6 +4,7 @@
 #include "core/data/subjectfile.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QIcon>
 
 // The one store of loaded subjects, presented as a one-column table in key
@@ -26,6 +27,8 @@ public:
         HasNotesRole,
         StoryCountRole,
         WritableRole,
+        // Whether the participant's words of a story differ from its original.
+        WordsChangedRole,
     };
     Q_ENUM(Roles)
 
@@ -52,13 +55,22 @@ public:
     // Tells every listener that any row may have changed.
     void announceAllRowsChanged();
 
+    // What the window found for the subject it shows; others are compared
+    // with their originals when their row is first drawn. Like the record's
+    // own changes, these tell no listener: the view is drawn anew.
+    void setWordsChanged(const SubjectKey &key, bool changed);
+    // The code settings changed: every comparison is made again.
+    void forgetWordsChanged();
+
 signals:
     void currentItemDeleted();
 
 private:
     SubjectMap::const_iterator entryAt(int row) const;
-    QVariant subjectData(const SubjectFile &subject, int role) const;
+    QVariant subjectData(const SubjectKey &key, const SubjectFile &subject, int role) const;
+    bool wordsChanged(const SubjectKey &key, const SubjectFile &subject) const;
 
     SubjectMap m_subjects;
     QIcon m_subjectIcon;
+    mutable QHash<SubjectKey, bool> m_wordsChanged;
 };

@@ -82,6 +82,7 @@ DataViewDelegate::DataViewDelegate(QObject *parent)
     , m_scored(QStringLiteral(":/new/Icons/checked.png"))
     , m_unscored(QStringLiteral(":/new/Icons/unchecked.png"))
     , m_note(QStringLiteral(":/new/Icons/note.png"))
+    , m_wordsChanged(QStringLiteral(":/new/Icons/words_changed.png"))
     , m_dropArrow(QStringLiteral(":/new/Icons/drop.png"))
 {}
 
@@ -146,11 +147,17 @@ void DataViewDelegate::paintSubject(QPainter *painter, const QStyleOptionViewIte
         painter->drawPixmap(QPoint(r.right() - stateSize.width(), iconsBottom - stateSize.height()),
                             state.pixmap(stateSize));
     }
+    int iconsLeft = r.right() - stateSize.width();
     if (index.data(DataModel::HasNotesRole).toBool()) {
         const QSize noteSize = m_note.actualSize(option.decorationSize) * statusScale;
-        painter->drawPixmap(QPoint(r.right() - stateSize.width() - noteSize.width(),
-                                   iconsBottom - noteSize.height()),
+        iconsLeft -= noteSize.width();
+        painter->drawPixmap(QPoint(iconsLeft, iconsBottom - noteSize.height()),
                             m_note.pixmap(noteSize));
+    }
+    if (index.data(DataModel::WordsChangedRole).toBool()) {
+        const QSize wordsSize = m_wordsChanged.actualSize(option.decorationSize) * statusScale;
+        painter->drawPixmap(QPoint(iconsLeft - wordsSize.width(), iconsBottom - wordsSize.height()),
+                            m_wordsChanged.pixmap(wordsSize));
     }
 
     const bool selected = option.state.testFlag(QStyle::State_Selected);

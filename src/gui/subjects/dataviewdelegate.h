@@ -27,5 +27,6 @@ private:
     const QIcon m_scored;
     const QIcon m_unscored;
     const QIcon m_note;
+    const QIcon m_wordsChanged;
     const QIcon m_dropArrow;
 };
