@@ -40,9 +40,9 @@ QVariant DataModel::subjectData(const SubjectFile &subject, int role) const
 {
     switch (role) {
     case SubjectTitleRole:
-        return QStringLiteral("Subject: ") + subject.subjectId;
+        return tr("Subject: %1").arg(subject.subjectId);
     case ResponsesTextRole:
-        return QString::number(subject.storyCount()) + QStringLiteral(" responses");
+        return tr("%1 responses").arg(subject.storyCount());
     case SubjectIconRole:
         return QVariant::fromValue(m_subjectIcon);
     case SubjectFileRole:
