@@ -2,6 +2,52 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ClipboardImport</name>
+    <message>
+        <source>header broken: %1</source>
+        <translation>Kopfzeile fehlerhaft: %1</translation>
+    </message>
+    <message>
+        <source>%1 couldn&apos;t be processed. Subject not found</source>
+        <translation>%1 konnte nicht verarbeitet werden. Versuchsperson nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Warning, response ignored (subject is there, but story doesn&apos;t exist): %1</source>
+        <translation>Warnung, Antwort übergangen (die Versuchsperson gibt es, die Geschichte aber nicht): %1</translation>
+    </message>
+    <message>
+        <source>Warning, response ignored (empty): %1</source>
+        <translation>Warnung, Antwort übergangen (leer): %1</translation>
+    </message>
+    <message>
+        <source>Could not save %1: %2</source>
+        <translation>%1 konnte nicht gespeichert werden: %2</translation>
+    </message>
+    <message>
+        <source>Data pasted. 
+All should be fine!</source>
+        <translation>Daten eingefügt. 
+Alles sollte in Ordnung sein!</translation>
+    </message>
+    <message>
+        <source>Please note:
+</source>
+        <translation>Bitte beachten Sie:
+</translation>
+    </message>
+</context>
+<context>
+    <name>CodeScheme</name>
+    <message>
+        <source>The code syntax &quot;%1&quot; has no [code], so no codes are found: the codes panel, the completion and the code checks are off.</source>
+        <translation>Die Code-Syntax „%1“ enthält kein [code], daher werden keine Codes gefunden: Code-Feld, Vervollständigung und Code-Prüfungen sind aus.</translation>
+    </message>
+    <message>
+        <source>The code syntax &quot;%1&quot; is not a valid pattern (%2): the codes panel, the completion and the code checks are off.</source>
+        <translation>Die Code-Syntax „%1“ ist kein gültiges Muster (%2): Code-Feld, Vervollständigung und Code-Prüfungen sind aus.</translation>
+    </message>
+</context>
+<context>
     <name>CodesPanel</name>
     <message>
         <source>Codes:</source>
@@ -218,6 +264,17 @@ Durch die Konsenskopie ersetzen?</translation>
     </message>
 </context>
 <context>
+    <name>CountTable</name>
+    <message>
+        <source>1 later story that shares a trialcode with an earlier story of its subject is left out of the count table, which counts the first story of each trialcode. The scores export counts every story.</source>
+        <translation>1 spätere Geschichte, die einen Trialcode mit einer früheren Geschichte ihrer Versuchsperson teilt, fehlt in der Zähltabelle, die von jedem Trialcode die erste Geschichte zählt. Der Export der Scores zählt jede Geschichte.</translation>
+    </message>
+    <message>
+        <source>%1 later stories that share a trialcode with an earlier story of their subject are left out of the count table, which counts the first story of each trialcode. The scores export counts every story.</source>
+        <translation>%1 spätere Geschichten, die einen Trialcode mit einer früheren Geschichte ihrer Versuchsperson teilen, fehlen in der Zähltabelle, die von jedem Trialcode die erste Geschichte zählt. Der Export der Scores zählt jede Geschichte.</translation>
+    </message>
+</context>
+<context>
     <name>DatParser</name>
     <message>
         <source>This file is already loaded.</source>
@@ -238,6 +295,91 @@ Durch die Konsenskopie ersetzen?</translation>
     <message>
         <source>Subjects of this file have the same names as those of a loaded file in another folder; rename one of the files to load both.</source>
         <translation>Versuchspersonen dieser Datei tragen dieselben Namen wie die einer geladenen Datei in einem anderen Ordner; benennen Sie eine der Dateien um, um beide zu laden.</translation>
+    </message>
+    <message>
+        <source>Table not consistet. (Tabs/Newlines messed up?)</source>
+        <translation>Tabelle nicht einheitlich. (Tabulatoren/Zeilenumbrüche durcheinander?)</translation>
+    </message>
+    <message>
+        <source>Not enough data in file (only a header?)</source>
+        <translation>Zu wenige Daten in der Datei (nur eine Kopfzeile?)</translation>
+    </message>
+</context>
+<context>
+    <name>DataFile</name>
+    <message>
+        <source>%1 has more than one name (hard links), so it is written in place, with a copy kept until each write is done.</source>
+        <translation>%1 hat mehr als einen Namen (harte Links) und wird daher an Ort und Stelle geschrieben; bis jedes Schreiben fertig ist, wird eine Kopie aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>%1 has an owner, group, mode or attributes that a new file of this program cannot have, so it is written in place, with a copy kept until each write is done.</source>
+        <translation>%1 hat einen Eigentümer, eine Gruppe, Zugriffsrechte oder Attribute, die eine neue Datei dieses Programms nicht haben kann, und wird daher an Ort und Stelle geschrieben; bis jedes Schreiben fertig ist, wird eine Kopie aufbewahrt.</translation>
+    </message>
+    <message>
+        <source>The subject&apos;s rows no longer match the rows of its data file.</source>
+        <translation>Die Zeilen der Versuchsperson passen nicht mehr zu den Zeilen ihrer Datendatei.</translation>
+    </message>
+    <message>
+        <source>The file no longer exists.</source>
+        <translation>Die Datei gibt es nicht mehr.</translation>
+    </message>
+    <message>
+        <source>A folder has taken the file&apos;s place.</source>
+        <translation>An der Stelle der Datei steht jetzt ein Ordner.</translation>
+    </message>
+    <message>
+        <source>The file is not writable.</source>
+        <translation>Die Datei ist schreibgeschützt.</translation>
+    </message>
+    <message>
+        <source>The file was changed on disk by another program since it was last read or written, so it was not overwritten.</source>
+        <translation>Die Datei wurde seit dem letzten Lesen oder Schreiben von einem anderen Programm geändert; sie wurde daher nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>Another program has been saving the file for several seconds, so it was not overwritten.</source>
+        <translation>Ein anderes Programm speichert die Datei schon seit einigen Sekunden; sie wurde daher nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>Writing the file failed: %1</source>
+        <translation>Das Schreiben der Datei ist fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Written in its %1 encoding, the file would be read back as %2 and show other text, so it was not overwritten.</source>
+        <translation>In ihrer Zeichenkodierung %1 geschrieben, würde die Datei als %2 gelesen und einen anderen Text zeigen; sie wurde daher nicht überschrieben.</translation>
+    </message>
+    <message>
+        <source>no space left on the disk</source>
+        <translation>kein Platz mehr auf dem Datenträger</translation>
+    </message>
+</context>
+<context>
+    <name>DataFileReader</name>
+    <message>
+        <source>%1 (%2 bytes)</source>
+        <translation>%1 (%2 Byte)</translation>
+    </message>
+    <message>
+        <source>This is no regular file (it is a device, a pipe or a socket), so it was not read.</source>
+        <translation>Das ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein Socket); sie wurde daher nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The file is %1 large; loading it would take more memory than is free (%2), so it was not read.</source>
+        <translation>Die Datei ist %1 groß; sie zu laden bräuchte mehr Speicher, als frei ist (%2), daher wurde sie nicht gelesen.</translation>
+    </message>
+    <message>
+        <source>The file changed its size while it was read (another program may still be writing it), so it was not loaded.</source>
+        <translation>Die Datei hat beim Lesen ihre Größe geändert (vielleicht schreibt ein anderes Programm noch daran); sie wurde daher nicht geladen.</translation>
+    </message>
+</context>
+<context>
+    <name>DataModel</name>
+    <message>
+        <source>Subject: %1</source>
+        <translation>Versuchsperson: %1</translation>
+    </message>
+    <message>
+        <source>%1 responses</source>
+        <translation>%1 Antworten</translation>
     </message>
 </context>
 <context>
@@ -320,10 +462,23 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
     </message>
 </context>
 <context>
+    <name>DataViewDelegate</name>
+    <message>
+        <source>Make sure to work on a COPY of your data.
+ All files are saved the second you edit them.</source>
+        <translation>Arbeiten Sie unbedingt mit einer KOPIE Ihrer Daten.
+ Jede Datei wird gespeichert, sobald Sie sie bearbeiten.</translation>
+    </message>
+    <message>
+        <source>Drop inquisit output files here.</source>
+        <translation>Legen Sie hier Inquisit-Ausgabedateien ab.</translation>
+    </message>
+</context>
+<context>
     <name>DisagreementModel</name>
     <message>
         <source>%1 #%2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 #%2</translation>
     </message>
     <message>
         <source>File</source>
@@ -363,11 +518,11 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
     </message>
     <message>
         <source>A</source>
-        <translation type="unfinished"></translation>
+        <translation>A</translation>
     </message>
     <message>
         <source>B</source>
-        <translation type="unfinished"></translation>
+        <translation>B</translation>
     </message>
     <message>
         <source>edited</source>
@@ -376,6 +531,17 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
     <message>
         <source>Consensus</source>
         <translation>Konsens</translation>
+    </message>
+</context>
+<context>
+    <name>ExportTarget</name>
+    <message>
+        <source>%1 is a symbolic link; an export never writes through one.</source>
+        <translation>%1 ist ein symbolischer Link; ein Export schreibt nie durch einen Link.</translation>
+    </message>
+    <message>
+        <source>%1 is one of the data files; an export never writes over one.</source>
+        <translation>%1 ist eine der Datendateien; ein Export überschreibt nie eine Datendatei.</translation>
     </message>
 </context>
 <context>
@@ -433,10 +599,32 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     </message>
 </context>
 <context>
+    <name>FileEncoding</name>
+    <message>
+        <source>The character &quot;%1&quot; (U+%2) cannot be stored in this file&apos;s %3 encoding.</source>
+        <translation>Das Zeichen „%1“ (U+%2) kann in der Zeichenkodierung %3 dieser Datei nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
     <name>FileSetLoader</name>
     <message>
         <source>This is no file on this computer; only local files can be loaded.</source>
         <translation>Das ist keine Datei auf diesem Computer; nur lokale Dateien können geladen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>InPlaceCopy</name>
+    <message>
+        <source>The file has to be written in place, and no copy of it could be kept in %1 first, so it was not written.</source>
+        <translation>Die Datei muss an Ort und Stelle geschrieben werden, und vorher konnte keine Kopie von ihr in %1 angelegt werden; sie wurde daher nicht geschrieben.</translation>
+    </message>
+    <message>
+        <source>%1 was left half-written by a save that was cut off, and its copy from before could not be put back; the copy is kept as %2.</source>
+        <translation>%1 blieb nach einem abgebrochenen Speichern halb geschrieben zurück, und die Kopie von vorher konnte nicht zurückgelegt werden; die Kopie bleibt als %2 erhalten.</translation>
+    </message>
+    <message>
+        <source>%1 was left half-written by a save that was cut off; its version from before that save was put back from the copy kept for it.</source>
+        <translation>%1 blieb nach einem abgebrochenen Speichern halb geschrieben zurück; der Stand vor diesem Speichern wurde aus der dafür aufbewahrten Kopie wiederhergestellt.</translation>
     </message>
 </context>
 <context>
@@ -452,10 +640,6 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>Jump to next note</source>
         <translation>Zur nächsten Notiz</translation>
-    </message>
-    <message>
-        <source>...</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Jump to previous note</source>
@@ -488,10 +672,6 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>&lt;b&gt;Words:&lt;/b&gt;</source>
         <translation>&lt;b&gt;Wörter:&lt;/b&gt;</translation>
-    </message>
-    <message>
-        <source>?</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Response:</source>
@@ -686,10 +866,6 @@ Fügen Sie sie irgendwo ein!</translation>
         <translation>Zieldatei wählen</translation>
     </message>
     <message>
-        <source>Dat files (*.dat *.txt)</source>
-        <translation>Dat-Dateien (*.dat *.txt)</translation>
-    </message>
-    <message>
         <source>Cannot write file :(</source>
         <translation>Datei kann nicht geschrieben werden :(</translation>
     </message>
@@ -726,48 +902,24 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>Einstellungen…</translation>
     </message>
     <message>
-        <source>Ctrl+,</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Next subject</source>
         <translation>Nächste Versuchsperson</translation>
-    </message>
-    <message>
-        <source>Ctrl+PgDown</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Previous subject</source>
         <translation>Vorige Versuchsperson</translation>
     </message>
     <message>
-        <source>Ctrl+PgUp</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Next unscored subject</source>
         <translation>Nächste nicht kodierte Versuchsperson</translation>
-    </message>
-    <message>
-        <source>Ctrl+U</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Mark subject scored</source>
         <translation>Versuchsperson als kodiert markieren</translation>
     </message>
     <message>
-        <source>Ctrl+Return</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Search subjects</source>
         <translation>Versuchspersonen suchen</translation>
-    </message>
-    <message>
-        <source>Ctrl+F</source>
-        <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 (sentence %2)</source>
@@ -793,6 +945,34 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>No other subject in the list is unscored.</source>
         <translation>Keine andere Versuchsperson in der Liste ist unkodiert.</translation>
     </message>
+    <message>
+        <source>Export Scores</source>
+        <translation>Scores exportieren</translation>
+    </message>
+    <message>
+        <source>Export scores…</source>
+        <translation>Scores exportieren…</translation>
+    </message>
+    <message>
+        <source>Scores for analysis in R or SPSS: every story counted, missing stories left empty, sums per subject corrected for story length. As CSV, TSV, Excel or SPSS file.</source>
+        <translation>Scores für die Auswertung in R oder SPSS: jede Geschichte gezählt, fehlende Geschichten leer gelassen, Summen je Versuchsperson um die Länge der Geschichten bereinigt. Als CSV-, TSV-, Excel- oder SPSS-Datei.</translation>
+    </message>
+    <message>
+        <source>Text files (*.txt *.tsv)</source>
+        <translation>Textdateien (*.txt *.tsv)</translation>
+    </message>
+    <message>
+        <source>There are no subjects to export. Drop data files on the subject list first.</source>
+        <translation>Es gibt keine Versuchspersonen zum Exportieren. Legen Sie zuerst Datendateien auf der Liste der Versuchspersonen ab.</translation>
+    </message>
+    <message>
+        <source>The scores were written, but note:</source>
+        <translation>Die Scores wurden geschrieben, aber beachten Sie:</translation>
+    </message>
+    <message>
+        <source>Matching the codes of this story took too long and stopped after %1 s: its codes are not all marked, checked or counted. The code syntax or the codes in the settings may repeat within a repetition or refer back.</source>
+        <translation>Die Suche nach den Codes dieser Geschichte dauerte zu lange und wurde nach %1 s abgebrochen: ihre Codes sind nicht alle markiert, geprüft oder gezählt. Die Code-Syntax oder die Codes in den Einstellungen wiederholen womöglich innerhalb einer Wiederholung oder verweisen zurück.</translation>
+    </message>
 </context>
 <context>
     <name>RecentFilesMenu</name>
@@ -810,6 +990,17 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     </message>
 </context>
 <context>
+    <name>SavScoreWriter</name>
+    <message>
+        <source>%1 (group %2)</source>
+        <translation>%1 (Gruppe %2)</translation>
+    </message>
+    <message>
+        <source>SPSS file: %1</source>
+        <translation>SPSS-Datei: %1</translation>
+    </message>
+</context>
+<context>
     <name>SaveStatusLabel</name>
     <message>
         <source>Not saved: %1: %2</source>
@@ -821,6 +1012,51 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
             <numerusform> (und %n weitere Datei)</numerusform>
             <numerusform> (und %n weitere Dateien)</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>ScoreFileFormats</name>
+    <message>
+        <source>Comma-separated values (*.csv)</source>
+        <translation>Kommagetrennte Werte (*.csv)</translation>
+    </message>
+    <message>
+        <source>Tab-separated values (*.tsv)</source>
+        <translation>Tabulatorgetrennte Werte (*.tsv)</translation>
+    </message>
+    <message>
+        <source>Excel workbook (*.xlsx)</source>
+        <translation>Excel-Arbeitsmappe (*.xlsx)</translation>
+    </message>
+    <message>
+        <source>SPSS data (*.sav)</source>
+        <translation>SPSS-Daten (*.sav)</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreFileWriter</name>
+    <message>
+        <source>Cannot write %1: %2</source>
+        <translation>%1 kann nicht geschrieben werden: %2</translation>
+    </message>
+</context>
+<context>
+    <name>ScoreTableBuilder</name>
+    <message>
+        <source>The residual columns are empty: the regression on word count needs at least 3 subjects with stories.</source>
+        <translation>Die Residuenspalten sind leer: die Regression auf die Wortzahl braucht mindestens 3 Versuchspersonen mit Geschichten.</translation>
+    </message>
+    <message>
+        <source>The residual columns are empty: every subject has the same word count, so there is no regression on it.</source>
+        <translation>Die Residuenspalten sind leer: alle Versuchspersonen haben dieselbe Wortzahl, daher gibt es keine Regression darauf.</translation>
+    </message>
+    <message>
+        <source>The residuals rest on %1 subjects only: below about 30 subjects the regression on word count is unstable.</source>
+        <translation>Die Residuen beruhen auf nur %1 Versuchspersonen: unter etwa 30 Versuchspersonen ist die Regression auf die Wortzahl instabil.</translation>
+    </message>
+    <message>
+        <source>The robust regression of %1 had not settled after 20 rounds; its residuals are those of the last round.</source>
+        <translation>Die robuste Regression von %1 hatte sich nach 20 Runden nicht eingependelt; ihre Residuen sind die der letzten Runde.</translation>
     </message>
 </context>
 <context>
@@ -840,6 +1076,88 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>no story was compared: the files on side A and side B have no stories under the story filter of the settings</source>
         <translation>keine Geschichte wurde verglichen: die Dateien auf Seite A und Seite B haben unter dem Geschichtenfilter der Einstellungen keine Geschichten</translation>
+    </message>
+</context>
+<context>
+    <name>ScoresExport</name>
+    <message>
+        <source>There are no subjects to export.</source>
+        <translation>Es gibt keine Versuchspersonen zum Exportieren.</translation>
+    </message>
+</context>
+<context>
+    <name>ScoresExportDialog</name>
+    <message>
+        <source>Export scores</source>
+        <translation>Scores exportieren</translation>
+    </message>
+    <message>
+        <source>Subjects:</source>
+        <translation>Versuchspersonen:</translation>
+    </message>
+    <message>
+        <source>&amp;Rows:</source>
+        <translation>&amp;Zeilen:</translation>
+    </message>
+    <message>
+        <source>One per story: counts of every code</source>
+        <translation>Eine je Geschichte: Anzahl jedes Codes</translation>
+    </message>
+    <message>
+        <source>One per subject: sums, per 1,000 words, residuals</source>
+        <translation>Eine je Versuchsperson: Summen, je 1.000 Wörter, Residuen</translation>
+    </message>
+    <message>
+        <source>One per sentence: 0 or 1 per group</source>
+        <translation>Eine je Satz: 0 oder 1 je Gruppe</translation>
+    </message>
+    <message>
+        <source>F&amp;ormat:</source>
+        <translation>&amp;Format:</translation>
+    </message>
+    <message>
+        <source>CSV (comma-separated, .csv)</source>
+        <translation>CSV (kommagetrennt, .csv)</translation>
+    </message>
+    <message>
+        <source>TSV (tab-separated, .tsv)</source>
+        <translation>TSV (tabulatorgetrennt, .tsv)</translation>
+    </message>
+    <message>
+        <source>Excel (.xlsx)</source>
+        <translation>Excel (.xlsx)</translation>
+    </message>
+    <message>
+        <source>SPSS (.sav)</source>
+        <translation>SPSS (.sav)</translation>
+    </message>
+    <message>
+        <source>Begin the text with a byte-order mark (for Excel)</source>
+        <translation>Den Text mit einer Byte-Order-Mark beginnen (für Excel)</translation>
+    </message>
+    <message>
+        <source>&amp;File:</source>
+        <translation>&amp;Datei:</translation>
+    </message>
+    <message>
+        <source>&amp;Browse…</source>
+        <translation>Du&amp;rchsuchen…</translation>
+    </message>
+    <message>
+        <source>&amp;All subjects (%1)</source>
+        <translation>&amp;Alle Versuchspersonen (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Selected subjects (%1)</source>
+        <translation>&amp;Gewählte Versuchspersonen (%1)</translation>
+    </message>
+    <message>
+        <source>&amp;Export</source>
+        <translation>&amp;Exportieren</translation>
+    </message>
+    <message>
+        <source>Choose output file</source>
+        <translation>Zieldatei wählen</translation>
     </message>
 </context>
 <context>
@@ -1013,11 +1331,42 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     </message>
     <message>
         <source>%1 (%2)</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 (%2)</translation>
     </message>
     <message>
         <source>Listed in several groups: %1. Each of the groups counts such a code; the scorer agreement&apos;s Overall counts it once.</source>
         <translation>In mehreren Gruppen aufgeführt: %1. Jede der Gruppen zählt einen solchen Code; „Overall“ der Kodiererübereinstimmung zählt ihn einmal.</translation>
+    </message>
+    <message>
+        <source>The code syntax &quot;%1&quot; takes more than %2 ms on a test text.</source>
+        <translation>Die Code-Syntax „%1“ braucht für einen Testtext mehr als %2 ms.</translation>
+    </message>
+    <message>
+        <source>The row filter &quot;%1&quot; takes more than %2 ms on a test text.</source>
+        <translation>Der Zeilenfilter „%1“ braucht für einen Testtext mehr als %2 ms.</translation>
+    </message>
+    <message>
+        <source>Nested repetition or back-references can make matching a story take seconds; such matching stops at a time limit.</source>
+        <translation>Verschachtelte Wiederholungen oder Rückverweise können die Suche in einer Geschichte Sekunden dauern lassen; eine solche Suche bricht an einer Zeitgrenze ab.</translation>
+    </message>
+</context>
+<context>
+    <name>SubjectFile</name>
+    <message>
+        <source>The subject was not loaded from its data file, so nothing was written.</source>
+        <translation>Die Versuchsperson wurde nicht aus ihrer Datendatei geladen; daher wurde nichts geschrieben.</translation>
+    </message>
+    <message>
+        <source>field &apos;%1&apos; is missing 
+</source>
+        <translation>Feld &apos;%1&apos; fehlt 
+</translation>
+    </message>
+    <message>
+        <source>File not compatible:
+</source>
+        <translation>Datei nicht kompatibel:
+</translation>
     </message>
 </context>
 <context>
@@ -1025,6 +1374,25 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>Quillmar user guide</source>
         <translation>Quillmar-Benutzerhandbuch</translation>
+    </message>
+</context>
+<context>
+    <name>XlsxScoreWriter</name>
+    <message>
+        <source>Excel file: %1</source>
+        <translation>Excel-Datei: %1</translation>
+    </message>
+    <message>
+        <source>An Excel sheet holds at most 1,048,575 rows below its header; this export has %1. Choose CSV, TSV or SPSS.</source>
+        <translation>Ein Excel-Blatt fasst unter seiner Kopfzeile höchstens 1.048.575 Zeilen; dieser Export hat %1. Wählen Sie CSV, TSV oder SPSS.</translation>
+    </message>
+    <message>
+        <source>Excel file: no temporary folder: %1</source>
+        <translation>Excel-Datei: kein temporärer Ordner: %1</translation>
+    </message>
+    <message>
+        <source>Excel file: the workbook could not be made.</source>
+        <translation>Excel-Datei: die Arbeitsmappe konnte nicht angelegt werden.</translation>
     </message>
 </context>
 <context>

@@ -38,11 +38,6 @@ QString literalText(const QString &pattern)
     return QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp).exactMatch(text) ? text : QString();
 }
 
-QString translated(const char *text)
-{
-    return QCoreApplication::translate("CodeScheme", text);
-}
-
 } // namespace
 
 CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
@@ -56,18 +51,22 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
     }
 
     if (!syntax.contains(codePlaceholder)) {
-        m_problem = translated("The code syntax \"%1\" has no [code], so no codes are found: "
-                               "the codes panel, the completion and the code checks are off.")
-                        .arg(syntax);
+        m_problem =
+            QCoreApplication::translate(
+                "CodeScheme", "The code syntax \"%1\" has no [code], so no codes are found: "
+                              "the codes panel, the completion and the code checks are off.")
+                .arg(syntax);
         return;
     }
     m_token = QRegExp(QStringLiteral("(?:") + QString(syntax).replace(codePlaceholder, tokenBody) +
                           QStringLiteral(")(?!\\w)"),
                       Qt::CaseSensitive, QRegExp::RegExp);
     if (!m_token.isValid()) {
-        m_problem = translated("The code syntax \"%1\" is not a valid pattern (%2): the codes "
-                               "panel, the completion and the code checks are off.")
-                        .arg(syntax, m_token.errorString());
+        m_problem =
+            QCoreApplication::translate(
+                "CodeScheme", "The code syntax \"%1\" is not a valid pattern (%2): the codes "
+                              "panel, the completion and the code checks are off.")
+                .arg(syntax, m_token.errorString());
         return;
     }
     m_codeStart = literalText(syntax.left(syntax.indexOf(codePlaceholder)));

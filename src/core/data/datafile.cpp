@@ -25,18 +25,19 @@
 
 namespace {
 
-const QString rowsMismatchReason =
-    QStringLiteral("The subject's rows no longer match the rows of its data file.");
-const QString removedReason = QStringLiteral("The file no longer exists.");
-const QString replacedByFolderReason = QStringLiteral("A folder has taken the file's place.");
-const QString notWritableReason = QStringLiteral("The file is not writable.");
-const QString changedOnDiskReason =
-    QStringLiteral("The file was changed on disk by another program since it was last read or "
-                   "written, so it was not overwritten.");
-const QString lockedReason =
-    QStringLiteral("Another program has been saving the file for several seconds, so it was not "
-                   "overwritten.");
-const QString writeFailedReason = QStringLiteral("Writing the file failed: %1");
+const char *const rowsMismatchReason =
+    QT_TRANSLATE_NOOP("DataFile", "The subject's rows no longer match the rows of its data file.");
+const char *const removedReason = QT_TRANSLATE_NOOP("DataFile", "The file no longer exists.");
+const char *const replacedByFolderReason =
+    QT_TRANSLATE_NOOP("DataFile", "A folder has taken the file's place.");
+const char *const notWritableReason = QT_TRANSLATE_NOOP("DataFile", "The file is not writable.");
+const char *const changedOnDiskReason = QT_TRANSLATE_NOOP(
+    "DataFile", "The file was changed on disk by another program since it was last read or "
+                "written, so it was not overwritten.");
+const char *const lockedReason = QT_TRANSLATE_NOOP(
+    "DataFile", "Another program has been saving the file for several seconds, so it was not "
+                "overwritten.");
+const char *const writeFailedReason = QT_TRANSLATE_NOOP("DataFile", "Writing the file failed: %1");
 const char *const hardLinksNotice =
     QT_TRANSLATE_NOOP("DataFile", "%1 has more than one name (hard links), so it is written in "
                                   "place, with a copy kept until each write is done.");
@@ -44,9 +45,14 @@ const char *const metadataNotice =
     QT_TRANSLATE_NOOP("DataFile", "%1 has an owner, group, mode or attributes that a new file "
                                   "of this program cannot have, so it is written in place, with a "
                                   "copy kept until each write is done.");
-const QString readsBackOtherwiseReason =
-    QStringLiteral("Written in its %1 encoding, the file would be read back as %2 and show other "
-                   "text, so it was not overwritten.");
+const char *const readsBackOtherwiseReason = QT_TRANSLATE_NOOP(
+    "DataFile", "Written in its %1 encoding, the file would be read back as %2 and show other "
+                "text, so it was not overwritten.");
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("DataFile", text);
+}
 
 // A column is known by its name and by how many columns of that name come
 // before it, so that headers with repeated names still line up.
@@ -129,14 +135,14 @@ char16_t unitAt(QStringView text, qsizetype i)
     return text.at(i).unicode();
 }
 
-const QString noSpaceLeft = QStringLiteral("no space left on the disk");
+const char *const noSpaceLeft = QT_TRANSLATE_NOOP("DataFile", "no space left on the disk");
 
 #ifdef Q_OS_UNIX
 QString systemReason(int error)
 {
-    return writeFailedReason.arg(error == ENOSPC || error == EDQUOT
-                                     ? noSpaceLeft
-                                     : QString::fromLocal8Bit(std::strerror(error)));
+    return translated(writeFailedReason)
+        .arg(error == ENOSPC || error == EDQUOT ? translated(noSpaceLeft)
+                                                : QString::fromLocal8Bit(std::strerror(error)));
 }
 #endif
 
@@ -163,7 +169,7 @@ bool writeAll(QFileDevice &file, QByteArrayView bytes, QString *failure)
 #else
     if (file.write(bytes.data(), bytes.size()) == bytes.size() && file.flush())
         return true;
-    *failure = writeFailedReason.arg(file.errorString());
+    *failure = translated(writeFailedReason).arg(file.errorString());
     return false;
 #endif
 }
@@ -380,7 +386,7 @@ bool DataFile::merge(const QString &subject, const QStringList &header, QList<QS
 {
     const auto own = m_linesBySubject.constFind(subject);
     if (own == m_linesBySubject.cend() || own->size() != rows.size()) {
-        *failure = rowsMismatchReason;
+        *failure = translated(rowsMismatchReason);
         return false;
     }
     const QList<qsizetype> lines = *own;
@@ -570,31 +576,31 @@ void DataFile::tellWrittenInPlace(const char *notice)
     if (m_toldWrittenInPlace)
         return;
     m_toldWrittenInPlace = true;
-    SaveStatus::instance()->reportNotice(
-        m_path, QCoreApplication::translate("DataFile", notice).arg(QFileInfo(m_path).fileName()));
+    SaveStatus::instance()->reportNotice(m_path,
+                                         translated(notice).arg(QFileInfo(m_path).fileName()));
 }
 
 bool DataFile::checkTarget(const FileLock &lock, QString *failure) const
 {
     const QFileInfo target(m_path);
     if (target.isDir()) {
-        *failure = replacedByFolderReason;
+        *failure = translated(replacedByFolderReason);
         return false;
     }
     if (!target.exists()) {
-        *failure = removedReason;
+        *failure = translated(removedReason);
         return false;
     }
     if (!target.isWritable()) {
-        *failure = notWritableReason;
+        *failure = translated(notWritableReason);
         return false;
     }
     if (!lock.isLocked()) {
-        *failure = lockedReason;
+        *failure = translated(lockedReason);
         return false;
     }
     if (!isUnchangedOnDisk()) {
-        *failure = changedOnDiskReason;
+        *failure = translated(changedOnDiskReason);
         return false;
     }
     return true;
@@ -621,7 +627,7 @@ DataFile::Replacement DataFile::replace(const FileMetadata &metadata, QString *f
     QSaveFile file(m_path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *failure = writeFailedReason.arg(file.errorString());
+        *failure = translated(writeFailedReason).arg(file.errorString());
         return NotReplaced;
     }
     if (!writeAll(file, m_encoded, failure) || !syncToDisk(file, failure)) {
@@ -634,7 +640,7 @@ DataFile::Replacement DataFile::replace(const FileMetadata &metadata, QString *f
     }
     const FileStamp newFile = FileStamp::ofDescriptor(int(file.handle()));
     if (!file.commit()) {
-        *failure = writeFailedReason.arg(file.errorString());
+        *failure = translated(writeFailedReason).arg(file.errorString());
         return NotReplaced;
     }
     syncFolder();
@@ -653,11 +659,11 @@ bool DataFile::writeInPlace(QString *failure)
     QFile file(m_path);
     bool written = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!written)
-        *failure = writeFailedReason.arg(file.errorString());
+        *failure = translated(writeFailedReason).arg(file.errorString());
     written = written && writeAll(file, m_encoded, failure);
     if (written && !file.resize(m_encoded.size())) {
         written = false;
-        *failure = writeFailedReason.arg(file.errorString());
+        *failure = translated(writeFailedReason).arg(file.errorString());
     }
     written = written && syncToDisk(file, failure);
     if (!written) {
@@ -711,7 +717,7 @@ bool DataFile::readsBackAsWritten(QString *failure) const
         QByteArrayView(m_encoded).sliced(readBack.byteOrderMark().size());
     if (readBack.decode(payload) == m_encoding.decode(m_encoded))
         return true;
-    *failure = readsBackOtherwiseReason.arg(m_encoding.name(), readBack.name());
+    *failure = translated(readsBackOtherwiseReason).arg(m_encoding.name(), readBack.name());
     return false;
 }
 

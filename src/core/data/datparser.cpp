@@ -26,12 +26,12 @@ bool DatParser::check(QString &error) const
     const qsizetype fieldCount = table.first().size();
     for (qsizetype row = 1; row < table.size(); ++row) {
         if (table.at(row).size() != fieldCount) {
-            error = QStringLiteral("Table not consistet. (Tabs/Newlines messed up?)");
+            error = tr("Table not consistet. (Tabs/Newlines messed up?)");
             return false;
         }
     }
     if (table.size() == 1) {
-        error = QStringLiteral("Not enough data in file (only a header?)");
+        error = tr("Not enough data in file (only a header?)");
         return false;
     }
     return SubjectFile(table.at(0), table.at(1), fileName).checkRequiredFields(error);

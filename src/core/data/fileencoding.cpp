@@ -1,5 +1,6 @@
 #include "core/data/fileencoding.h"
 
+#include <QCoreApplication>
 #include <QtEndian>
 
 #include <algorithm>
@@ -54,7 +55,8 @@ qsizetype firstUnpairedSurrogate(QStringView text)
 QString unencodableReason(QStringView text, qsizetype index, const QString &encodingName)
 {
     const QChar c = text.at(index);
-    return QStringLiteral(
+    return QCoreApplication::translate(
+               "FileEncoding",
                "The character \"%1\" (U+%2) cannot be stored in this file's %3 encoding.")
         .arg(QString(c), QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper(),
              encodingName);

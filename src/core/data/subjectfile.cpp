@@ -7,6 +7,7 @@
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QRegExp>
@@ -19,8 +20,8 @@ namespace {
 const QStringList searchedFields = {FieldNames::note, FieldNames::response, FieldNames::trialcode,
                                     FieldNames::subject};
 
-const QString notLoadedReason =
-    QStringLiteral("The subject was not loaded from its data file, so nothing was written.");
+const char *const notLoadedReason = QT_TRANSLATE_NOOP(
+    "SubjectFile", "The subject was not loaded from its data file, so nothing was written.");
 
 // A name of ASCII letters, digits and underscores holds no expression
 // character, so as an expression it matches exactly the names equal to it
@@ -81,11 +82,12 @@ bool SubjectFile::checkRequiredFields(QString &error) const
     QString missing;
     for (const QString &name : AppConstants::requiredFields) {
         if (fieldIndex(name) == -1)
-            missing += QStringLiteral("field '") + name + QStringLiteral("' is missing \n");
+            missing +=
+                QCoreApplication::translate("SubjectFile", "field '%1' is missing \n").arg(name);
     }
     if (missing.isEmpty())
         return true;
-    error = QStringLiteral("File not compatible:\n") + missing;
+    error = QCoreApplication::translate("SubjectFile", "File not compatible:\n") + missing;
     return false;
 }
 
@@ -294,7 +296,7 @@ void SubjectFile::endTypingBurst() const
 
 void SubjectFile::save()
 {
-    QString failure = notLoadedReason;
+    QString failure = QCoreApplication::translate("SubjectFile", notLoadedReason);
     if (dataFile && dataFile->save(*this, &failure))
         SaveStatus::instance()->reportSuccess(filePath);
     else

@@ -5,6 +5,7 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/fieldnames.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QHash>
 #include <QPair>
@@ -17,15 +18,23 @@ namespace {
 
 constexpr int shownWarningCount = 10;
 
-const QString headerBroken = QStringLiteral("header broken: ");
-const QString subjectNotFound = QStringLiteral(" couldn't be processed. Subject not found");
-const QString storyNotFound =
-    QStringLiteral("Warning, response ignored (subject is there, but story doesn't exist): ");
-const QString responseEmpty = QStringLiteral("Warning, response ignored (empty): ");
-const QString saveFailed = QStringLiteral("Could not save %1: %2");
-const QString allFine = QStringLiteral("Data pasted. \nAll should be fine!");
-const QString pleaseNote = QStringLiteral("Please note:\n");
+const char *const headerBroken = QT_TRANSLATE_NOOP("ClipboardImport", "header broken: %1");
+const char *const subjectNotFound =
+    QT_TRANSLATE_NOOP("ClipboardImport", "%1 couldn't be processed. Subject not found");
+const char *const storyNotFound = QT_TRANSLATE_NOOP(
+    "ClipboardImport", "Warning, response ignored (subject is there, but story doesn't exist): %1");
+const char *const responseEmpty =
+    QT_TRANSLATE_NOOP("ClipboardImport", "Warning, response ignored (empty): %1");
+const char *const saveFailed = QT_TRANSLATE_NOOP("ClipboardImport", "Could not save %1: %2");
+const char *const allFine =
+    QT_TRANSLATE_NOOP("ClipboardImport", "Data pasted. \nAll should be fine!");
+const char *const pleaseNote = QT_TRANSLATE_NOOP("ClipboardImport", "Please note:\n");
 const QString moreWarnings = QStringLiteral("..");
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("ClipboardImport", text);
+}
 
 bool isHeaderLine(const QString &line)
 {
@@ -59,7 +68,7 @@ public:
                                  if (m_reportedFiles.contains(filePath))
                                      return;
                                  m_reportedFiles.insert(filePath);
-                                 warnings << saveFailed.arg(filePath, reason);
+                                 warnings << translated(saveFailed).arg(filePath, reason);
                              });
     }
     ~SaveFailureCollector() { QObject::disconnect(m_connection); }
@@ -89,7 +98,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
     while (i < lines.size()) {
         const QString &header = lines.at(i);
         if (isBrokenHeaderLine(header))
-            warnings << headerBroken + header;
+            warnings << translated(headerBroken).arg(header);
         if (!isHeaderLine(header)) {
             ++i;
             continue;
@@ -99,7 +108,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
                                       .remove(AppConstants::responseMarker)
                                       .split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (parts.size() != 3) {
-            warnings << headerBroken + header;
+            warnings << translated(headerBroken).arg(header);
             ++i;
             continue;
         }
@@ -109,7 +118,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
 
         const auto found = subjects.find(subjectKey);
         if (found == subjects.end()) {
-            warnings << header + subjectNotFound;
+            warnings << translated(subjectNotFound).arg(header);
             ++i;
             continue;
         }
@@ -118,7 +127,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
         const int occurrence = blocksMet[qMakePair(subjectKey, trialcode)]++;
         const int story = subject.storyIndexOf(FieldNames::trialcode, trialcode, occurrence);
         if (story < 0) {
-            warnings << storyNotFound + header;
+            warnings << translated(storyNotFound).arg(header);
             ++i;
             continue;
         }
@@ -140,7 +149,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
                !isBrokenHeaderLine(lines.at(next)))
             response += lines.at(next++);
         if (response.trimmed().isEmpty())
-            warnings << responseEmpty + header;
+            warnings << translated(responseEmpty).arg(header);
         else
             subject.setValue(story, FieldNames::response, FieldText::singleRow(response), origin);
 
@@ -152,11 +161,11 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
 QString resultMessage(const QStringList &warnings)
 {
     if (warnings.isEmpty())
-        return allFine;
+        return translated(allFine);
     QStringList shown = warnings.mid(0, shownWarningCount);
     if (warnings.size() > shownWarningCount)
         shown << moreWarnings;
-    return pleaseNote + shown.join(QLatin1Char('\n'));
+    return translated(pleaseNote) + shown.join(QLatin1Char('\n'));
 }
 
 } // namespace ClipboardImport

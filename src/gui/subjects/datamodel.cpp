@@ -53,9 +53,9 @@ QVariant DataModel::subjectData(const SubjectKey &key, const SubjectFile &subjec
 {
     switch (role) {
     case SubjectTitleRole:
-        return QStringLiteral("Subject: ") + subject.subjectId;
+        return tr("Subject: %1").arg(subject.subjectId);
     case ResponsesTextRole:
-        return QString::number(subject.storyCount()) + QStringLiteral(" responses");
+        return tr("%1 responses").arg(subject.storyCount());
     case SubjectIconRole:
         return QVariant::fromValue(m_subjectIcon);
     case SubjectFileRole:

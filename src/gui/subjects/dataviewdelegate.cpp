@@ -38,8 +38,11 @@ QFont boldFont()
     return font;
 }
 
-const QString dropWarning = QStringLiteral(
-    "Make sure to work on a COPY of your data.\n All files are saved the second you edit them.");
+QString dropWarning()
+{
+    return DataViewDelegate::tr("Make sure to work on a COPY of your data.\n All files are saved "
+                                "the second you edit them.");
+}
 
 QFont warningFont()
 {
@@ -59,7 +62,7 @@ int dropArrowTop(int rowTop, int width)
 {
     const QRect warning = QFontMetrics(warningFont())
                               .boundingRect(QRect(0, warningTop(), width, 10000),
-                                            Qt::AlignHCenter | Qt::TextWordWrap, dropWarning);
+                                            Qt::AlignHCenter | Qt::TextWordWrap, dropWarning());
     return qMax(rowTop + 100, warning.bottom() + 5);
 }
 
@@ -191,12 +194,12 @@ void DataViewDelegate::paintEmptyHint(QPainter *painter, const QStyleOptionViewI
     // The hint is the list's only row, so its top is the viewport's top.
     const int headlineTop = 30;
     painter->drawText(QRectF(r.left(), headlineTop, r.width(), r.bottom() - headlineTop + 1),
-                      QStringLiteral("Drop inquisit output files here."), centred);
+                      tr("Drop inquisit output files here."), centred);
 
     painter->setPen(QColor(255, 0, 0));
     painter->setFont(warningFont());
     painter->drawText(QRectF(r.left(), warningTop(), r.width(), r.bottom() - warningTop() + 1),
-                      dropWarning, centred);
+                      dropWarning(), centred);
 
     painter->drawPixmap(QPoint(r.width() / 2 - 50, dropArrowTop(r.top(), r.width())),
                         m_dropArrow.pixmap(m_dropArrow.actualSize(dropArrowBox)));
