@@ -2,6 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>ChangeJournal</name>
+    <message>
+        <source>the SQLite driver of Qt SQL is not installed</source>
+        <translation>der SQLite-Treiber von Qt SQL ist nicht installiert</translation>
+    </message>
+    <message>
+        <source>the folder %1 cannot be created</source>
+        <translation>der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>the journal %1 is damaged and cannot be set aside</source>
+        <translation>das Protokoll %1 ist beschädigt und kann nicht beiseitegelegt werden</translation>
+    </message>
+</context>
+<context>
     <name>ClipboardImport</name>
     <message>
         <source>header broken: %1</source>
@@ -381,6 +396,10 @@ Durch die Konsenskopie ersetzen?</translation>
         <source>%1 responses</source>
         <translation>%1 Antworten</translation>
     </message>
+    <message>
+        <source>The participant&apos;s words of a story differ from the original (Edit › Story history… shows the changes).</source>
+        <translation>Die Wörter der Versuchsperson in einer Geschichte weichen vom Original ab (Bearbeiten › Verlauf der Geschichte… zeigt die Änderungen).</translation>
+    </message>
 </context>
 <context>
     <name>DataView</name>
@@ -610,6 +629,21 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>This is no file on this computer; only local files can be loaded.</source>
         <translation>Das ist keine Datei auf diesem Computer; nur lokale Dateien können geladen werden.</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryStatus</name>
+    <message>
+        <source>History is off for %1: %2</source>
+        <translation>Der Verlauf ist aus für %1: %2</translation>
+    </message>
+    <message>
+        <source>The history of %1 is kept in %2</source>
+        <translation>Der Verlauf von %1 wird in %2 geführt</translation>
+    </message>
+    <message>
+        <source>The history of %1 was damaged; it was set aside as %2 and a new one started.</source>
+        <translation>Der Verlauf von %1 war beschädigt; er wurde als %2 beiseitegelegt und ein neuer begonnen.</translation>
     </message>
 </context>
 <context>
@@ -972,6 +1006,78 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>Matching the codes of this story took too long and stopped after %1 s: its codes are not all marked, checked or counted. The code syntax or the codes in the settings may repeat within a repetition or refer back.</source>
         <translation>Die Suche nach den Codes dieser Geschichte dauerte zu lange und wurde nach %1 s abgebrochen: ihre Codes sind nicht alle markiert, geprüft oder gezählt. Die Code-Syntax oder die Codes in den Einstellungen wiederholen womöglich innerhalb einer Wiederholung oder verweisen zurück.</translation>
+    </message>
+    <message>
+        <source>Participant&apos;s words changed</source>
+        <translation>Wörter der Versuchsperson geändert</translation>
+    </message>
+    <message>
+        <source>Show changes…</source>
+        <translation>Änderungen zeigen…</translation>
+    </message>
+    <message>
+        <source>&amp;Edit</source>
+        <translation>&amp;Bearbeiten</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>&amp;Rückgängig</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Wiederholen</translation>
+    </message>
+    <message>
+        <source>Story history…</source>
+        <translation>Verlauf der Geschichte…</translation>
+    </message>
+    <message>
+        <source>Allow editing the participant&apos;s text</source>
+        <translation>Bearbeiten des Texts der Versuchsperson erlauben</translation>
+    </message>
+    <message>
+        <source>Ctrl+Shift+E</source>
+        <translation>Ctrl+Shift+E</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s words differ from the original (Edit › Story history… shows the changes).</source>
+        <translation>Die Wörter der Versuchsperson weichen vom Original ab (Bearbeiten › Verlauf der Geschichte… zeigt die Änderungen).</translation>
+    </message>
+    <message>
+        <source>%1 of %2 (subject %3)</source>
+        <translation>%1 von %2 (Versuchsperson %3)</translation>
+    </message>
+    <message>
+        <source>, previous session</source>
+        <translation>, vorige Sitzung</translation>
+    </message>
+    <message>
+        <source>&amp;Undo %1</source>
+        <translation>%1 &amp;rückgängig machen</translation>
+    </message>
+    <message>
+        <source>&amp;Redo %1</source>
+        <translation>%1 &amp;wiederholen</translation>
+    </message>
+    <message>
+        <source>The story %1 of subject %2 in %3 is no longer in the subject list.</source>
+        <translation>Die Geschichte %1 der Versuchsperson %2 in %3 ist nicht mehr in der Liste der Versuchspersonen.</translation>
+    </message>
+    <message>
+        <source>Story %1 (%2) of subject %3 in %4</source>
+        <translation>Geschichte %1 (%2) der Versuchsperson %3 in %4</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s words could not be compared with the original: matching the codes took longer than %1 s.</source>
+        <translation>Die Wörter der Versuchsperson konnten nicht mit dem Original verglichen werden: das Suchen der Codes dauerte länger als %1 s.</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s text could not be checked: matching the codes took longer than %1 s. The edit was kept.</source>
+        <translation>Der Text der Versuchsperson konnte nicht geprüft werden: das Suchen der Codes dauerte länger als %1 s. Die Änderung wurde behalten.</translation>
+    </message>
+    <message>
+        <source>The participant&apos;s text is protected: that edit would change the participant&apos;s words and was undone. Edit › Allow editing the participant&apos;s text (Ctrl+Shift+E) lifts this for the story.</source>
+        <translation>Der Text der Versuchsperson ist geschützt: diese Änderung hätte die Wörter der Versuchsperson verändert und wurde zurückgenommen. Bearbeiten › Bearbeiten des Texts der Versuchsperson erlauben (Ctrl+Shift+E) hebt das für die Geschichte auf.</translation>
     </message>
 </context>
 <context>
@@ -1348,6 +1454,49 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>Nested repetition or back-references can make matching a story take seconds; such matching stops at a time limit.</source>
         <translation>Verschachtelte Wiederholungen oder Rückverweise können die Suche in einer Geschichte Sekunden dauern lassen; eine solche Suche bricht an einer Zeitgrenze ab.</translation>
+    </message>
+    <message>
+        <source>Participant&apos;s text</source>
+        <translation>Text der Versuchsperson</translation>
+    </message>
+    <message>
+        <source>Protect the participant&apos;s text</source>
+        <translation>Den Text der Versuchsperson schützen</translation>
+    </message>
+    <message>
+        <source>The response editor refuses edits that change the participant&apos;s words; codes and the blanks between them stay free.</source>
+        <translation>Der Antworteditor lehnt Änderungen ab, die die Wörter der Versuchsperson verändern; Codes und die Leerzeichen zwischen ihnen bleiben frei.</translation>
+    </message>
+</context>
+<context>
+    <name>StoryHistoryDialog</name>
+    <message>
+        <source>Story history</source>
+        <translation>Verlauf der Geschichte</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Field</source>
+        <translation>Feld</translation>
+    </message>
+    <message>
+        <source>Origin</source>
+        <translation>Herkunft</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>This version against the current text: &lt;s style=&quot;color:#b00020&quot;&gt;words the current text no longer has&lt;/s&gt;, &lt;u style=&quot;color:#1b7f2a&quot;&gt;words added since&lt;/u&gt;.</source>
+        <translation>Diese Version gegen den jetzigen Text: &lt;s style=&quot;color:#b00020&quot;&gt;Wörter, die der jetzige Text nicht mehr hat&lt;/s&gt;, &lt;u style=&quot;color:#1b7f2a&quot;&gt;seither hinzugekommene Wörter&lt;/u&gt;.</translation>
+    </message>
+    <message>
+        <source>Restore this version</source>
+        <translation>Diese Version wiederherstellen</translation>
     </message>
 </context>
 <context>
