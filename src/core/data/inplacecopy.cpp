@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStandardPaths>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -31,9 +30,7 @@ QByteArray hashOf(const QByteArray &bytes)
 
 QString copiesFolder()
 {
-    // The same folder for the window and the command line.
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
-           QLatin1Char('/') + AppConstants::programName + QStringLiteral("/in-place-copies");
+    return AppConstants::userDataFolder() + QStringLiteral("/in-place-copies");
 }
 
 QString baseName(const QString &path)

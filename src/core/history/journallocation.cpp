@@ -1,10 +1,11 @@
 #include "core/history/journallocation.h"
 
+#include "core/settings/appconstants.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace JournalLocation {
 
@@ -24,8 +25,7 @@ QString inDataLocation(const QString &canonicalPath)
 {
     const QByteArray hash =
         QCryptographicHash::hash(canonicalPath.toUtf8(), QCryptographicHash::Sha1).toHex();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
-                           QStringLiteral("/history");
+    const QString folder = AppConstants::userDataFolder() + QStringLiteral("/history");
     return folder + QLatin1Char('/') + QString::fromLatin1(hash) + suffix;
 }
 

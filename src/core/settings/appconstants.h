@@ -12,4 +12,8 @@ struct AppConstants
     static const QString noteMarker;
     static const QStringList requiredFields;
     static const QString programName;
+
+    // Quillmar's own folder in the user's data location, the same for the
+    // window and the command-line tool whatever each process is called.
+    static QString userDataFolder();
 };
