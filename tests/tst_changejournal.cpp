@@ -42,6 +42,7 @@ private slots:
     void lockedJournalDoesNotHoldUpTheSave();
     void fullDiskDoesNotStopTheSave();
     void twoConnectionsLoseNoEntry();
+    void manyFilesKeepTheirJournalsWithinTheFileLimit();
 
 private:
     SubjectFile &loadFile();
@@ -351,6 +352,37 @@ void TestChangeJournal::twoConnectionsLoseNoEntry()
         }
     }
     QCOMPARE(second.entries().size(), 6 + 2 * rounds);
+}
+
+// Each open journal holds three files; far more data files than the process
+// may hold open each keep a working journal.
+void TestChangeJournal::manyFilesKeepTheirJournalsWithinTheFileLimit()
+{
+    constexpr int files = 120;
+    QStringList paths;
+    for (int i = 0; i < files; ++i) {
+        paths.append(writeFile(
+            m_folder + QStringLiteral("/many%1.dat").arg(i),
+            QByteArrayList{header, line(QByteArray::number(i), "story1", "a")}.join("\n")));
+    }
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit limit = saved;
+    limit.rlim_cur = rlim_t(QDir(QStringLiteral("/proc/self/fd")).count() + 80);
+    QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
+    m_subjects.clear();
+    for (const QString &path : std::as_const(paths))
+        load(path, m_subjects);
+    for (auto record = m_subjects.begin(); record != m_subjects.end(); ++record)
+        record->setValue(0, response, QStringLiteral("b"));
+    setrlimit(RLIMIT_NOFILE, &saved);
+    QCOMPARE(m_subjects.size(), files);
+    for (const SubjectFile &record : std::as_const(m_subjects)) {
+        QCOMPARE(HistoryStatus::instance()->message(record.filePath), QString());
+        const QList<HistoryEntry> kept = record.dataFile->journal()->entries();
+        QCOMPARE(kept.size(), 3);
+        QCOMPARE(kept.last().after, QStringLiteral("b"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestChangeJournal)

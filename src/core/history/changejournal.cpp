@@ -91,6 +91,18 @@ void hide(const QString &path)
 #endif
 }
 
+// SQLite keeps three files open for each journal, and thousands of data files
+// may be loaded at once: only the journals used last stay open, the others
+// open again at their next use. Journals are used on the thread that loads
+// the data files.
+constexpr qsizetype openJournalLimit = 16;
+
+QList<ChangeJournal *> &openJournals()
+{
+    static QList<ChangeJournal *> journals;
+    return journals;
+}
+
 } // namespace
 
 ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath)
@@ -111,12 +123,20 @@ bool ChangeJournal::isEnabled()
 
 bool ChangeJournal::ensureOpen()
 {
-    if (m_open)
+    if (m_open) {
+        QList<ChangeJournal *> &journals = openJournals();
+        journals.move(journals.indexOf(this), journals.size() - 1);
         return true;
-    if (open())
-        return true;
-    close();
-    return false;
+    }
+    if (!open()) {
+        close();
+        return false;
+    }
+    QList<ChangeJournal *> &journals = openJournals();
+    journals.append(this);
+    while (journals.size() > openJournalLimit)
+        journals.first()->close();
+    return true;
 }
 
 bool ChangeJournal::open()
@@ -142,11 +162,16 @@ bool ChangeJournal::open()
         return false;
     }
     QSqlQuery query(db);
-    const QStringList setup = {
-        QStringLiteral("PRAGMA journal_mode=WAL"),
-        // Committed entries survive a killed process; only a power cut may
-        // lose the last ones, which the next load reconciles.
-        QStringLiteral("PRAGMA synchronous=NORMAL"),
+    // A journal being made holds nothing yet, so making it waits for no disk
+    // flush: one cut short by a power cut is set aside as damaged.
+    const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF")};
+    const QString writeAheadLog = QStringLiteral("PRAGMA journal_mode=WAL");
+    // Committed entries survive a killed process; only a power cut may lose
+    // the last ones, which the next load reconciles.
+    const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
+    // The tables are made once: a journal that is only read is not written,
+    // so loading thousands of files costs no write to their journals.
+    const QStringList tables = {
         QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, "
                        "time TEXT NOT NULL, subject TEXT NOT NULL, trialcode TEXT NOT NULL, "
                        "occurrence INTEGER NOT NULL, field TEXT NOT NULL, "
@@ -157,18 +182,26 @@ bool ChangeJournal::open()
                        "(subject, trialcode, occurrence, field, id)"),
         QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion),
     };
-    for (const QString &statement : setup) {
-        if (!query.exec(statement)) {
-            const QSqlError error = query.lastError();
-            query = QSqlQuery();
-            db = QSqlDatabase();
-            if (handleFailure(error)) {
-                close();
-                return open();
-            }
-            return false;
+    const auto execAll = [&query](const QStringList &statements) {
+        return std::all_of(statements.cbegin(), statements.cend(),
+                           [&query](const QString &statement) { return query.exec(statement); });
+    };
+    const auto hasTables = [&query] {
+        return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
+               query.value(0).toInt() == schemaVersion;
+    };
+    if (!execAll(existed ? QStringList() : making) || !execAll({writeAheadLog}) ||
+        (!hasTables() && !execAll(tables)) || !execAll({normalSync})) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        db = QSqlDatabase();
+        if (handleFailure(error)) {
+            close();
+            return open();
         }
+        return false;
     }
+    query.finish();
     if (!existed)
         hide(m_path);
     m_insert.emplace(db);
@@ -185,6 +218,7 @@ bool ChangeJournal::open()
 
 void ChangeJournal::close()
 {
+    openJournals().removeOne(this);
     m_insert.reset();
     m_continue.reset();
     m_burst.reset();
