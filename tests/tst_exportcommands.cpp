@@ -251,6 +251,7 @@ void TestExportCommands::dropFiles(const QStringList &paths)
     QApplication::sendEvent(m_view->viewport(), &enter);
     QDropEvent drop(position, Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &drop);
+    QTRY_VERIFY(!m_view->isLoading());
 }
 
 // Rows 0 to 2: subject 1 of a.dat, subject 2 of a.dat, subject 3 of b.dat.
