@@ -1,6 +1,7 @@
 #include "gui/subjects/dataview.h"
 
 #include "core/data/datparser.h"
+#include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
@@ -87,6 +88,10 @@ DataView::DataView(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DataView::ShowContextMenu);
     connect(&m_parse, &FileParseJob::finished, this, &DataView::parseFinished);
+    connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::forgetMatches);
+    connect(m_dataModel, &QAbstractItemModel::dataChanged, this, &DataView::forgetMatches);
+    connect(SaveStatus::instance(), &SaveStatus::saveSucceeded, this, &DataView::forgetMatches);
+    connect(SaveStatus::instance(), &SaveStatus::saveFailed, this, &DataView::forgetMatches);
     connect(&m_parse, &FileParseJob::progressChanged, this, [this](int done, int total) {
         if (isLoading())
             infoModel.setProgress(done, total);
@@ -113,15 +118,36 @@ int DataView::shownSubjectCount() const
         [this](const SubjectFile &subject) { return matchesFilter(subject, filterText); }));
 }
 
+// Typing on in the search box only narrows the rows: a row that does not
+// hold the text searched before cannot hold a text that contains it, so only
+// the rows that matched are searched again.
 void DataView::applyFilter(const QString &text)
 {
     filterText = text;
     // The feedback row of a drag is no subject; the placeholder row has none either.
     if (model() != m_dataModel)
         return;
+    const size_t rows = size_t(m_dataModel->subjects().size());
+    const bool narrows = m_matchingRows.size() == rows && !m_matchedText.trimmed().isEmpty() &&
+                         text.contains(m_matchedText, Qt::CaseInsensitive);
+    if (!narrows)
+        m_matchingRows.assign(rows, true);
     int row = 0;
-    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects()))
-        setRowHidden(row++, !matchesFilter(subject, text));
+    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
+        const size_t at = size_t(row);
+        if (m_matchingRows[at])
+            m_matchingRows[at] = matchesFilter(subject, text);
+        if (isRowHidden(row) == m_matchingRows[at])
+            setRowHidden(row, !m_matchingRows[at]);
+        ++row;
+    }
+    m_matchedText = text;
+}
+
+// After a change of the rows or of a story's text the next search starts afresh.
+void DataView::forgetMatches()
+{
+    m_matchingRows.clear();
 }
 
 void DataView::removeSelectedSubjects()

@@ -11,6 +11,8 @@
 #include <QPair>
 #include <QUrl>
 
+#include <vector>
+
 class DataModel;
 class QShortcut;
 class FileLauncher;
@@ -104,6 +106,7 @@ private:
     };
 
     static QStringList localPaths(const QList<QUrl> &urls);
+    void forgetMatches();
     void parseFinished();
     QString checkDraggedFiles();
     void loadFiles(const QList<QUrl> &urls);
@@ -118,6 +121,9 @@ private:
     QAbstractItemDelegate *savedDelegate = nullptr;
     QAbstractItemModel *savedModel = nullptr;
     QString filterText;
+    // The rows that held m_matchedText, in row order; empty once it may be stale.
+    std::vector<bool> m_matchingRows;
+    QString m_matchedText;
     FileLauncher *m_launcher;
     QShortcut *m_cancelShortcut;
     FileParseJob m_parse;
