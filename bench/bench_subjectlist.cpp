@@ -108,6 +108,20 @@ void dropOnto(DataView &view, const QMimeData *data)
     dropEvent(view, data);
 }
 
+// The median time of the search per character while word is typed into it.
+double typingMSecs(DataView &view, const QString &word)
+{
+    std::vector<double> perCharacter;
+    for (int run = 0; run < runs; ++run) {
+        for (int length = 1; length <= word.size(); ++length) {
+            perCharacter.push_back(
+                BenchData::elapsedMSecs([&] { view.applyFilter(word.left(length)); }));
+        }
+        view.applyFilter(QString());
+    }
+    return BenchData::median(perCharacter);
+}
+
 void benchLargeDrop(const QDir &dir)
 {
     // 50 files of 10 subjects x 900 rows: about 1 MB each.
@@ -167,17 +181,9 @@ void benchLongList(const QDir &dir)
     // Typing a word that no subject holds scans every story; a file name
     // part is found at the first test of each subject.
     for (const QString &word : {QStringLiteral("nowhere"), QStringLiteral("list1")}) {
-        std::vector<double> perCharacter;
-        for (int run = 0; run < runs; ++run) {
-            for (int length = 1; length <= word.size(); ++length) {
-                perCharacter.push_back(
-                    BenchData::elapsedMSecs([&] { view.applyFilter(word.left(length)); }));
-            }
-            view.applyFilter(QString());
-        }
         const QByteArray what =
             QStringLiteral("filter 2,000 subjects per typed character (\"%1\")").arg(word).toUtf8();
-        report(what.constData(), BenchData::median(perCharacter));
+        report(what.constData(), typingMSecs(view, word));
     }
 }
 
@@ -191,18 +197,9 @@ void benchSearch(const QString &path)
     view.openFiles({path});
     waitWhile([&view] { return view.isLoading(); });
     const qsizetype subjects = view.dataModel()->subjects().size();
-    const QString word = QStringLiteral("Familie, nicht an die Arbeit. Der Mann zz");
-    std::vector<double> perCharacter;
-    for (int run = 0; run < runs; ++run) {
-        for (int length = 1; length <= word.size(); ++length) {
-            perCharacter.push_back(
-                BenchData::elapsedMSecs([&] { view.applyFilter(word.left(length)); }));
-        }
-        view.applyFilter(QString());
-    }
     std::printf("%lld subjects\n", qlonglong(subjects));
     report("filter per typed character (3,000 subjects of 1.5 KB stories)",
-           BenchData::median(perCharacter));
+           typingMSecs(view, QStringLiteral("Familie, nicht an die Arbeit. Der Mann zz")));
 }
 
 } // namespace
