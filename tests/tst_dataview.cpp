@@ -4,6 +4,9 @@
 #include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,7 +63,9 @@ private slots:
     void dropOfNonLocalUrlIsReportedOnceWithItsUrl();
     void openFilesLoadsAndReportsAsDrop();
     void loadingShowsProgressAndEscCancels();
+    void fileChangedBetweenDragAndDropIsReadAgain_data();
     void fileChangedBetweenDragAndDropIsReadAgain();
+    void dropIsOneChangeOfTheList();
     void longListsAreShortened_data();
     void longListsAreShortened();
     void dropWithoutUrlsKeepsSubjects();
@@ -418,23 +423,60 @@ void TestDataView::loadingShowsProgressAndEscCancels()
     QCOMPARE(finished.count(), 1);
 }
 
+void TestDataView::fileChangedBetweenDragAndDropIsReadAgain_data()
+{
+    QTest::addColumn<QStringList>("subjectsAfter");
+    QTest::addColumn<bool>("keepModificationTime");
+    QTest::newRow("other size") << QStringList{QStringLiteral("22"), QStringLiteral("33")} << false;
+    // As cp -p or touch -r leave it: only the change time tells.
+    QTest::newRow("same size and modification time") << QStringList{QStringLiteral("9")} << true;
+}
+
 // The drag read the file already; a change on disk since makes the drop read
 // it again, so that the list never holds rows the file no longer has.
 void TestDataView::fileChangedBetweenDragAndDropIsReadAgain()
 {
+    QFETCH(QStringList, subjectsAfter);
+    QFETCH(bool, keepModificationTime);
     const QString path = validFile(QStringLiteral("a.dat"), {QStringLiteral("1")});
+    const QDateTime modified = QFileInfo(path).lastModified();
     QMimeData data;
     data.setUrls(fileUrls({path}));
     dragEnter(m_view->viewport(), &data);
     QTRY_COMPARE(feedback(), QStringLiteral("All files understood!"));
-    validFile(QStringLiteral("a.dat"), {QStringLiteral("22"), QStringLiteral("33")});
+    validFile(QStringLiteral("a.dat"), subjectsAfter);
+    if (keepModificationTime) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
 
     ModalBoxAnswerer answerer;
     QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &event);
     QTRY_VERIFY(!m_view->isLoading());
-    QCOMPARE(listedKeys(), QStringList({QStringLiteral("22a.dat"), QStringLiteral("33a.dat")}));
+    QStringList expected;
+    for (const QString &subject : std::as_const(subjectsAfter))
+        expected.append(subject + QStringLiteral("a.dat"));
+    QCOMPARE(listedKeys(), expected);
     QVERIFY(answerer.texts.isEmpty());
+}
+
+// However many files a drop holds, the list takes in their subjects as one
+// change, so that the window lays out its rows once.
+void TestDataView::dropIsOneChangeOfTheList()
+{
+    dropFiles({validFile(QStringLiteral("a.dat"), {QStringLiteral("1")})});
+    QSignalSpy resets(m_view->dataModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(m_view->dataModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy layouts(m_view->dataModel(), &QAbstractItemModel::layoutChanged);
+    dropFiles({validFile(QStringLiteral("b.dat"), {QStringLiteral("2"), QStringLiteral("3")}),
+               validFile(QStringLiteral("c.dat"), {QStringLiteral("4")}),
+               validFile(QStringLiteral("d.dat"), {QStringLiteral("5")})});
+    QCOMPARE(listedKeys(), QStringList({QStringLiteral("1a.dat"), QStringLiteral("2b.dat"),
+                                        QStringLiteral("3b.dat"), QStringLiteral("4c.dat"),
+                                        QStringLiteral("5d.dat")}));
+    QCOMPARE(resets.count() + inserts.count() + layouts.count(), 1);
 }
 
 void TestDataView::longListsAreShortened_data()

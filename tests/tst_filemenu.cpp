@@ -88,6 +88,8 @@ private:
     // A window over the settings file, as the program makes it at start.
     void start(const QStringList &commandLine = {});
     void stop();
+    // Files are read on worker threads: waits until they are loaded and reported.
+    void waitForLoading() const;
     QStringList loadedSubjects() const;
     QAction *menuAction(const QString &objectName) const;
     RecentFilesMenu *recentMenu() const;
@@ -132,6 +134,13 @@ void TestFileMenu::start(const QStringList &commandLine)
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->openAtStart(commandLine);
+    waitForLoading();
+}
+
+void TestFileMenu::waitForLoading() const
+{
+    const auto *view = m_window->findChild<DataView *>(QStringLiteral("dataView"));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 30000);
 }
 
 void TestFileMenu::stop()
@@ -199,6 +208,7 @@ void TestFileMenu::openDialogLoadsSeveralFiles()
     FileDialogAnswerer answerer({a, b});
     QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(answerer.answered);
+    waitForLoading();
     QCOMPARE(answerer.nameFilters,
              (QStringList{QStringLiteral("Inquisit data files (*.dat *.iqdat *.txt)"),
                           QStringLiteral("All files (*)")}));
@@ -248,6 +258,7 @@ void TestFileMenu::openRefusesWhatADropRefuses()
         BoxAnswerer boxes;
         FileDialogAnswerer answerer({broken});
         menuAction(QStringLiteral("actionOpenDataFiles"))->trigger();
+        waitForLoading();
         QCOMPARE(boxes.texts, expected);
     } else {
         {
@@ -258,6 +269,7 @@ void TestFileMenu::openRefusesWhatADropRefuses()
         recentMenu()->aboutToShow();
         BoxAnswerer boxes;
         recentMenu()->actions().first()->trigger();
+        waitForLoading();
         QCOMPARE(boxes.texts, expected);
     }
     QVERIFY(loadedSubjects().isEmpty());
@@ -285,6 +297,7 @@ void TestFileMenu::recentFilesReopen()
     QVERIFY(!RecentFilesMenu::isMissingEntry(actions.at(0)));
 
     actions.at(1)->trigger();
+    waitForLoading();
     QCOMPARE(loadedSubjects(), QStringList{QStringLiteral("a.dat/1")});
     QCOMPARE(RecentFiles(*appSettings()).paths(), (QStringList{a, b}));
 }

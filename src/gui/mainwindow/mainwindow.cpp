@@ -211,8 +211,13 @@ void MainWindow::on_settingsButton_clicked()
         connect(&dialog, &Settings::codesChanged, this, &MainWindow::on_codesChanged);
         dialog.exec();
     }
-    if (storyListSettings() != before)
+    if (storyListSettings() != before) {
         refreshStoryList();
+        // The subjects' stories are others now: their rows and the search see them anew.
+        ui->dataView->dataModel()->announceAllRowsChanged();
+        ui->dataView->applyFilter(ui->searchEdit->text());
+        updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
+    }
 }
 
 void MainWindow::on_actionSettings_triggered()
@@ -891,6 +896,9 @@ void MainWindow::on_actionUserGuide_triggered()
 // program is never changed; it is neither a recent file nor part of the session.
 void MainWindow::on_actionTrySampleData_triggered()
 {
+    // The folder of a copy still being loaded must stay.
+    if (ui->dataView->isLoading())
+        return;
     const QStringList loaded = loadedFilePaths();
     if (std::any_of(loaded.cbegin(), loaded.cend(),
                     [this](const QString &path) { return isSampleCopy(path); })) {
