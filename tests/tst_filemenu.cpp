@@ -5,6 +5,7 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
@@ -377,7 +378,11 @@ void TestFileMenu::sessionReopensItsFiles()
     auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
     tabs->setCurrentIndex(1);
     const QRect available = m_window->screen()->availableGeometry();
-    const QSize wanted(available.width() - 40, available.height() - 60);
+    // Within the screen, yet no smaller than the laid-out window can be.
+    m_window->layout()->activate();
+    const QSize wanted = QSize(available.width() - 40, available.height() - 60)
+                             .expandedTo(m_window->minimumSizeHint())
+                             .boundedTo(available.size());
     m_window->resize(wanted);
     stop();
 
