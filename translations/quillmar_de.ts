@@ -479,6 +479,14 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
 
 </translation>
     </message>
+    <message>
+        <source>Loading was cancelled.</source>
+        <translation>Das Laden wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>loading files.. (Esc cancels)</source>
+        <translation>Dateien werden geladen.. (Esc bricht ab)</translation>
+    </message>
 </context>
 <context>
     <name>DataViewDelegate</name>
