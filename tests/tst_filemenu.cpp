@@ -436,27 +436,24 @@ void TestFileMenu::commandLineFilesReplaceTheSession()
     QCOMPARE(loadedSubjects(), QStringList{QStringLiteral("b.dat/2")});
 }
 
+// The keys a first start has always written, and now the window's own three.
 void TestFileMenu::firstStartWritesOnlyWindowKeys()
 {
-    QStringList keysBefore;
-    {
-        // The window of an earlier version: the keys its start wrote.
-        AppSettings settings(settingsPath());
-        MainWindow window;
-    }
-    {
-        QSettings store(settingsPath(), QSettings::IniFormat);
-        keysBefore = store.allKeys();
-    }
     start();
     stop();
     QSettings store(settingsPath(), QSettings::IniFormat);
-    QStringList added = store.allKeys();
-    for (const QString &key : std::as_const(keysBefore))
-        added.removeAll(key);
-    added.sort();
-    QCOMPARE(added, (QStringList{SettingsKeys::windowGeometry.key, SettingsKeys::windowState.key,
-                                 SettingsKeys::windowTab.key}));
+    QStringList keys = store.allKeys();
+    keys.sort();
+    QCOMPARE(keys,
+             (QStringList{QStringLiteral("codes/codeSyntax"), QStringLiteral("codes/legalCodes0"),
+                          QStringLiteral("codes/legalCodes1"), QStringLiteral("codes/legalCodes2"),
+                          QStringLiteral("codes/legalCodes3"), QStringLiteral("codes/legalCodes4"),
+                          QStringLiteral("codes/legalCodes5"), QStringLiteral("codes/legalCodes6"),
+                          QStringLiteral("codes/legalCodes7"), QStringLiteral("export/code"),
+                          QStringLiteral("general/sortTrials"), QStringLiteral("rowFilter/field"),
+                          QStringLiteral("rowFilter/regExp"), QStringLiteral("window/geometry"),
+                          QStringLiteral("window/state"), QStringLiteral("window/tab"),
+                          QStringLiteral("wordCount/words")}));
 }
 
 // A geometry kept from a larger screen comes back inside this one.
