@@ -1332,10 +1332,6 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>System</translation>
     </message>
     <message>
-        <source>(The language changes at the next start.)</source>
-        <translation>(Die Sprache wechselt beim nächsten Start.)</translation>
-    </message>
-    <message>
         <source>Codes</source>
         <translation>Codes</translation>
     </message>

@@ -13,6 +13,7 @@
 #include "ui_comparescorersdialog.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -85,8 +86,7 @@ void CompareScorersDialog::showReport()
     ui->labelScorerB->setText(QDir::toNativeSeparators(m_folderOfB));
     ui->summaryText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     showSummary();
-    ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabDisagreements),
-                              tr("Disagreements (%1)").arg(m_report.disagreements.size()));
+    showDisagreementCount();
     // Nothing compared leaves nothing to agree on.
     ui->buttonWriteConsensus->setEnabled(m_report.storiesCompared > 0);
 
@@ -103,6 +103,22 @@ void CompareScorersDialog::showReport()
     header->setSortIndicator(-1, Qt::AscendingOrder);
     header->setSortIndicatorClearable(true);
     ui->disagreementView->setSortingEnabled(true);
+}
+
+void CompareScorersDialog::showDisagreementCount()
+{
+    ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabDisagreements),
+                              tr("Disagreements (%1)").arg(m_report.disagreements.size()));
+}
+
+void CompareScorersDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    ui->retranslateUi(this);
+    showDisagreementCount();
+    m_model->languageChanged();
 }
 
 void CompareScorersDialog::showSummary()

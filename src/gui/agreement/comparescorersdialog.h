@@ -39,8 +39,12 @@ signals:
     // A disagreement was activated; the story is scorer A's.
     void storyActivated(const QString &filePath, const QString &subjectId, int storyIndex);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void showReport();
+    void showDisagreementCount();
     void showSummary();
     void storeCriterion(double level);
     void activateDisagreement(const QModelIndex &index);

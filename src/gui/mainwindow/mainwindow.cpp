@@ -206,6 +206,7 @@ void MainWindow::on_settingsButton_clicked()
                            QVariant(SettingsKeys::sortTrials.value()).toString()};
     };
     const QStringList before = storyListSettings();
+    const QString languageBefore = SettingsKeys::language.value();
     {
         Settings dialog;
         connect(&dialog, &Settings::codesChanged, this, &MainWindow::on_codesChanged);
@@ -218,6 +219,21 @@ void MainWindow::on_settingsButton_clicked()
         ui->dataView->applyFilter(ui->searchEdit->text());
         updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
     }
+    if (SettingsKeys::language.value() != languageBefore)
+        emit languageChosen(SettingsKeys::language.value());
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    ui->retranslateUi(this);
+    setWindowTitle(AppConstants::programName);
+    updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
+    updateScoredFigure();
+    // The code scheme words its problems as it is read.
+    applyCodeSettings();
 }
 
 void MainWindow::on_actionSettings_triggered()
