@@ -133,6 +133,8 @@ void TestProgramTranslation::languageChangesAtOnce()
     chooseLanguageInSettings(session.window(), QStringLiteral("Deutsch"));
     QTRY_COMPARE(fileMenu(), QStringLiteral("&Datei"));
     QCOMPARE(session.widget<QAction>("actionQuit")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(session.widget<QMenu>("menuEdit")->title(), QStringLiteral("&Bearbeiten"));
+    QCOMPARE(session.widget<QAction>("actionUndo")->text(), QStringLiteral("&Rückgängig"));
     QCOMPARE(subjectsTitle(), QStringLiteral("Versuchspersonen (1):"));
     QCOMPARE(shown("scoredFigure"), QStringLiteral("0 von 1 Versuchspersonen kodiert"));
     QCOMPARE(shown("codesPanelNote"),
@@ -147,6 +149,7 @@ void TestProgramTranslation::languageChangesAtOnce()
     chooseLanguageInSettings(session.window(), QStringLiteral("English"));
     QTRY_COMPARE(fileMenu(), QStringLiteral("&File"));
     QCOMPARE(session.widget<QAction>("actionQuit")->text(), QStringLiteral("Quit"));
+    QCOMPARE(session.widget<QAction>("actionUndo")->text(), QStringLiteral("&Undo"));
     QCOMPARE(subjectsTitle(), QStringLiteral("Subjects (1):"));
     QCOMPARE(shown("scoredFigure"), QStringLiteral("0 of 1 subjects scored"));
     QCOMPARE(shown("codesPanelNote"),

@@ -15,6 +15,10 @@
         <source>the journal %1 is damaged and cannot be set aside</source>
         <translation>das Protokoll %1 ist beschädigt und kann nicht beiseitegelegt werden</translation>
     </message>
+    <message>
+        <source>the journal could not be used (%1)</source>
+        <translation>das Protokoll konnte nicht verwendet werden (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardImport</name>
@@ -1042,10 +1046,6 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>Allow editing the participant&apos;s text</source>
         <translation>Bearbeiten des Texts der Versuchsperson erlauben</translation>
-    </message>
-    <message>
-        <source>Ctrl+Shift+E</source>
-        <translation>Ctrl+Shift+E</translation>
     </message>
     <message>
         <source>The participant&apos;s words differ from the original (Edit › Story history… shows the changes).</source>

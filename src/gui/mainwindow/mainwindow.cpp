@@ -232,6 +232,8 @@ void MainWindow::changeEvent(QEvent *event)
     setWindowTitle(AppConstants::programName);
     updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
     updateScoredFigure();
+    updateUndoActions();
+    updateStoryIcons();
     // The code scheme words its problems as it is read.
     applyCodeSettings();
 }
