@@ -179,7 +179,8 @@ void TestCodePatterns::countMatchStarts()
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QFETCH(int, expected);
-    QCOMPARE(CodePatterns::countMatchStarts(QRegExp(pattern), text), expected);
+    MatchDeadline deadline;
+    QCOMPARE(CodePatterns::countMatchStarts(QRegExp(pattern), text, deadline), expected);
 }
 
 void TestCodePatterns::countWords_data()
@@ -223,7 +224,8 @@ void TestCodePatterns::countWords()
 
     appSettings()->setValue(SettingsKeys::codeSyntax, syntax);
     storeGroups(groups);
-    QCOMPARE(CodePatterns::countWords(text), expected);
+    MatchDeadline deadline;
+    QCOMPARE(CodePatterns::countWords(text, deadline), expected);
 }
 
 void TestCodePatterns::removeCodesAsRemoveIn_data()

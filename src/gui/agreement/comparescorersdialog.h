@@ -65,6 +65,8 @@ private:
     std::unique_ptr<Ui::CompareScorersDialog> ui;
     QString m_folderOfB;
     AgreementReport m_report;
+    // Why the comparison stopped at a story's time limit; empty when it did not.
+    QString m_matchingStopped;
     std::unique_ptr<ConsensusCopy> m_consensus;
     DisagreementModel *m_model = nullptr;
     QSortFilterProxyModel *m_sortedModel = nullptr;

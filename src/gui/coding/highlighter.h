@@ -42,8 +42,8 @@ protected:
 
 private:
     void formatMatches(const QString &text, const QRegExp &pattern, const QTextCharFormat &format,
-                       const MatchDeadline &deadline);
-    void markFindings(const QString &text);
+                       MatchDeadline &deadline);
+    void markFindings();
 
     std::optional<CodeChecker> m_checker;
     QList<CodeFinding> m_findings;

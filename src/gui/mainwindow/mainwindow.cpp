@@ -3,6 +3,7 @@
 #include "core/coding/codechecker.h"
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchdeadline.h"
+#include "core/coding/matchrun.h"
 #include "core/coding/sentencerule.h"
 #include "core/coding/storylabels.h"
 #include "core/data/datafile.h"
@@ -266,18 +267,27 @@ void MainWindow::applyCodeSettings()
     updateCodeInfo();
 }
 
+// A story whose matching runs out of time leaves the other stories uncounted.
 void MainWindow::countOtherStories()
 {
     otherStoriesCounts = QList<int>(codeScheme.codes().size(), 0);
+    otherStoriesStopped.clear();
     if (!currentSubject)
         return;
     const int shown = selectedStory();
+    MatchRun run;
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         const int story = storyOfItem(ui->listWidget->item(row));
         if (story < 0 || story == shown)
             continue;
+        MatchDeadline deadline = run.storyDeadline();
         const QList<int> counts =
-            codeScheme.counts(currentSubject->value(story, FieldNames::response));
+            codeScheme.counts(currentSubject->value(story, FieldNames::response), deadline);
+        if (run.stopsAt(deadline, *currentSubject, story)) {
+            otherStoriesCounts = QList<int>(codeScheme.codes().size(), 0);
+            otherStoriesStopped = run.message();
+            return;
+        }
         for (int code = 0; code < counts.size(); ++code)
             otherStoriesCounts[code] += counts.at(code);
     }
@@ -286,9 +296,13 @@ void MainWindow::countOtherStories()
 // The highlighter has checked the response by the time its text is reported changed.
 void MainWindow::updateCodeInfo()
 {
-    const QList<int> inStory = highlighter->matchingStopped()
-                                   ? QList<int>(codeScheme.codes().size(), 0)
-                                   : codeScheme.counts(storedText(ui->responseEdit));
+    MatchDeadline deadline;
+    QList<int> inStory = highlighter->matchingStopped()
+                             ? QList<int>()
+                             : codeScheme.counts(storedText(ui->responseEdit), deadline);
+    const bool storyStopped = highlighter->matchingStopped() || deadline.hasPassed();
+    if (storyStopped)
+        inStory = QList<int>(codeScheme.codes().size(), 0);
     QList<int> inSubject = inStory;
     for (int code = 0; code < inSubject.size(); ++code)
         inSubject[code] += otherStoriesCounts.value(code);
@@ -313,11 +327,14 @@ void MainWindow::updateCodeInfo()
         }
     }
     QStringList lines;
-    if (highlighter->matchingStopped())
+    if (storyStopped)
         lines.append(tr("Matching the codes of this story took too long and stopped after %1 s: "
                         "its codes are not all marked, checked or counted. The code syntax or "
                         "the codes in the settings may repeat within a repetition or refer back.")
                          .arg(MatchDeadline::storyLimitMs / 1000));
+    if (!otherStoriesStopped.isEmpty())
+        lines.append(tr("The codes of the other stories of this subject are not counted: %1")
+                         .arg(otherStoriesStopped));
     if (!codeScheme.isUsable())
         lines.append(codeScheme.problem());
     const QString separator = QStringLiteral(", ");
@@ -534,10 +551,13 @@ void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 void MainWindow::updateStoryInfo()
 {
     // Counting would match the patterns that ran out of time again.
-    ui->labelInfoWordCount->setText(
-        highlighter->matchingStopped()
-            ? QStringLiteral("?")
-            : QString::number(CodePatterns::countWords(storedText(ui->responseEdit))));
+    MatchDeadline deadline;
+    const int words = highlighter->matchingStopped()
+                          ? 0
+                          : CodePatterns::countWords(storedText(ui->responseEdit), deadline);
+    ui->labelInfoWordCount->setText(highlighter->matchingStopped() || deadline.hasPassed()
+                                        ? QStringLiteral("?")
+                                        : QString::number(words));
     updateCodeInfo();
     const bool changed = changedWordsOfRows.value(ui->listWidget->currentRow()) &&
                          !ui->listWidget->selectedItems().isEmpty();

@@ -178,6 +178,8 @@ private:
     // Per code of the scheme: its count in the listed stories of the current
     // subject other than the shown one.
     QList<int> otherStoriesCounts;
+    // Why the other stories are not counted; empty when they are.
+    QString otherStoriesStopped;
     QLabel *scoredFigure = nullptr;
     QScrollArea *contentScrollArea = nullptr;
     std::unique_ptr<ExportCommands> exports;
