@@ -1,3 +1,4 @@
+#include "clitesting.h"
 #include "core/agreement/agreementreportwriter.h"
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
@@ -11,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -70,12 +70,7 @@ private slots:
     void helpAndVersion();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = CliTesting::Run;
 
     Run cli(const QStringList &arguments) const;
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -92,6 +87,7 @@ namespace {
 
 using DataFileTesting::readFile;
 using DataFileTesting::writeFile;
+using FixtureFiles::filesIn;
 
 const QByteArray header =
     "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse\tnote";
@@ -147,15 +143,6 @@ void applySettings(QSettings &store)
 {
     for (const auto &[key, value] : completeSettings)
         store.setValue(key, value);
-}
-
-QMap<QString, QByteArray> filesIn(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    const QStringList names = QDir(folder).entryList(QDir::Files);
-    for (const QString &name : names)
-        files.insert(name, readFile(folder + QLatin1Char('/') + name));
-    return files;
 }
 
 bool runsAsRoot()

@@ -1,3 +1,4 @@
+#include "clitesting.h"
 #include "core/coding/matchrun.h"
 #include "core/export/counttable.h"
 #include "core/scores/scorelevel.h"
@@ -8,7 +9,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,12 +31,7 @@ private slots:
     void normalPatternsRunToTheEnd();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = CliTesting::Run;
 
     Run cli(const QStringList &arguments) const;
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -52,6 +47,7 @@ namespace {
 using DataFileTesting::line;
 using DataFileTesting::readFile;
 using DataFileTesting::writeFile;
+using FixtureFiles::filesIn;
 
 const QString slowSyntax = QStringLiteral("(a|aa)+[code]");
 
@@ -82,14 +78,6 @@ void storeSettings(QSettings &store, const QString &syntax)
     store.setValue(SettingsKeys::words.key, QString());
 }
 
-QMap<QString, QByteArray> filesIn(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    for (const QString &name : QDir(folder).entryList(QDir::Files))
-        files.insert(name, readFile(folder + QLatin1Char('/') + name));
-    return files;
-}
-
 } // namespace
 
 void TestSlowMatching::init()
@@ -114,19 +102,10 @@ void TestSlowMatching::cleanup()
 
 TestSlowMatching::Run TestSlowMatching::cli(const QStringList &arguments) const
 {
-    QProcess process;
-    process.setWorkingDirectory(m_dir->path());
-    process.start(QStringLiteral(QUILLMAR_CLI),
-                  QStringList{arguments.first(), QStringLiteral("--settings"),
-                              path(QStringLiteral("settings.ini"))} +
-                      arguments.mid(1));
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return CliTesting::run(m_dir->path(),
+                           QStringList{arguments.first(), QStringLiteral("--settings"),
+                                       path(QStringLiteral("settings.ini"))} +
+                               arguments.mid(1));
 }
 
 QList<const SubjectFile *> TestSlowMatching::load(const QString &name)
