@@ -69,10 +69,15 @@ QByteArray slowStories()
            "\r\n" + line("2", "story2", "She won aaff1.");
 }
 
-void storeSettings(QSettings &store, const QString &syntax)
+// The row filter fails over the long runs of letters of the slow responses.
+const QString slowFilter = QStringLiteral("(a|aa)+b");
+
+void storeSettings(QSettings &store, const QString &syntax, bool filterOnResponse = false)
 {
-    store.setValue(SettingsKeys::rowFilterField.key, QStringLiteral("trialcode"));
-    store.setValue(SettingsKeys::rowFilterRegExp.key, QStringLiteral("story"));
+    store.setValue(SettingsKeys::rowFilterField.key,
+                   filterOnResponse ? QStringLiteral("response") : QStringLiteral("trialcode"));
+    store.setValue(SettingsKeys::rowFilterRegExp.key,
+                   filterOnResponse ? slowFilter : QStringLiteral("story"));
     store.setValue(SettingsKeys::codeSyntax.key, syntax);
     store.setValue(SettingsKeys::legalCodes(0).key, QStringLiteral("ach1 aff1"));
     store.setValue(SettingsKeys::words.key, QString());
@@ -124,21 +129,29 @@ void TestSlowMatching::commandStopsAtTheSlowStory_data()
     // The file the command would write; empty for standard output.
     QTest::addColumn<QString>("output");
     QTest::addColumn<QByteArray>("nothingWritten");
+    // The row filter is the slow pattern, not the code syntax.
+    QTest::addColumn<bool>("slowRowFilter");
 
-    QTest::newRow("count table to standard output")
-        << QStringList{"count-table", "a.dat"} << QString() << QByteArray("No table was written.");
-    QTest::newRow("count table into a file")
-        << QStringList{"count-table", "-o", "table.txt", "a.dat"} << QStringLiteral("table.txt")
-        << QByteArray("No table was written.");
-    QTest::newRow("agreement report")
-        << QStringList{"agreement", "--a", "a.dat", "--b", "scorerB", "-o", "report.tsv"}
-        << QStringLiteral("report.tsv") << QByteArray("No report was written.");
-    QTest::newRow("check-codes") << QStringList{"check-codes", "a.dat"} << QString()
-                                 << QByteArray("No code was listed.");
-    // The levels each stop as runStopsAtTheFirstSlowStory shows.
-    QTest::newRow("scores") << QStringList{"scores", "--level",    "sentence",
-                                           "-o",     "scores.csv", "a.dat"}
-                            << QStringLiteral("scores.csv") << QByteArray();
+    for (const bool filter : {false, true}) {
+        const char *slow = filter ? "row filter" : "code syntax";
+        if (!filter) {
+            QTest::addRow("%s: count table to standard output", slow)
+                << QStringList{"count-table", "a.dat"} << QString()
+                << QByteArray("No table was written.") << filter;
+        }
+        QTest::addRow("%s: count table into a file", slow)
+            << QStringList{"count-table", "-o", "table.txt", "a.dat"} << QStringLiteral("table.txt")
+            << QByteArray("No table was written.") << filter;
+        QTest::addRow("%s: agreement report", slow)
+            << QStringList{"agreement", "--a", "a.dat", "--b", "scorerB", "-o", "report.tsv"}
+            << QStringLiteral("report.tsv") << QByteArray("No report was written.") << filter;
+        QTest::addRow("%s: check-codes", slow) << QStringList{"check-codes", "a.dat"} << QString()
+                                               << QByteArray("No code was listed.") << filter;
+        // The levels each stop as runStopsAtTheFirstSlowStory shows.
+        QTest::addRow("%s: scores", slow)
+            << QStringList{"scores", "--level", "sentence", "-o", "scores.csv", "a.dat"}
+            << QStringLiteral("scores.csv") << QByteArray() << filter;
+    }
 }
 
 // A table written before stays as it was.
@@ -147,6 +160,11 @@ void TestSlowMatching::commandStopsAtTheSlowStory()
     QFETCH(QStringList, arguments);
     QFETCH(QString, output);
     QFETCH(QByteArray, nothingWritten);
+    QFETCH(bool, slowRowFilter);
+    if (slowRowFilter) {
+        QSettings store(path(QStringLiteral("settings.ini")), QSettings::IniFormat);
+        storeSettings(store, QStringLiteral("=[code]"), true);
+    }
     const QByteArray earlier = "an earlier output\n";
     if (!output.isEmpty())
         writeFile(path(output), earlier);
@@ -157,10 +175,14 @@ void TestSlowMatching::commandStopsAtTheSlowStory()
 
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray());
-    const QByteArray story = "Matching story 2 (story2) of subject 1 in " +
-                             QDir::toNativeSeparators(path(QStringLiteral("a.dat"))).toUtf8() +
-                             " took longer than 2 s and was stopped at the pattern \"";
-    QVERIFY2(run.err.startsWith("quillmar-cli " + arguments.first().toUtf8() + ": " + story),
+    const QByteArray file = QDir::toNativeSeparators(path(QStringLiteral("a.dat"))).toUtf8();
+    const QByteArray where =
+        slowRowFilter ? "Finding the stories of subject 1 in " + file +
+                            " took longer than 2 s and was stopped at the row filter \"" +
+                            slowFilter.toUtf8() + "\"."
+                      : "Matching story 2 (story2) of subject 1 in " + file +
+                            " took longer than 2 s and was stopped at the pattern \"";
+    QVERIFY2(run.err.startsWith("quillmar-cli " + arguments.first().toUtf8() + ": " + where),
              run.err);
     QVERIFY2(run.err.contains("(a|aa)+"), run.err);
     QVERIFY2(run.err.endsWith(

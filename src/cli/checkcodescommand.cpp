@@ -40,6 +40,10 @@ ExitStatus CheckCodesCommand::process(const QCommandLineParser &, DataFileSet &f
         std::sort(keys.begin(), keys.end());
         for (const SubjectKey &key : std::as_const(keys)) {
             const SubjectFile &subject = files.subjects()[key];
+            if (run.stopsAtStoryFilter(subject)) {
+                printError(run.message() + QStringLiteral(" No code was listed."));
+                return ExitStatus::InvalidInput;
+            }
             QHash<QString, int> runs;
             for (int story = 0; story < subject.storyCount(); ++story) {
                 const QString trialcode = subject.value(story, FieldNames::trialcode);

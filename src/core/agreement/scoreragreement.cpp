@@ -226,6 +226,12 @@ namespace ScorerAgreement {
 
 AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run)
 {
+    for (const ScoringSet *set : {&a, &b}) {
+        for (const SubjectFile &subject : set->subjects()) {
+            if (run.stopsAtStoryFilter(subject))
+                return {};
+        }
+    }
     const StoryPairing pairing(a, b);
     Comparison comparison(legalCodesOfSettings(), run);
     for (const StoryPairing::SubjectPair &subject : pairing.subjects()) {

@@ -2,9 +2,26 @@
 
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
+#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
+
+namespace {
+
+QString seconds(int limitMs)
+{
+    return QString::number(limitMs / 1000.0);
+}
+
+QString slowPatternAdvice()
+{
+    return QCoreApplication::translate(
+        "MatchRun", "A code syntax, code, word or row filter that repeats within a repetition or "
+                    "refers back can take that long.");
+}
+
+} // namespace
 
 MatchRun::MatchRun(int storyLimitMs)
     : m_storyLimitMs(storyLimitMs)
@@ -16,14 +33,28 @@ bool MatchRun::stopsAt(const MatchDeadline &deadline, const SubjectFile &subject
         return true;
     if (!deadline.hasPassed())
         return false;
+    m_message = QCoreApplication::translate(
+                    "MatchRun", "Matching story %1 (%2) of subject %3 in %4 took longer than %5 s "
+                                "and was stopped at the pattern \"%6\".")
+                    .arg(QString::number(story + 1), subject.value(story, FieldNames::trialcode),
+                         subject.subjectId, QDir::toNativeSeparators(subject.filePath),
+                         seconds(deadline.limitMs()), deadline.slowPattern()) +
+                QLatin1Char(' ') + slowPatternAdvice();
+    return true;
+}
+
+bool MatchRun::stopsAtStoryFilter(const SubjectFile &subject)
+{
+    if (isStopped())
+        return true;
+    if (!subject.storyFilterStopped())
+        return false;
     m_message =
-        QCoreApplication::translate(
-            "MatchRun",
-            "Matching story %1 (%2) of subject %3 in %4 took longer than %5 s and was stopped at "
-            "the pattern \"%6\". A code syntax, code, word or row filter that repeats within a "
-            "repetition or refers back can take that long.")
-            .arg(QString::number(story + 1), subject.value(story, FieldNames::trialcode),
-                 subject.subjectId, QDir::toNativeSeparators(subject.filePath),
-                 QString::number(deadline.limitMs() / 1000.0), deadline.slowPattern());
+        QCoreApplication::translate("MatchRun",
+                                    "Finding the stories of subject %1 in %2 took longer than %3 s "
+                                    "and was stopped at the row filter \"%4\".")
+            .arg(subject.subjectId, QDir::toNativeSeparators(subject.filePath),
+                 seconds(MatchDeadline::storyLimitMs), SettingsKeys::rowFilterRegExp.value()) +
+        QLatin1Char(' ') + slowPatternAdvice();
     return true;
 }

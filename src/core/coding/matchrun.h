@@ -20,6 +20,10 @@ public:
     // Whether the matching of story (an index into the subject's stories)
     // under deadline ran past it; the run stops then, at the first such story.
     bool stopsAt(const MatchDeadline &deadline, const SubjectFile &subject, int story);
+    // Whether the row filter ran out of time on the subject's rows, so that
+    // its stories are not all known; the run stops then. Asked before the
+    // subject's stories are matched.
+    bool stopsAtStoryFilter(const SubjectFile &subject);
     bool isStopped() const { return !m_message.isEmpty(); }
     // Which story and pattern took too long; empty while the run goes on.
     QString message() const { return m_message; }

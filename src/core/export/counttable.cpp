@@ -53,13 +53,16 @@ struct SubjectStories
 
 // Walks each subject's stories once, keeping the first story of every
 // trialcode and the trialcodes in the order of their first appearance.
+// Nothing once the run stopped.
 QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
-                                     QStringList &trialcodes)
+                                     QStringList &trialcodes, MatchRun &run)
 {
     QSet<QString> known;
     QList<SubjectStories> result;
     result.reserve(subjects.size());
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return {};
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
@@ -143,7 +146,9 @@ QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun
     const QRegExp allCodes = CodePatterns::codeMatch(CodePatterns::codePatterns(true));
 
     QStringList trialcodes;
-    const QList<SubjectStories> stories = collectStories(subjects, trialcodes);
+    const QList<SubjectStories> stories = collectStories(subjects, trialcodes, run);
+    if (run.isStopped())
+        return {};
 
     QStringList lines;
     lines.reserve(stories.size() + 1);

@@ -140,6 +140,8 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
 
     const SentenceSplitter splitter(m_codePatterns);
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return;
         const QString file = fileName(subject);
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
@@ -188,6 +190,8 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
 
     table.rows.reserve(subjects.size());
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return;
         const int responseColumn = subject->fieldIndex(FieldNames::response);
         const int storyCount = subject->storyCount();
         QVariantList row = {fileName(subject), subject->subjectId, double(storyCount)};
@@ -290,6 +294,8 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
 
     const SentenceSplitter splitter(m_codePatterns);
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return;
         const QString file = fileName(subject);
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int responseColumn = subject->fieldIndex(FieldNames::response);

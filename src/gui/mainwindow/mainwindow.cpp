@@ -276,6 +276,10 @@ void MainWindow::countOtherStories()
         return;
     const int shown = selectedStory();
     MatchRun run;
+    if (run.stopsAtStoryFilter(*currentSubject)) {
+        otherStoriesStopped = run.message();
+        return;
+    }
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         const int story = storyOfItem(ui->listWidget->item(row));
         if (story < 0 || story == shown)
