@@ -33,13 +33,24 @@ bool MatchRun::stopsAt(const MatchDeadline &deadline, const SubjectFile &subject
         return true;
     if (!deadline.hasPassed())
         return false;
-    m_message = QCoreApplication::translate(
-                    "MatchRun", "Matching story %1 (%2) of subject %3 in %4 took longer than %5 s "
-                                "and was stopped at the pattern \"%6\".")
-                    .arg(QString::number(story + 1), subject.value(story, FieldNames::trialcode),
-                         subject.subjectId, QDir::toNativeSeparators(subject.filePath),
-                         seconds(deadline.limitMs()), deadline.slowPattern()) +
-                QLatin1Char(' ') + slowPatternAdvice();
+    // The time can also run out between searches, in the plain search for
+    // literal codes or in the word count. One arg() call, so that a % in a
+    // name stays as it is.
+    const QString storyNumber = QString::number(story + 1);
+    const QString trialcode = subject.value(story, FieldNames::trialcode);
+    const QString file = QDir::toNativeSeparators(subject.filePath);
+    const QString limit = seconds(deadline.limitMs());
+    const QString message =
+        deadline.slowPattern().isEmpty()
+            ? QCoreApplication::translate("MatchRun", "Matching story %1 (%2) of subject %3 in %4 "
+                                                      "took longer than %5 s and was stopped.")
+                  .arg(storyNumber, trialcode, subject.subjectId, file, limit)
+            : QCoreApplication::translate("MatchRun",
+                                          "Matching story %1 (%2) of subject %3 in %4 took longer "
+                                          "than %5 s and was stopped at the pattern \"%6\".")
+                  .arg(storyNumber, trialcode, subject.subjectId, file, limit,
+                       deadline.slowPattern());
+    m_message = message + QLatin1Char(' ') + slowPatternAdvice();
     return true;
 }
 
