@@ -230,6 +230,10 @@ Durch die Konsenskopie ersetzen?</translation>
             <numerusform>Die Konsenskopie von %n Datendateien liegt in %1.</numerusform>
         </translation>
     </message>
+    <message>
+        <source> Nothing was compared.</source>
+        <translation> Es wurde nichts verglichen.</translation>
+    </message>
 </context>
 <context>
     <name>ConsensusCopy</name>
@@ -1086,6 +1090,33 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>The participant&apos;s text is protected: that edit would change the participant&apos;s words and was undone. Edit › Allow editing the participant&apos;s text (Ctrl+Shift+E) lifts this for the story.</source>
         <translation>Der Text der Versuchsperson ist geschützt: diese Änderung hätte die Wörter der Versuchsperson verändert und wurde zurückgenommen. Bearbeiten › Bearbeiten des Texts der Versuchsperson erlauben (Ctrl+Shift+E) hebt das für die Geschichte auf.</translation>
+    </message>
+    <message>
+        <source> No table was written.</source>
+        <translation> Es wurde keine Tabelle geschrieben.</translation>
+    </message>
+    <message>
+        <source>The codes of the other stories of this subject are not counted: %1</source>
+        <translation>Die Codes der anderen Geschichten dieser Versuchsperson sind nicht gezählt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MatchRun</name>
+    <message>
+        <source>A code syntax, code, word or row filter that repeats within a repetition or refers back can take that long.</source>
+        <translation>Eine Code-Syntax, ein Code, ein Wort oder ein Zeilenfilter, der innerhalb einer Wiederholung wiederholt oder zurückverweist, kann so lange brauchen.</translation>
+    </message>
+    <message>
+        <source>Matching story %1 (%2) of subject %3 in %4 took longer than %5 s and was stopped.</source>
+        <translation>Die Suche in Geschichte %1 (%2) der Versuchsperson %3 in %4 dauerte länger als %5 s und wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Matching story %1 (%2) of subject %3 in %4 took longer than %5 s and was stopped at the pattern &quot;%6&quot;.</source>
+        <translation>Die Suche in Geschichte %1 (%2) der Versuchsperson %3 in %4 dauerte länger als %5 s und wurde beim Muster „%6“ abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Finding the stories of subject %1 in %2 took longer than %3 s and was stopped at the row filter &quot;%4&quot;.</source>
+        <translation>Das Finden der Geschichten der Versuchsperson %1 in %2 dauerte länger als %3 s und wurde beim Zeilenfilter „%4“ abgebrochen.</translation>
     </message>
 </context>
 <context>
