@@ -55,7 +55,7 @@ int main(int argc, char **argv)
         // Each run sees a changed text, as each keystroke does.
         text[text.size() - 1] =
             text.back() == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
-        MatchDeadline deadline;
+        const MatchDeadline deadline;
         for (int count : scheme.counts(text, deadline))
             counted += count;
         findings += int(checker.check(text, deadline).size());

@@ -120,14 +120,14 @@ void TestCodeChecker::check()
 
     const CodeScheme scheme(syntax, motives);
     QVERIFY(scheme.isUsable());
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QCOMPARE(described(CodeChecker(scheme, rule).check(text, deadline)), findings);
 }
 
 void TestCodeChecker::findingsCarryTheirPlace()
 {
     const QString text = QStringLiteral("A =ach1 =ach2 =zz");
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     const QList<CodeFinding> findings =
         CodeChecker(CodeScheme(QStringLiteral("=[code]"), motives), SentenceRule::OncePerSentence)
             .check(text, deadline);
@@ -153,7 +153,7 @@ void TestCodeChecker::unusableSyntaxChecksNothing()
     const CodeScheme scheme(syntax, motives);
     QVERIFY(!scheme.isUsable());
     QVERIFY(scheme.problem().contains(QStringLiteral("code syntax")));
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QVERIFY(CodeChecker(scheme, SentenceRule::SecondSentence)
                 .check(QStringLiteral("=ach1 =ach1 =x9. ([code]"), deadline)
                 .isEmpty());
@@ -180,7 +180,7 @@ void TestCodeChecker::syntaxThatMatchesNothingEnds()
     const CodeScheme scheme(QStringLiteral("(=[code])?"), motives);
     QVERIFY(scheme.isUsable());
     const QString text = QString(QStringLiteral("He wins =ach1 =ach1. ")).repeated(200);
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     const QList<CodeFinding> findings =
         CodeChecker(scheme, SentenceRule::OncePerSentence).check(text, deadline);
     QCOMPARE(findings.size(), 200);

@@ -179,7 +179,7 @@ void TestCodePatterns::countMatchStarts()
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QFETCH(int, expected);
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QCOMPARE(CodePatterns::countMatchStarts(QRegExp(pattern), text, deadline), expected);
 }
 
@@ -231,7 +231,7 @@ void TestCodePatterns::countWords()
 
     appSettings()->setValue(SettingsKeys::codeSyntax, syntax);
     storeGroups(groups);
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QCOMPARE(CodePatterns::countWords(text, deadline), expected);
 }
 

@@ -100,7 +100,7 @@ void TestCodeScheme::counts()
     QFETCH(QStringList, groups);
     QFETCH(QString, text);
     QFETCH(QList<int>, counts);
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QCOMPARE(CodeScheme(syntax, groups).counts(text, deadline), counts);
 }
 
@@ -108,7 +108,7 @@ void TestCodeScheme::codeIndexOf()
 {
     const CodeScheme scheme(QStringLiteral("=[code]"),
                             {QStringLiteral("aff1"), QStringLiteral("ach\\d pow1")});
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QCOMPARE(scheme.codeIndexOf(QStringLiteral("=aff1"), deadline), 0);
     QCOMPARE(scheme.codeIndexOf(QStringLiteral("=ach7"), deadline), 1);
     QCOMPARE(scheme.codeIndexOf(QStringLiteral("=pow1"), deadline), 2);
@@ -122,7 +122,7 @@ void TestCodeScheme::invalidCodeIsLeftOut()
     const CodeScheme scheme(QStringLiteral("=[code]"), {QStringLiteral("a( b1")});
     QCOMPARE(scheme.codes().size(), 1);
     QCOMPARE(scheme.codes().first().code, QStringLiteral("b1"));
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QCOMPARE(scheme.counts(QStringLiteral("=b1 =a("), deadline), QList<int>{1});
 }
 

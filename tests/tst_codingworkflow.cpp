@@ -122,7 +122,7 @@ void TestCodingWorkflow::everyKeystrokeIsSaved()
         response += typed;
         QCOMPARE(readFile(single),
                  table(withNote, extended(withResponse(singleSubject, story1Row, response))));
-        MatchDeadline deadline;
+        const MatchDeadline deadline;
         QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(),
                  QString::number(CodePatterns::countWords(response, deadline)));
     }

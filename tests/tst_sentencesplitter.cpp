@@ -59,7 +59,7 @@ void TestSentenceSplitter::split()
     QFETCH(QStringList, sentences);
 
     QStringList found;
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     for (const SentenceSpan &span : SentenceSplitter(codes).split(text, deadline))
         found.append(text.mid(span.start, span.end - span.start));
     QCOMPARE(found, sentences);

@@ -49,7 +49,7 @@ ExitStatus CheckCodesCommand::process(const QCommandLineParser &, DataFileSet &f
                 const QString trialcode = subject.value(story, FieldNames::trialcode);
                 const int occurrence = ++runs[trialcode];
                 const QString text = subject.value(story, FieldNames::response);
-                MatchDeadline deadline = run.storyDeadline();
+                const MatchDeadline deadline = run.storyDeadline();
                 const QList<CodeFinding> findings = checker.check(text, deadline);
                 if (run.stopsAt(deadline, subject, story)) {
                     printError(run.message() + QStringLiteral(" No code was listed."));

@@ -124,7 +124,7 @@ private:
     QList<int> codeCounts(const SubjectFile &subject, int story)
     {
         const QString response = subject.value(story, FieldNames::response);
-        MatchDeadline deadline = m_run.storyDeadline();
+        const MatchDeadline deadline = m_run.storyDeadline();
         QList<int> counts;
         counts.reserve(m_codes.size());
         for (const LegalCode &code : m_codes)

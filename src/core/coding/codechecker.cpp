@@ -18,7 +18,7 @@ CodeChecker::CodeChecker(const CodeScheme &scheme, SentenceRule rule)
     , m_splitter(patternsOf(scheme))
 {}
 
-QList<CodeFinding> CodeChecker::check(const QString &text, MatchDeadline &deadline) const
+QList<CodeFinding> CodeChecker::check(const QString &text, const MatchDeadline &deadline) const
 {
     QList<CodeFinding> findings;
     const QList<CodeScheme::Occurrence> occurrences = m_scheme.occurrences(text, deadline);

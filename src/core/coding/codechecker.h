@@ -17,7 +17,7 @@ public:
 
     // In text order; nothing when the scheme is not usable. Incomplete once
     // the deadline has passed.
-    QList<CodeFinding> check(const QString &text, MatchDeadline &deadline) const;
+    QList<CodeFinding> check(const QString &text, const MatchDeadline &deadline) const;
 
     // The name of a kind on the command line ("unknown-code", ...).
     static QString kindName(CodeFinding::Kind kind);

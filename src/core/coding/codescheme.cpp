@@ -108,7 +108,7 @@ CodeScheme CodeScheme::fromSettings()
     return CodeScheme(SettingsKeys::codeSyntax.value(), codes, names, colors);
 }
 
-int CodeScheme::codeIndexOf(const QString &token, MatchDeadline &deadline) const
+int CodeScheme::codeIndexOf(const QString &token, const MatchDeadline &deadline) const
 {
     const auto literal = m_codeOfText.constFind(token);
     if (literal != m_codeOfText.cend())
@@ -123,7 +123,7 @@ int CodeScheme::codeIndexOf(const QString &token, MatchDeadline &deadline) const
 // Patterns that can match nothing are moved past by one character, so no
 // search stands still.
 QList<CodeScheme::Occurrence> CodeScheme::occurrences(const QString &text,
-                                                      MatchDeadline &deadline) const
+                                                      const MatchDeadline &deadline) const
 {
     QList<Occurrence> legal;
     if (!isUsable())
@@ -159,7 +159,7 @@ QList<CodeScheme::Occurrence> CodeScheme::occurrences(const QString &text,
     return all;
 }
 
-QList<int> CodeScheme::counts(const QString &text, MatchDeadline &deadline) const
+QList<int> CodeScheme::counts(const QString &text, const MatchDeadline &deadline) const
 {
     QList<int> result;
     result.reserve(m_codes.size());
@@ -170,7 +170,7 @@ QList<int> CodeScheme::counts(const QString &text, MatchDeadline &deadline) cons
 
 // A literal code is found by plain search, then checked for the word boundary
 // the code match wants after it.
-int CodeScheme::countOf(int code, const QString &text, MatchDeadline &deadline) const
+int CodeScheme::countOf(int code, const QString &text, const MatchDeadline &deadline) const
 {
     const QString &literal = m_codes.at(code).text;
     if (literal.isEmpty())

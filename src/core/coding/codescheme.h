@@ -52,7 +52,7 @@ public:
 
     // The legal code that token is, as an index into codes(); -1 when none
     // or when the deadline passed before it was known.
-    int codeIndexOf(const QString &token, MatchDeadline &deadline) const;
+    int codeIndexOf(const QString &token, const MatchDeadline &deadline) const;
 
     // The positions of every legal code, matched as the count table matches
     // codes, and of every code-like token (the syntax around a run of letters
@@ -66,15 +66,15 @@ public:
         // Into codes(); -1 for an unknown code.
         int code = -1;
     };
-    QList<Occurrence> occurrences(const QString &text, MatchDeadline &deadline) const;
+    QList<Occurrence> occurrences(const QString &text, const MatchDeadline &deadline) const;
 
     // How often each legal code stands in text, counted as the count table
     // counts: every position at which the code matches. Incomplete once the
     // deadline has passed.
-    QList<int> counts(const QString &text, MatchDeadline &deadline) const;
+    QList<int> counts(const QString &text, const MatchDeadline &deadline) const;
 
 private:
-    int countOf(int code, const QString &text, MatchDeadline &deadline) const;
+    int countOf(int code, const QString &text, const MatchDeadline &deadline) const;
 
     QString m_problem;
     QList<LegalCode> m_codes;

@@ -28,7 +28,8 @@ SentenceSplitter::SentenceSplitter(const QStringList &codePatterns)
     , m_hasCodes(!codePatterns.isEmpty() && m_codeMatch.isValid())
 {}
 
-int SentenceSplitter::codeLengthAt(const QString &text, int position, MatchDeadline &deadline) const
+int SentenceSplitter::codeLengthAt(const QString &text, int position,
+                                   const MatchDeadline &deadline) const
 {
     if (!m_hasCodes || position >= text.size())
         return 0;
@@ -37,7 +38,8 @@ int SentenceSplitter::codeLengthAt(const QString &text, int position, MatchDeadl
     return m_codeMatch.matchedLength();
 }
 
-QList<SentenceSpan> SentenceSplitter::split(const QString &text, MatchDeadline &deadline) const
+QList<SentenceSpan> SentenceSplitter::split(const QString &text,
+                                            const MatchDeadline &deadline) const
 {
     QList<SentenceSpan> sentences;
     int start = 0;

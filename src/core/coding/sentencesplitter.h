@@ -33,14 +33,14 @@ public:
 
     // Codes after an end mark are no longer joined to it once the deadline
     // has passed.
-    QList<SentenceSpan> split(const QString &text, MatchDeadline &deadline) const;
+    QList<SentenceSpan> split(const QString &text, const MatchDeadline &deadline) const;
 
     // The index of the sentence of split() that holds position: the last one
     // starting at or before it, since the sentences follow each other without gaps.
     static int indexAt(const QList<SentenceSpan> &sentences, int position);
 
 private:
-    int codeLengthAt(const QString &text, int position, MatchDeadline &deadline) const;
+    int codeLengthAt(const QString &text, int position, const MatchDeadline &deadline) const;
 
     QRegExp m_codeMatch;
     bool m_hasCodes = false;

@@ -139,7 +139,7 @@ const QList<qsizetype> &SubjectFile::storyRows() const
     const QRegExp storyPattern(regExp, Qt::CaseSensitive, QRegExp::RegExp);
     // A slow filter would stall every look at the subject; all its rows get
     // the time one story's matching gets.
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     for (qsizetype row = 0; row < rows.size(); ++row) {
         const bool isStory = deadline.search(storyPattern, rows.at(row).value(column)) != -1;
         if (deadline.hasPassed()) {

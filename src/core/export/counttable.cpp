@@ -117,7 +117,7 @@ QStringList subjectCells(const SubjectStories &stories, const QStringList &trial
     QStringList codeCells;
     for (const QString &trialcode : trialcodes) {
         const StoryCells story = stories.firstStoryOf.value(trialcode);
-        MatchDeadline deadline = run.storyDeadline();
+        const MatchDeadline deadline = run.storyDeadline();
         cells << QString::number(CodePatterns::countWords(story.response, allCodes, deadline));
         for (const Counter &word : words) {
             cells << QString::number(

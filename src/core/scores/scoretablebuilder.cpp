@@ -108,7 +108,7 @@ ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectF
 }
 
 ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &response,
-                                                             MatchDeadline &deadline) const
+                                                             const MatchDeadline &deadline) const
 {
     StoryCounts counts;
     counts.words = CodePatterns::countWords(response, deadline);
@@ -151,7 +151,7 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
             const QStringList &story = subject->story(i);
             const QString trialcode = story.value(trialcodeColumn);
             const QString response = story.value(responseColumn);
-            MatchDeadline deadline = run.storyDeadline();
+            const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts = countStory(response, deadline);
             const qsizetype sentences = splitter.split(response, deadline).size();
             if (run.stopsAt(deadline, *subject, i))
@@ -205,7 +205,7 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
         int words = 0;
         QList<int> sums(m_groups.size(), 0);
         for (int i = 0; i < storyCount; ++i) {
-            MatchDeadline deadline = run.storyDeadline();
+            const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts =
                 countStory(subject->story(i).value(responseColumn), deadline);
             if (run.stopsAt(deadline, *subject, i))
@@ -305,7 +305,7 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
             const QString trialcode = story.value(trialcodeColumn);
             const QString response = story.value(responseColumn);
             const double occurrence = ++occurrences[trialcode];
-            MatchDeadline deadline = run.storyDeadline();
+            const MatchDeadline deadline = run.storyDeadline();
             const QList<SentenceSpan> sentences = splitter.split(response, deadline);
             for (qsizetype s = 0; s < sentences.size(); ++s) {
                 const QString text = response.mid(sentences.at(s).start,

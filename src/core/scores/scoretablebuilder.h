@@ -52,7 +52,7 @@ private:
         QList<int> groups;
     };
 
-    StoryCounts countStory(const QString &response, MatchDeadline &deadline) const;
+    StoryCounts countStory(const QString &response, const MatchDeadline &deadline) const;
     void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
                       MatchRun &run) const;
     void addSubjectRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,

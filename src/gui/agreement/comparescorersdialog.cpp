@@ -186,7 +186,7 @@ void CompareScorersDialog::showResponse(QTextEdit *view, const QString &response
     marked.setFontWeight(QFont::Bold);
     QList<QTextEdit::ExtraSelection> selections;
     // Marking is only a help: a slow pattern leaves the rest unmarked.
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     for (int i = 0; i < story.differingCodes.size(); ++i) {
         const QString pattern = patternOf(story.differingGroups.at(i), story.differingCodes.at(i));
         if (pattern.isEmpty())

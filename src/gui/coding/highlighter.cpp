@@ -35,7 +35,7 @@ Highlighter::Highlighter(QTextEdit *editor)
 
 void Highlighter::highlightBlock(const QString &text)
 {
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QTextCharFormat codeFormat;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         codeFormat.setForeground(QColor(SettingsKeys::codeColor(group).value()));
@@ -74,7 +74,7 @@ void Highlighter::markFindings()
 // A pattern that matches the empty string would find the same place again, so
 // the search moves on by at least one character.
 void Highlighter::formatMatches(const QString &text, const QRegExp &pattern,
-                                const QTextCharFormat &format, MatchDeadline &deadline)
+                                const QTextCharFormat &format, const MatchDeadline &deadline)
 {
     if (!pattern.isValid())
         return;

@@ -42,7 +42,7 @@ protected:
 
 private:
     void formatMatches(const QString &text, const QRegExp &pattern, const QTextCharFormat &format,
-                       MatchDeadline &deadline);
+                       const MatchDeadline &deadline);
     void markFindings();
 
     std::optional<CodeChecker> m_checker;

@@ -284,7 +284,7 @@ void MainWindow::countOtherStories()
         const int story = storyOfItem(ui->listWidget->item(row));
         if (story < 0 || story == shown)
             continue;
-        MatchDeadline deadline = run.storyDeadline();
+        const MatchDeadline deadline = run.storyDeadline();
         const QList<int> counts =
             codeScheme.counts(currentSubject->value(story, FieldNames::response), deadline);
         if (run.stopsAt(deadline, *currentSubject, story)) {
@@ -300,7 +300,7 @@ void MainWindow::countOtherStories()
 // The highlighter has checked the response by the time its text is reported changed.
 void MainWindow::updateCodeInfo()
 {
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     QList<int> inStory = highlighter->matchingStopped()
                              ? QList<int>()
                              : codeScheme.counts(storedText(ui->responseEdit), deadline);
@@ -555,7 +555,7 @@ void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 void MainWindow::updateStoryInfo()
 {
     // Counting would match the patterns that ran out of time again.
-    MatchDeadline deadline;
+    const MatchDeadline deadline;
     const int words = highlighter->matchingStopped()
                           ? 0
                           : CodePatterns::countWords(storedText(ui->responseEdit), deadline);
