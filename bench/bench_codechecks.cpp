@@ -7,6 +7,7 @@
 #include "benchdata.h"
 #include "core/coding/codechecker.h"
 #include "core/coding/codescheme.h"
+#include "core/coding/matchdeadline.h"
 
 #include <QCoreApplication>
 
@@ -54,9 +55,10 @@ int main(int argc, char **argv)
         // Each run sees a changed text, as each keystroke does.
         text[text.size() - 1] =
             text.back() == QLatin1Char('x') ? QLatin1Char('y') : QLatin1Char('x');
-        for (int count : scheme.counts(text))
+        const MatchDeadline deadline;
+        for (int count : scheme.counts(text, deadline))
             counted += count;
-        findings += int(checker.check(text).size());
+        findings += int(checker.check(text, deadline).size());
     });
     std::printf("story: %lld characters, %d words; %d findings and %d codes per run\n",
                 static_cast<long long>(text.size()), storyWords, findings / runs, counted / runs);

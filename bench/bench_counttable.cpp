@@ -6,6 +6,7 @@
 
 #include "benchdata.h"
 #include "benchstories.h"
+#include "core/coding/matchrun.h"
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
@@ -71,7 +72,10 @@ double longSubjectMSecs(const QString &path, int stories)
 {
     const SubjectMap subjects = oneLongSubject(path, stories);
     const QList<const SubjectFile *> chosen = {&subjects.first()};
-    return BenchData::medianMSecs(runs, [&] { CountTable::countTableLines(chosen); });
+    return BenchData::medianMSecs(runs, [&] {
+        MatchRun run;
+        CountTable::countTableLines(chosen, run);
+    });
 }
 
 } // namespace
@@ -103,8 +107,10 @@ int main(int argc, char *argv[])
         chosen << &subject;
 
     QStringList lines;
-    const double build =
-        BenchData::medianMSecs(runs, [&] { lines = CountTable::countTableLines(chosen); });
+    const double build = BenchData::medianMSecs(runs, [&] {
+        MatchRun run;
+        lines = CountTable::countTableLines(chosen, run);
+    });
     const QString tablePath = dir.filePath(QStringLiteral("table.dat"));
     const double write = BenchData::medianMSecs(runs, [&] {
         if (!CountTable::writeCountTable(tablePath, lines))

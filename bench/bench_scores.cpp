@@ -4,6 +4,7 @@
 
 #include "benchdata.h"
 #include "benchstories.h"
+#include "core/coding/matchrun.h"
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
@@ -77,8 +78,9 @@ int main(int argc, char *argv[])
         "count table (build + write)",
         BenchData::medianMSecs(runs,
                                [&] {
+                                   MatchRun run;
                                    if (!CountTable::writeCountTable(
-                                           tablePath, CountTable::countTableLines(chosen)))
+                                           tablePath, CountTable::countTableLines(chosen, run)))
                                        qFatal("cannot write the table");
                                }),
         "ms");

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,9 +74,20 @@ void report(const char *what, double ms)
     std::fflush(stdout);
 }
 
+// The list reads files on worker threads while the event loop runs.
+void waitWhile(const std::function<bool()> &busy)
+{
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
 void dragEnter(DataView &view, const QMimeData *data)
 {
     BenchGui::sendDragEnter(view.viewport(), data);
+    waitWhile([&view] {
+        return view.model()->index(0, 0).data(Qt::UserRole).toString() ==
+               QStringLiteral("checking files..");
+    });
 }
 
 void dragLeave(DataView &view)
@@ -87,12 +99,27 @@ void dragLeave(DataView &view)
 void dropEvent(DataView &view, const QMimeData *data)
 {
     BenchGui::sendDrop(view.viewport(), data);
+    waitWhile([&view] { return view.isLoading(); });
 }
 
 void dropOnto(DataView &view, const QMimeData *data)
 {
     dragEnter(view, data);
     dropEvent(view, data);
+}
+
+// The median time of the search per character while word is typed into it.
+double typingMSecs(DataView &view, const QString &word)
+{
+    std::vector<double> perCharacter;
+    for (int run = 0; run < runs; ++run) {
+        for (int length = 1; length <= word.size(); ++length) {
+            perCharacter.push_back(
+                BenchData::elapsedMSecs([&] { view.applyFilter(word.left(length)); }));
+        }
+        view.applyFilter(QString());
+    }
+    return BenchData::median(perCharacter);
 }
 
 void benchLargeDrop(const QDir &dir)
@@ -122,8 +149,8 @@ void benchLargeDrop(const QDir &dir)
             qFatal("expected 500 subjects, got %lld",
                    qlonglong(view.dataModel()->subjects().size()));
     }
-    report("drag enter, 50 x 1 MB (read + check + conflicts)", BenchData::median(enter));
-    report("drop, 50 x 1 MB (read + check + conflicts + load)", BenchData::median(drop));
+    report("drag enter, 50 x 1 MB, until checked (window responsive)", BenchData::median(enter));
+    report("drop, 50 x 1 MB, until loaded (window responsive)", BenchData::median(drop));
 }
 
 void benchLongList(const QDir &dir)
@@ -154,18 +181,25 @@ void benchLongList(const QDir &dir)
     // Typing a word that no subject holds scans every story; a file name
     // part is found at the first test of each subject.
     for (const QString &word : {QStringLiteral("nowhere"), QStringLiteral("list1")}) {
-        std::vector<double> perCharacter;
-        for (int run = 0; run < runs; ++run) {
-            for (int length = 1; length <= word.size(); ++length) {
-                perCharacter.push_back(
-                    BenchData::elapsedMSecs([&] { view.applyFilter(word.left(length)); }));
-            }
-            view.applyFilter(QString());
-        }
         const QByteArray what =
             QStringLiteral("filter 2,000 subjects per typed character (\"%1\")").arg(word).toUtf8();
-        report(what.constData(), BenchData::median(perCharacter));
+        report(what.constData(), typingMSecs(view, word));
     }
+}
+
+// Typing a word into the search, one character at a time, over the subjects
+// of one file; the first letters match most subjects, the later ones few.
+void benchSearch(const QString &path)
+{
+    DataView view;
+    view.resize(400, 800);
+    view.show();
+    view.openFiles({path});
+    waitWhile([&view] { return view.isLoading(); });
+    const qsizetype subjects = view.dataModel()->subjects().size();
+    std::printf("%lld subjects\n", qlonglong(subjects));
+    report("filter per typed character (3,000 subjects of 1.5 KB stories)",
+           typingMSecs(view, QStringLiteral("Familie, nicht an die Arbeit. Der Mann zz")));
 }
 
 } // namespace
@@ -182,6 +216,11 @@ int main(int argc, char *argv[])
                             SettingsKeys::rowFilterRegExp.defaultValue);
     QLoggingCategory::setFilterRules(QStringLiteral("default.debug=false"));
 
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--search-file")) {
+        benchSearch(arguments.at(2));
+        return 0;
+    }
     benchLargeDrop(QDir(dir.path()));
     benchLongList(QDir(dir.path()));
     return 0;

@@ -7,6 +7,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
+#include "gui/subjects/dataview.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -90,8 +91,16 @@ inline void dragLeave(QWidget *viewport)
     QApplication::sendEvent(viewport, &event);
 }
 
-// Drags the data over the list and drops it, proposing the given action;
-// returns the drop action the list accepted.
+// The list reads files on worker threads: waits until its load has ended
+// and its reports were answered.
+inline bool waitForLoading(QWidget *viewport)
+{
+    const auto *view = qobject_cast<const DataView *>(viewport->parentWidget());
+    return !view || QTest::qWaitFor([view] { return !view->isLoading(); }, 30000);
+}
+
+// Drags the data over the list and drops it, proposing the given action,
+// and waits for the load; returns the drop action the list accepted.
 inline Qt::DropAction drop(QWidget *viewport, const QMimeData *data,
                            Qt::DropActions actions = Qt::CopyAction,
                            Qt::DropAction proposed = Qt::CopyAction)
@@ -100,6 +109,8 @@ inline Qt::DropAction drop(QWidget *viewport, const QMimeData *data,
     QDropEvent event(QPointF(20, 20), actions, data, Qt::LeftButton, Qt::NoModifier);
     event.setDropAction(proposed);
     QApplication::sendEvent(viewport, &event);
+    if (!waitForLoading(viewport))
+        qWarning("the dropped files are still loading");
     return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails while a text of the program has no finished translation: gathers the
 # texts into a copy of each translations/*.ts (the files themselves stay as
-# they are) and lists every entry that is new, unfinished or no longer used.
+# they are) and lists every entry that is new, unfinished or no longer used,
+# and every text lupdate cannot gather.
 #
 #   translations_complete.sh LUPDATE
 set -euo pipefail
@@ -21,7 +22,14 @@ for ts in "$root"/translations/*.ts; do
         status=1
     fi
     cp "$ts" "$work/$name"
-    "$root/scripts/update-translations.sh" "$work/$name" >/dev/null
+    # A text lupdate cannot place in a context (tr() outside a class with
+    # Q_OBJECT) is left out of the file, so its warnings fail the test too.
+    "$root/scripts/update-translations.sh" "$work/$name" >/dev/null 2>"$work/warnings"
+    if [ -s "$work/warnings" ]; then
+        echo "lupdate cannot gather every text of the program:" >&2
+        cat "$work/warnings" >&2
+        status=1
+    fi
     if grep -q 'type="unfinished"' "$work/$name"; then
         echo "$name lacks these translations (run scripts/update-translations.sh and translate):" >&2
         grep -B1 'type="unfinished"' "$work/$name" | grep '<source>' >&2

@@ -1,7 +1,7 @@
+#include "clitesting.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
 
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,12 +20,7 @@ private slots:
     void syntaxWithoutCodeStopsTheChecks();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = CliTesting::Run;
 
     Run checkCodes(const QStringList &files, const QString &rule = {},
                    const QString &syntax = QStringLiteral("=[code]")) const;
@@ -74,18 +69,9 @@ TestCheckCodes::Run TestCheckCodes::checkCodes(const QStringList &files, const Q
         if (!rule.isEmpty())
             store.setValue(SettingsKeys::sentenceRule.key, rule);
     }
-    QProcess process;
-    process.setWorkingDirectory(m_dir->path());
-    process.start(
-        QStringLiteral(QUILLMAR_CLI),
+    return CliTesting::run(
+        m_dir->path(),
         QStringList{QStringLiteral("check-codes"), QStringLiteral("--settings"), settings} + files);
-    Run run;
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
 }
 
 void TestCheckCodes::findings_data()

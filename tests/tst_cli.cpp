@@ -1,6 +1,8 @@
+#include "clitesting.h"
 #include "core/agreement/agreementreportwriter.h"
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
+#include "core/coding/matchrun.h"
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
 #include "core/export/responsefiles.h"
@@ -10,7 +12,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -69,12 +70,7 @@ private slots:
     void helpAndVersion();
 
 private:
-    struct Run
-    {
-        int exitCode = -1;
-        QByteArray out;
-        QByteArray err;
-    };
+    using Run = CliTesting::Run;
 
     Run cli(const QStringList &arguments) const;
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -91,6 +87,7 @@ namespace {
 
 using DataFileTesting::readFile;
 using DataFileTesting::writeFile;
+using FixtureFiles::filesIn;
 
 const QByteArray header =
     "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\ttrialcode\tresponse\tnote";
@@ -146,15 +143,6 @@ void applySettings(QSettings &store)
 {
     for (const auto &[key, value] : completeSettings)
         store.setValue(key, value);
-}
-
-QMap<QString, QByteArray> filesIn(const QString &folder)
-{
-    QMap<QString, QByteArray> files;
-    const QStringList names = QDir(folder).entryList(QDir::Files);
-    for (const QString &name : names)
-        files.insert(name, readFile(folder + QLatin1Char('/') + name));
-    return files;
 }
 
 bool runsAsRoot()
@@ -228,8 +216,9 @@ void TestCli::countTableIsTheWindowsTable_data()
 void TestCli::countTableIsTheWindowsTable()
 {
     QFETCH(bool, toFile);
+    MatchRun matching;
     const QStringList lines = CountTable::countTableLines(
-        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}));
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}), matching);
     const QString expectedPath = path(QStringLiteral("expected.txt"));
     QVERIFY(CountTable::writeCountTable(expectedPath, lines));
 
@@ -552,7 +541,9 @@ void TestCli::checkWarnsOfFilesThatEditsCannotBeSavedInto()
 void TestCli::failingFilesAreReportedAndSkipped()
 {
     writeFile(path(QStringLiteral("header.dat")), headerOnly);
-    const QStringList lines = CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}));
+    MatchRun matching;
+    const QStringList lines =
+        CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}), matching);
 
     const Run run = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() +
                         QStringList{QStringLiteral("header.dat"), QStringLiteral("a.dat")});
@@ -574,8 +565,9 @@ void TestCli::missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched()
     reference->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     reference->setValue(SettingsKeys::words, SettingsKeys::words.defaultValue);
     reference->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach"));
+    MatchRun matching;
     const QStringList lines = CountTable::countTableLines(
-        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}));
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}), matching);
 
     const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), sparsePath,
                          QStringLiteral("a.dat"), QStringLiteral("b.dat")});
@@ -609,7 +601,9 @@ void TestCli::settingOfAnotherTypeIsIgnoredWithAWarning()
     reference->clear();
     reference->setValue(SettingsKeys::words, QStringLiteral("nicht"));
     reference->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach"));
-    const QStringList lines = CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}));
+    MatchRun matching;
+    const QStringList lines =
+        CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}), matching);
 
     const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), typed,
                          QStringLiteral("a.dat")});
@@ -641,8 +635,9 @@ void TestCli::agreementComparesTheScorersFiles()
     writeFile(path(QStringLiteral("scorerB/notes.txt")), "not a data file");
     const QStringList filesA = {path(QStringLiteral("a.dat")), path(QStringLiteral("b.dat"))};
     const QString folderB = path(QStringLiteral("scorerB"));
+    MatchRun matching;
     const AgreementReport report =
-        ScorerAgreement::compare(ScoringSet::load(filesA), ScoringSet::load({folderB}));
+        ScorerAgreement::compare(ScoringSet::load(filesA), ScoringSet::load({folderB}), matching);
     const QString reportPath = path(QStringLiteral("report.tsv"));
 
     const Run run =

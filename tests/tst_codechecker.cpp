@@ -1,4 +1,5 @@
 #include "core/coding/codechecker.h"
+#include "core/coding/matchdeadline.h"
 
 #include <QTest>
 
@@ -119,15 +120,17 @@ void TestCodeChecker::check()
 
     const CodeScheme scheme(syntax, motives);
     QVERIFY(scheme.isUsable());
-    QCOMPARE(described(CodeChecker(scheme, rule).check(text)), findings);
+    const MatchDeadline deadline;
+    QCOMPARE(described(CodeChecker(scheme, rule).check(text, deadline)), findings);
 }
 
 void TestCodeChecker::findingsCarryTheirPlace()
 {
     const QString text = QStringLiteral("A =ach1 =ach2 =zz");
+    const MatchDeadline deadline;
     const QList<CodeFinding> findings =
         CodeChecker(CodeScheme(QStringLiteral("=[code]"), motives), SentenceRule::OncePerSentence)
-            .check(text);
+            .check(text, deadline);
     QCOMPARE(findings.size(), 2);
     QCOMPARE(findings.at(0).position, 8);
     QCOMPARE(findings.at(0).length, 5);
@@ -150,8 +153,9 @@ void TestCodeChecker::unusableSyntaxChecksNothing()
     const CodeScheme scheme(syntax, motives);
     QVERIFY(!scheme.isUsable());
     QVERIFY(scheme.problem().contains(QStringLiteral("code syntax")));
+    const MatchDeadline deadline;
     QVERIFY(CodeChecker(scheme, SentenceRule::SecondSentence)
-                .check(QStringLiteral("=ach1 =ach1 =x9. ([code]"))
+                .check(QStringLiteral("=ach1 =ach1 =x9. ([code]"), deadline)
                 .isEmpty());
     QVERIFY(scheme.codes().isEmpty());
 }
@@ -176,8 +180,9 @@ void TestCodeChecker::syntaxThatMatchesNothingEnds()
     const CodeScheme scheme(QStringLiteral("(=[code])?"), motives);
     QVERIFY(scheme.isUsable());
     const QString text = QString(QStringLiteral("He wins =ach1 =ach1. ")).repeated(200);
+    const MatchDeadline deadline;
     const QList<CodeFinding> findings =
-        CodeChecker(scheme, SentenceRule::OncePerSentence).check(text);
+        CodeChecker(scheme, SentenceRule::OncePerSentence).check(text, deadline);
     QCOMPARE(findings.size(), 200);
     QCOMPARE(findings.first().code, QStringLiteral("=ach1"));
     QCOMPARE(findings.first().kind, CodeFinding::Kind::RepeatedInSentence);

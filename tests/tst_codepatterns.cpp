@@ -179,7 +179,8 @@ void TestCodePatterns::countMatchStarts()
     QFETCH(QString, pattern);
     QFETCH(QString, text);
     QFETCH(int, expected);
-    QCOMPARE(CodePatterns::countMatchStarts(QRegExp(pattern), text), expected);
+    const MatchDeadline deadline;
+    QCOMPARE(CodePatterns::countMatchStarts(QRegExp(pattern), text, deadline), expected);
 }
 
 void TestCodePatterns::countWords_data()
@@ -212,6 +213,13 @@ void TestCodePatterns::countWords_data()
         << syntax << QStringList() << QStringLiteral("=A1 b") << 2;
     QTest::newRow("invalid code removes nothing")
         << syntax << QStringList{QStringLiteral("A( B1")} << QStringLiteral("=B1 x") << 2;
+    // The codes are removed in rounds of at most 2047.
+    QTest::newRow("more codes than one round")
+        << syntax << QStringList{QStringLiteral("A1")}
+        << QStringLiteral("w =A1 ").repeated(5000) + QStringLiteral("w=A1") << 5001;
+    QTest::newRow("code that can be empty")
+        << QStringLiteral("[code]") << QStringList{QStringLiteral("x*")}
+        << QStringLiteral("xx ab xx") << 1;
 }
 
 void TestCodePatterns::countWords()
@@ -223,7 +231,8 @@ void TestCodePatterns::countWords()
 
     appSettings()->setValue(SettingsKeys::codeSyntax, syntax);
     storeGroups(groups);
-    QCOMPARE(CodePatterns::countWords(text), expected);
+    const MatchDeadline deadline;
+    QCOMPARE(CodePatterns::countWords(text, deadline), expected);
 }
 
 void TestCodePatterns::removeCodesAsRemoveIn_data()

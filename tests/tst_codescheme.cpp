@@ -1,4 +1,5 @@
 #include "core/coding/codescheme.h"
+#include "core/coding/matchdeadline.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 
@@ -99,19 +100,21 @@ void TestCodeScheme::counts()
     QFETCH(QStringList, groups);
     QFETCH(QString, text);
     QFETCH(QList<int>, counts);
-    QCOMPARE(CodeScheme(syntax, groups).counts(text), counts);
+    const MatchDeadline deadline;
+    QCOMPARE(CodeScheme(syntax, groups).counts(text, deadline), counts);
 }
 
 void TestCodeScheme::codeIndexOf()
 {
     const CodeScheme scheme(QStringLiteral("=[code]"),
                             {QStringLiteral("aff1"), QStringLiteral("ach\\d pow1")});
-    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=aff1")), 0);
-    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=ach7")), 1);
-    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=pow1")), 2);
+    const MatchDeadline deadline;
+    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=aff1"), deadline), 0);
+    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=ach7"), deadline), 1);
+    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=pow1"), deadline), 2);
     QCOMPARE(scheme.codes().at(2).group, 1);
-    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=Aff1")), -1);
-    QCOMPARE(scheme.codeIndexOf(QStringLiteral("aff1")), -1);
+    QCOMPARE(scheme.codeIndexOf(QStringLiteral("=Aff1"), deadline), -1);
+    QCOMPARE(scheme.codeIndexOf(QStringLiteral("aff1"), deadline), -1);
 }
 
 void TestCodeScheme::invalidCodeIsLeftOut()
@@ -119,7 +122,8 @@ void TestCodeScheme::invalidCodeIsLeftOut()
     const CodeScheme scheme(QStringLiteral("=[code]"), {QStringLiteral("a( b1")});
     QCOMPARE(scheme.codes().size(), 1);
     QCOMPARE(scheme.codes().first().code, QStringLiteral("b1"));
-    QCOMPARE(scheme.counts(QStringLiteral("=b1 =a(")), QList<int>{1});
+    const MatchDeadline deadline;
+    QCOMPARE(scheme.counts(QStringLiteral("=b1 =a("), deadline), QList<int>{1});
 }
 
 void TestCodeScheme::fromSettings()

@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QCompleter>
+#include <QDir>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTextBlock>
@@ -57,6 +58,7 @@ private slots:
     void syntaxWithoutCodeTurnsChecksOff_data();
     void syntaxWithoutCodeTurnsChecksOff();
     void slowSyntaxStopsAtTheTimeLimit();
+    void slowOtherStoryLeavesTheSubjectUncounted();
 
 private:
     // Drops the two stories and shows story2.
@@ -261,6 +263,31 @@ void TestCodesPanel::slowSyntaxStopsAtTheTimeLimit()
     QCOMPARE(
         readFile(path),
         table(withNote, extended({row(QStringLiteral("1"), QStringLiteral("story1"), response)})));
+}
+
+// The story shown is quick to match; the subject's other story is not, so
+// its counts would be those of part of the subject.
+void TestCodesPanel::slowOtherStoryLeavesTheSubjectUncounted()
+{
+    Session session(motiveSettings(QStringLiteral("(a|aa)+[code]")));
+    QString slow;
+    for (int i = 0; i < 8; ++i)
+        slow += QString(1200, QLatin1Char('a')) + QStringLiteral("y aaff1 ");
+    const QList<QStringList> rows = {
+        row(QStringLiteral("1"), QStringLiteral("story1"), QStringLiteral("He won aach1.")),
+        row(QStringLiteral("1"), QStringLiteral("story2"), slow)};
+    const QString path = session.dataFile(QStringLiteral("a.iqdat"), rows);
+    session.drop({path});
+    session.clickSubject(0);
+    session.clickStory(0);
+    QVERIFY2(infoText(session).startsWith(
+                 QStringLiteral("The codes of the other stories of this subject are not counted: "
+                                "Matching story 2 (story2) of subject 1 in ") +
+                 QDir::toNativeSeparators(path) + QStringLiteral(" took longer than 2 s")),
+             qPrintable(infoText(session)));
+    // "aach1" is the code in the syntax: "He won" is left.
+    QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(), QStringLiteral("2"));
+    QCOMPARE(readFile(path), table(withNote, extended(rows)));
 }
 
 QTEST_MAIN(TestCodesPanel)

@@ -1,5 +1,6 @@
 #include "codingwindowtesting.h"
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchdeadline.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/settingskeys.h"
 
@@ -121,8 +122,9 @@ void TestCodingWorkflow::everyKeystrokeIsSaved()
         response += typed;
         QCOMPARE(readFile(single),
                  table(withNote, extended(withResponse(singleSubject, story1Row, response))));
+        const MatchDeadline deadline;
         QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(),
-                 QString::number(CodePatterns::countWords(response)));
+                 QString::number(CodePatterns::countWords(response, deadline)));
     }
 
     const QImage withoutNoteIcon = iconImage(QIcon(QStringLiteral(":/new/Icons/seen3.png")));

@@ -4,6 +4,7 @@
 #include "gui/agreement/comparescorersdialog.h"
 #include "gui/agreement/disagreementmodel.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/settings/programtranslation.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 #include "subjectlisttesting.h"
@@ -275,6 +276,7 @@ private slots:
     void saysWhyNothingWasCompared();
     void doubleClickShowsTheStoryInTheWindow_data();
     void doubleClickShowsTheStoryInTheWindow();
+    void textsFollowAChangeOfLanguage();
 
 private:
     void openDialog();
@@ -676,6 +678,33 @@ void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow()
     QCOMPARE(DataModel::subjectFile(selected.first())->subjectId, subject);
     QCOMPARE(child<QListWidget>(&window, "listWidget")->currentRow(), storyRow);
     QCOMPARE(child<QTextEdit>(&window, "responseEdit")->toPlainText(), response);
+}
+
+// The open dialog changes its language with the window.
+void TestCompareScorersDialog::textsFollowAChangeOfLanguage()
+{
+    appSettings()->setValue(SettingsKeys::language, QStringLiteral("en"));
+    ProgramTranslation translation(*qApp);
+    openDialog();
+    auto *tabs = child<QTabWidget>(m_dialog.get(), "tabWidget");
+    auto *tabOfDisagreements = child<QWidget>(m_dialog.get(), "tabDisagreements");
+    const auto tabText = [tabs, tabOfDisagreements] {
+        return tabs->tabText(tabs->indexOf(tabOfDisagreements));
+    };
+    const auto header = [this] {
+        return disagreementView()->model()->headerData(0, Qt::Horizontal).toString();
+    };
+    QCOMPARE(tabText(), QStringLiteral("Disagreements (3)"));
+
+    translation.use(QStringLiteral("de"));
+    QTRY_COMPARE(tabText(), QStringLiteral("Abweichungen (3)"));
+    QCOMPARE(header(), QStringLiteral("Datei"));
+    QCOMPARE(child<QPushButton>(m_dialog.get(), "buttonTakeA")->text(),
+             QStringLiteral("A übernehmen"));
+
+    translation.use(QStringLiteral("en"));
+    QTRY_COMPARE(tabText(), QStringLiteral("Disagreements (3)"));
+    QCOMPARE(header(), QStringLiteral("File"));
 }
 
 QTEST_MAIN(TestCompareScorersDialog)

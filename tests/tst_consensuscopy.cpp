@@ -1,6 +1,7 @@
 #include "core/agreement/consensuscopy.h"
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
+#include "core/coding/matchrun.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
@@ -119,8 +120,9 @@ void TestConsensusCopy::cleanup()
 
 AgreementReport TestConsensusCopy::compare() const
 {
+    MatchRun run;
     return ScorerAgreement::compare(ScoringSet::load({path(QStringLiteral("a"))}),
-                                    ScoringSet::load({path(QStringLiteral("b"))}));
+                                    ScoringSet::load({path(QStringLiteral("b"))}), run);
 }
 
 bool TestConsensusCopy::sidesUnchanged() const

@@ -1,3 +1,4 @@
+#include "core/coding/matchrun.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
 #include "core/settings/appsettings.h"
@@ -166,7 +167,8 @@ void TestCountTable::tableLines()
     for (const SubjectFile &subject : subjects)
         chosen << &subject;
 
-    QCOMPARE(CountTable::countTableLines(chosen), expected);
+    MatchRun run;
+    QCOMPARE(CountTable::countTableLines(chosen, run), expected);
 }
 
 void TestCountTable::writesLinesAsUtf8()

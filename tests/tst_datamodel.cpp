@@ -1,3 +1,4 @@
+#include "core/data/datparser.h"
 #include "gui/subjects/datamodel.h"
 #include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
@@ -64,7 +65,9 @@ QString TestDataModel::write(const QString &name, const QByteArray &bytes)
 
 void TestDataModel::load(const QString &path)
 {
-    const QList<FileSetLoader::Outcome> outcomes = m_model->loadFiles({path});
+    QList<QSharedPointer<const DatParser>> files;
+    files.append(QSharedPointer<const DatParser>(new DatParser(path)));
+    const QList<FileSetLoader::Outcome> outcomes = m_model->load(files);
     QCOMPARE(outcomes.size(), 1);
     QVERIFY2(outcomes.first().isLoaded(), qPrintable(outcomes.first().reason));
 }

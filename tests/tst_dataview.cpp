@@ -4,6 +4,9 @@
 #include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,6 +62,10 @@ private slots:
     void dropReportsFilesThatCannotBeLoaded();
     void dropOfNonLocalUrlIsReportedOnceWithItsUrl();
     void openFilesLoadsAndReportsAsDrop();
+    void loadingShowsProgressAndEscCancels();
+    void fileChangedBetweenDragAndDropIsReadAgain_data();
+    void fileChangedBetweenDragAndDropIsReadAgain();
+    void dropIsOneChangeOfTheList();
     void longListsAreShortened_data();
     void longListsAreShortened();
     void dropWithoutUrlsKeepsSubjects();
@@ -202,7 +209,7 @@ void TestDataView::dragShowsFeedback()
     QVERIFY(m_view->model() != m_view->dataModel());
     QVERIFY(qobject_cast<InfoDataViewDelegate *>(m_view->itemDelegate()));
     QCOMPARE(m_view->model()->rowCount(), 1);
-    QCOMPARE(feedback(), message);
+    QTRY_COMPARE(feedback(), message);
 
     dragLeave(m_view->viewport());
     QCOMPARE(m_view->model(), m_view->dataModel());
@@ -228,7 +235,7 @@ void TestDataView::checkingIsShownWhileFilesAreRead()
     FeedbackPaints paints(m_view.get());
     dragEnter(m_view->viewport(), &data);
     QCOMPARE(paints.texts, QStringList{QStringLiteral("checking files..")});
-    QCOMPARE(feedback(), QStringLiteral("All files understood!"));
+    QTRY_COMPARE(feedback(), QStringLiteral("All files understood!"));
 }
 
 void TestDataView::conflictingFilesAreRefused_data()
@@ -261,6 +268,7 @@ void TestDataView::conflictingFilesAreRefused()
     QMimeData data;
     data.setUrls(fileUrls(dragged));
     dragEnter(m_view->viewport(), &data);
+    QTRY_VERIFY(feedback() != QStringLiteral("checking files.."));
     const QString message = feedback();
     QVERIFY2(message.startsWith(warningStart + QStringLiteral("s.dat\n")), qPrintable(message));
     const QString reason = message.mid(warningStart.size() + 6);
@@ -341,7 +349,7 @@ void TestDataView::dropOfNonLocalUrlIsReportedOnceWithItsUrl()
                   QUrl::fromLocalFile(validFile(QStringLiteral("a.dat"), {QStringLiteral("1")}))});
 
     dragEnter(m_view->viewport(), &data);
-    QCOMPARE(feedback(), warningStart + url + QLatin1Char('\n') + reason);
+    QTRY_COMPARE(feedback(), warningStart + url + QLatin1Char('\n') + reason);
     dragLeave(m_view->viewport());
 
     ModalBoxAnswerer answerer;
@@ -363,6 +371,7 @@ void TestDataView::openFilesLoadsAndReportsAsDrop()
 
     ModalBoxAnswerer answerer;
     m_view->openFiles({a, headerOnly, missing, a});
+    QTRY_COMPARE(finished.count(), 1);
 
     QCOMPARE(answerer.texts,
              QStringList({QStringLiteral("The following files are not writable:\n\n"
@@ -387,6 +396,87 @@ void TestDataView::openFilesLoadsAndReportsAsDrop()
     QVERIFY(!outcomes.at(2).writable);
     QCOMPARE(outcomes.at(3).reason, QStringLiteral("This file is already loaded."));
     QCOMPARE(m_view->selectionMode(), QAbstractItemView::ExtendedSelection);
+}
+
+void TestDataView::loadingShowsProgressAndEscCancels()
+{
+    const QString a = validFile(QStringLiteral("a.dat"), {QStringLiteral("1")});
+    QSignalSpy finished(m_view.get(), &DataView::loadingFinished);
+
+    ModalBoxAnswerer answerer;
+    m_view->openFiles({a});
+    QVERIFY(m_view->isLoading());
+    QCOMPARE(feedback(), QStringLiteral("loading files.. (Esc cancels)"));
+    QVERIFY(m_view->model()->index(0, 0).data(InfoDataModel::ProgressRole).isValid());
+    QTest::keyClick(m_view.get(), Qt::Key_Escape);
+
+    QVERIFY(!m_view->isLoading());
+    QCOMPARE(m_view->model(), m_view->dataModel());
+    QCOMPARE(finished.count(), 1);
+    const auto outcomes = finished.first().at(0).value<QList<FileSetLoader::Outcome>>();
+    QCOMPARE(outcomes.size(), 1);
+    QCOMPARE(outcomes.first().reason, QStringLiteral("Loading was cancelled."));
+    // The worker's late result is dropped.
+    QTest::qWait(200);
+    QVERIFY(listedKeys().isEmpty());
+    QVERIFY(answerer.texts.isEmpty());
+    QCOMPARE(finished.count(), 1);
+}
+
+void TestDataView::fileChangedBetweenDragAndDropIsReadAgain_data()
+{
+    QTest::addColumn<QStringList>("subjectsAfter");
+    QTest::addColumn<bool>("keepModificationTime");
+    QTest::newRow("other size") << QStringList{QStringLiteral("22"), QStringLiteral("33")} << false;
+    // As cp -p or touch -r leave it: only the change time tells.
+    QTest::newRow("same size and modification time") << QStringList{QStringLiteral("9")} << true;
+}
+
+// The drag read the file already; a change on disk since makes the drop read
+// it again, so that the list never holds rows the file no longer has.
+void TestDataView::fileChangedBetweenDragAndDropIsReadAgain()
+{
+    QFETCH(QStringList, subjectsAfter);
+    QFETCH(bool, keepModificationTime);
+    const QString path = validFile(QStringLiteral("a.dat"), {QStringLiteral("1")});
+    const QDateTime modified = QFileInfo(path).lastModified();
+    QMimeData data;
+    data.setUrls(fileUrls({path}));
+    dragEnter(m_view->viewport(), &data);
+    QTRY_COMPARE(feedback(), QStringLiteral("All files understood!"));
+    validFile(QStringLiteral("a.dat"), subjectsAfter);
+    if (keepModificationTime) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    }
+
+    ModalBoxAnswerer answerer;
+    QDropEvent event(QPointF(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_view->viewport(), &event);
+    QTRY_VERIFY(!m_view->isLoading());
+    QStringList expected;
+    for (const QString &subject : std::as_const(subjectsAfter))
+        expected.append(subject + QStringLiteral("a.dat"));
+    QCOMPARE(listedKeys(), expected);
+    QVERIFY(answerer.texts.isEmpty());
+}
+
+// However many files a drop holds, the list takes in their subjects as one
+// change, so that the window lays out its rows once.
+void TestDataView::dropIsOneChangeOfTheList()
+{
+    dropFiles({validFile(QStringLiteral("a.dat"), {QStringLiteral("1")})});
+    QSignalSpy resets(m_view->dataModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(m_view->dataModel(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy layouts(m_view->dataModel(), &QAbstractItemModel::layoutChanged);
+    dropFiles({validFile(QStringLiteral("b.dat"), {QStringLiteral("2"), QStringLiteral("3")}),
+               validFile(QStringLiteral("c.dat"), {QStringLiteral("4")}),
+               validFile(QStringLiteral("d.dat"), {QStringLiteral("5")})});
+    QCOMPARE(listedKeys(), QStringList({QStringLiteral("1a.dat"), QStringLiteral("2b.dat"),
+                                        QStringLiteral("3b.dat"), QStringLiteral("4c.dat"),
+                                        QStringLiteral("5d.dat")}));
+    QCOMPARE(resets.count() + inserts.count() + layouts.count(), 1);
 }
 
 void TestDataView::longListsAreShortened_data()

@@ -172,6 +172,7 @@ private slots:
     void countTableWithoutSubjectsAsksNothing();
     void countTableFailureShown();
     void countTableNeverOverADataFile();
+    void countTableStoppedAtASlowPattern();
 
 private:
     QString writeDataFile(const QString &name, const QStringList &lines);
@@ -251,6 +252,7 @@ void TestExportCommands::dropFiles(const QStringList &paths)
     QApplication::sendEvent(m_view->viewport(), &enter);
     QDropEvent drop(position, Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &drop);
+    QTRY_VERIFY(!m_view->isLoading());
 }
 
 // Rows 0 to 2: subject 1 of a.dat, subject 2 of a.dat, subject 3 of b.dat.
@@ -531,6 +533,38 @@ void TestExportCommands::countTableNeverOverADataFile()
     QCOMPARE(answerer.messages().last(),
              QDir::toNativeSeparators(dataFile) +
                  QStringLiteral(" is one of the data files; an export never writes over one."));
+    QCOMPARE(contentOf(dataFile), before);
+}
+
+// Each search of the code syntax fails over a long run of letters; the
+// matching of the story stops at its limit, and no file is asked for or written.
+void TestExportCommands::countTableStoppedAtASlowPattern()
+{
+    appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
+    QString slow;
+    for (int i = 0; i < 8; ++i)
+        slow += QString(1200, QLatin1Char('a')) + QStringLiteral("y aA1 ");
+    const QString dataFile =
+        writeDataFile(QStringLiteral("a.dat"),
+                      {dataLine("1", "story1", "He won aA1."), dataLine("2", "story1", slow)});
+    dropFiles({dataFile});
+    const QByteArray before = contentOf(dataFile);
+    const QString table = m_dir->filePath(QStringLiteral("table.txt"));
+    ModalAnswerer answerer;
+    answerer.setFileDialogAnswer(table);
+
+    m_commands->exportCountTable(true);
+
+    QCOMPARE(answerer.seen().size(), 1);
+    QCOMPARE(answerer.seen().first().kind, QStringLiteral("message"));
+    const QString message = answerer.messages().first();
+    QVERIFY2(message.startsWith(QStringLiteral("Matching story 1 (story1) of subject 2 in ") +
+                                QDir::toNativeSeparators(dataFile) +
+                                QStringLiteral(" took longer than 2 s and was stopped at the "
+                                               "pattern \"")),
+             qPrintable(message));
+    QVERIFY2(message.endsWith(QStringLiteral(" No table was written.")), qPrintable(message));
+    QVERIFY(!QFile::exists(table));
     QCOMPARE(contentOf(dataFile), before);
 }
 

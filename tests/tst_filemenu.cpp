@@ -5,6 +5,7 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QFileDialog>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
@@ -88,6 +89,8 @@ private:
     // A window over the settings file, as the program makes it at start.
     void start(const QStringList &commandLine = {});
     void stop();
+    // Files are read on worker threads: waits until they are loaded and reported.
+    void waitForLoading() const;
     QStringList loadedSubjects() const;
     QAction *menuAction(const QString &objectName) const;
     RecentFilesMenu *recentMenu() const;
@@ -132,6 +135,13 @@ void TestFileMenu::start(const QStringList &commandLine)
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_window->openAtStart(commandLine);
+    waitForLoading();
+}
+
+void TestFileMenu::waitForLoading() const
+{
+    const auto *view = m_window->findChild<DataView *>(QStringLiteral("dataView"));
+    QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 30000);
 }
 
 void TestFileMenu::stop()
@@ -199,6 +209,7 @@ void TestFileMenu::openDialogLoadsSeveralFiles()
     FileDialogAnswerer answerer({a, b});
     QTest::keyClick(m_window.get(), Qt::Key_O, Qt::ControlModifier);
     QVERIFY(answerer.answered);
+    waitForLoading();
     QCOMPARE(answerer.nameFilters,
              (QStringList{QStringLiteral("Inquisit data files (*.dat *.iqdat *.txt)"),
                           QStringLiteral("All files (*)")}));
@@ -248,6 +259,7 @@ void TestFileMenu::openRefusesWhatADropRefuses()
         BoxAnswerer boxes;
         FileDialogAnswerer answerer({broken});
         menuAction(QStringLiteral("actionOpenDataFiles"))->trigger();
+        waitForLoading();
         QCOMPARE(boxes.texts, expected);
     } else {
         {
@@ -258,6 +270,7 @@ void TestFileMenu::openRefusesWhatADropRefuses()
         recentMenu()->aboutToShow();
         BoxAnswerer boxes;
         recentMenu()->actions().first()->trigger();
+        waitForLoading();
         QCOMPARE(boxes.texts, expected);
     }
     QVERIFY(loadedSubjects().isEmpty());
@@ -285,6 +298,7 @@ void TestFileMenu::recentFilesReopen()
     QVERIFY(!RecentFilesMenu::isMissingEntry(actions.at(0)));
 
     actions.at(1)->trigger();
+    waitForLoading();
     QCOMPARE(loadedSubjects(), QStringList{QStringLiteral("a.dat/1")});
     QCOMPARE(RecentFiles(*appSettings()).paths(), (QStringList{a, b}));
 }
@@ -364,7 +378,11 @@ void TestFileMenu::sessionReopensItsFiles()
     auto *tabs = m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"));
     tabs->setCurrentIndex(1);
     const QRect available = m_window->screen()->availableGeometry();
-    const QSize wanted(available.width() - 40, available.height() - 60);
+    // Within the screen, yet no smaller than the laid-out window can be.
+    m_window->layout()->activate();
+    const QSize wanted = QSize(available.width() - 40, available.height() - 60)
+                             .expandedTo(m_window->minimumSizeHint())
+                             .boundedTo(available.size());
     m_window->resize(wanted);
     stop();
 
@@ -418,27 +436,24 @@ void TestFileMenu::commandLineFilesReplaceTheSession()
     QCOMPARE(loadedSubjects(), QStringList{QStringLiteral("b.dat/2")});
 }
 
+// The keys a first start has always written, and now the window's own three.
 void TestFileMenu::firstStartWritesOnlyWindowKeys()
 {
-    QStringList keysBefore;
-    {
-        // The window of an earlier version: the keys its start wrote.
-        AppSettings settings(settingsPath());
-        MainWindow window;
-    }
-    {
-        QSettings store(settingsPath(), QSettings::IniFormat);
-        keysBefore = store.allKeys();
-    }
     start();
     stop();
     QSettings store(settingsPath(), QSettings::IniFormat);
-    QStringList added = store.allKeys();
-    for (const QString &key : std::as_const(keysBefore))
-        added.removeAll(key);
-    added.sort();
-    QCOMPARE(added, (QStringList{SettingsKeys::windowGeometry.key, SettingsKeys::windowState.key,
-                                 SettingsKeys::windowTab.key}));
+    QStringList keys = store.allKeys();
+    keys.sort();
+    QCOMPARE(keys,
+             (QStringList{QStringLiteral("codes/codeSyntax"), QStringLiteral("codes/legalCodes0"),
+                          QStringLiteral("codes/legalCodes1"), QStringLiteral("codes/legalCodes2"),
+                          QStringLiteral("codes/legalCodes3"), QStringLiteral("codes/legalCodes4"),
+                          QStringLiteral("codes/legalCodes5"), QStringLiteral("codes/legalCodes6"),
+                          QStringLiteral("codes/legalCodes7"), QStringLiteral("export/code"),
+                          QStringLiteral("general/sortTrials"), QStringLiteral("rowFilter/field"),
+                          QStringLiteral("rowFilter/regExp"), QStringLiteral("window/geometry"),
+                          QStringLiteral("window/state"), QStringLiteral("window/tab"),
+                          QStringLiteral("wordCount/words")}));
 }
 
 // A geometry kept from a larger screen comes back inside this one.

@@ -147,6 +147,7 @@ void TestHelpMenu::trySampleDataOpensACopy()
 {
     Session session;
     action(session, "actionTrySampleData")->trigger();
+    QTRY_VERIFY(!session.dataView()->isLoading());
 
     const DataModel *model = session.dataView()->dataModel();
     QCOMPARE(model->subjects().size(), 12);
@@ -188,6 +189,7 @@ void TestHelpMenu::ownCodesAreReplacedOnlyWhenAsked()
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("n Ach"));
     SubjectListTesting::ModalBoxAnswerer answerer(answer);
     action(session, "actionTrySampleData")->trigger();
+    QTRY_VERIFY(!session.dataView()->isLoading());
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts.first().startsWith(
         QStringLiteral("The sample data is coded with the codes aff1 aff2 aff3 ach1 ach2 ach3 "

@@ -115,8 +115,10 @@ void TestMainWindow::pageKeysAreWindowShortcuts()
         keys.append(shortcut->key().toString());
     }
     keys.sort();
-    // The codes panel's Alt+1 ... Alt+9 besides the page keys.
-    QStringList expected = {QStringLiteral("PgDown"), QStringLiteral("PgUp")};
+    // The codes panel's Alt+1 ... Alt+9 and the subject list's Esc, which
+    // cancels a load, besides the page keys.
+    QStringList expected = {QStringLiteral("PgDown"), QStringLiteral("PgUp"),
+                            QStringLiteral("Esc")};
     for (int number = 1; number <= 9; ++number)
         expected.append(QStringLiteral("Alt+%1").arg(number));
     expected.sort();

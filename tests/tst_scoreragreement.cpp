@@ -4,6 +4,7 @@
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/agreement/trainingcriterion.h"
+#include "core/coding/matchrun.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
@@ -215,8 +216,9 @@ AgreementReport TestScorerAgreement::compareStudy()
     makeFolders();
     writeDataFile(pathOf(QStringLiteral("a/study.dat")), studyByA);
     writeDataFile(pathOf(QStringLiteral("b/study.dat")), studyByB);
+    MatchRun run;
     return ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
-                                    ScoringSet::load({pathOf(QStringLiteral("b"))}));
+                                    ScoringSet::load({pathOf(QStringLiteral("b"))}), run);
 }
 
 void TestScorerAgreement::tallies_data()
@@ -267,9 +269,10 @@ void TestScorerAgreement::noCodesUsed()
     writeDataFile(pathOf(QStringLiteral("a/plain.dat")), uncoded);
     writeDataFile(pathOf(QStringLiteral("b/plain.dat")), uncoded);
 
+    MatchRun run;
     const AgreementReport report =
         ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
-                                 ScoringSet::load({pathOf(QStringLiteral("b"))}));
+                                 ScoringSet::load({pathOf(QStringLiteral("b"))}), run);
 
     QCOMPARE(report.storiesCompared, 2);
     QCOMPARE(report.codes.size(), 4);
@@ -550,9 +553,10 @@ void TestScorerAgreement::nothingCompared()
                                        : QList<Trial>{{"1", "story1", "=ach1"}};
     writeDataFile(pathOf(QStringLiteral("a/x.dat")), trialsOfA);
     writeDataFile(pathOf(fileOfB), trialsOfB);
+    MatchRun run;
     const AgreementReport report =
         ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
-                                 ScoringSet::load({pathOf(QStringLiteral("b"))}));
+                                 ScoringSet::load({pathOf(QStringLiteral("b"))}), run);
 
     QCOMPARE(report.storiesCompared, 0);
     QCOMPARE(ScorerAgreement::whyNothingWasCompared(report), reason);
@@ -653,8 +657,9 @@ void TestScorerAgreement::matchesStoriesAndListsOneSided()
     const QStringList filesB = {pathOf(QStringLiteral("b/x.dat")),
                                 pathOf(QStringLiteral("b/z.dat")),
                                 pathOf(QStringLiteral("b/x.dat"))};
+    MatchRun run;
     const AgreementReport report = ScorerAgreement::compare(
-        ScoringSet::load({pathOf(QStringLiteral("a"))}), ScoringSet::load(filesB));
+        ScoringSet::load({pathOf(QStringLiteral("a"))}), ScoringSet::load(filesB), run);
 
     QCOMPARE(report.filesCompared, 1);
     QCOMPARE(report.subjectsCompared, 1);

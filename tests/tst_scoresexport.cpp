@@ -224,6 +224,7 @@ void TestScoresExport::loadFixtures()
     QApplication::sendEvent(m_view->viewport(), &enter);
     QDropEvent drop(position, Qt::CopyAction, &mimeData, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(m_view->viewport(), &drop);
+    QTRY_VERIFY(!m_view->isLoading());
     QCOMPARE(SubjectKeyTesting::joinedKeys(m_view->dataModel()->subjects().keys()),
              QStringList({"1a.dat", "2a.dat", "3b.dat"}));
 }

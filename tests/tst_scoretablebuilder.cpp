@@ -1,3 +1,4 @@
+#include "core/coding/matchrun.h"
 #include "core/data/subjectfile.h"
 #include "core/scores/scoretablebuilder.h"
 #include "core/settings/appsettings.h"
@@ -85,7 +86,8 @@ ScoreTable built(ScoreLevel level, const Stories &stories, QList<SubjectFile> &k
     QList<const SubjectFile *> subjects;
     for (const SubjectFile &subject : std::as_const(keep))
         subjects << &subject;
-    return ScoreTableBuilder().build(level, subjects);
+    MatchRun run;
+    return ScoreTableBuilder().build(level, subjects, run);
 }
 
 const QStringList storyColumns = {

@@ -37,6 +37,7 @@ private slots:
     void deleteActsOnVisibleSelectionAndKeepsFilter();
     void contextMenuActsOnVisibleSelection();
     void dragShowsEveryRowUntilNextFilter();
+    void typingOnNarrowsAndSeesEdits();
 
 private:
     void loadFixture();
@@ -202,6 +203,27 @@ void TestSearchFilter::contextMenuActsOnVisibleSelection()
                     storyRow(QStringLiteral("102"), QStringLiteral("cat")) + QStringList{QString()},
                     row(QStringLiteral("103"), QStringLiteral("practice"), QStringLiteral("cat"),
                         {QString(), QString()})}));
+}
+
+// A longer text searches only the rows that still match, yet a story edited
+// in between is searched again.
+void TestSearchFilter::typingOnNarrowsAndSeesEdits()
+{
+    loadFixture();
+    m_view->applyFilter(QStringLiteral("ca"));
+    QCOMPARE(visibleRows(), QList<int>({0, 1}));
+    m_view->applyFilter(QStringLiteral("cat"));
+    QCOMPARE(visibleRows(), QList<int>({0, 1}));
+    m_view->applyFilter(QStringLiteral("cat s"));
+    QCOMPARE(visibleRows(), QList<int>({0}));
+
+    SubjectFile *dog = DataModel::subjectFile(m_view->dataModel()->index(3, 0));
+    QVERIFY(dog);
+    dog->setValue(0, QStringLiteral("response"), QStringLiteral("a cat sleeps"));
+    m_view->applyFilter(QStringLiteral("cat sl"));
+    QCOMPARE(visibleRows(), QList<int>({3}));
+    m_view->applyFilter(QStringLiteral("c"));
+    QCOMPARE(visibleRows(), QList<int>({0, 1, 3}));
 }
 
 void TestSearchFilter::dragShowsEveryRowUntilNextFilter()

@@ -1,3 +1,4 @@
+#include "core/coding/matchdeadline.h"
 #include "core/coding/sentencesplitter.h"
 
 #include <QTest>
@@ -58,7 +59,8 @@ void TestSentenceSplitter::split()
     QFETCH(QStringList, sentences);
 
     QStringList found;
-    for (const SentenceSpan &span : SentenceSplitter(codes).split(text))
+    const MatchDeadline deadline;
+    for (const SentenceSpan &span : SentenceSplitter(codes).split(text, deadline))
         found.append(text.mid(span.start, span.end - span.start));
     QCOMPARE(found, sentences);
 }

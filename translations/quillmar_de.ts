@@ -15,6 +15,10 @@
         <source>the journal %1 is damaged and cannot be set aside</source>
         <translation>das Protokoll %1 ist beschädigt und kann nicht beiseitegelegt werden</translation>
     </message>
+    <message>
+        <source>the journal could not be used (%1)</source>
+        <translation>das Protokoll konnte nicht verwendet werden (%1)</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardImport</name>
@@ -225,6 +229,10 @@ Durch die Konsenskopie ersetzen?</translation>
             <numerusform>Die Konsenskopie von %n Datendatei liegt in %1.</numerusform>
             <numerusform>Die Konsenskopie von %n Datendateien liegt in %1.</numerusform>
         </translation>
+    </message>
+    <message>
+        <source> Nothing was compared.</source>
+        <translation> Es wurde nichts verglichen.</translation>
     </message>
 </context>
 <context>
@@ -478,6 +486,14 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
         <translation>Die folgenden Dateien enthalten Fehler und werden nicht geladen:
 
 </translation>
+    </message>
+    <message>
+        <source>Loading was cancelled.</source>
+        <translation>Das Laden wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>loading files.. (Esc cancels)</source>
+        <translation>Dateien werden geladen.. (Esc bricht ab)</translation>
     </message>
 </context>
 <context>
@@ -1036,10 +1052,6 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>Bearbeiten des Texts der Versuchsperson erlauben</translation>
     </message>
     <message>
-        <source>Ctrl+Shift+E</source>
-        <translation>Ctrl+Shift+E</translation>
-    </message>
-    <message>
         <source>The participant&apos;s words differ from the original (Edit › Story history… shows the changes).</source>
         <translation>Die Wörter der Versuchsperson weichen vom Original ab (Bearbeiten › Verlauf der Geschichte… zeigt die Änderungen).</translation>
     </message>
@@ -1078,6 +1090,33 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>The participant&apos;s text is protected: that edit would change the participant&apos;s words and was undone. Edit › Allow editing the participant&apos;s text (Ctrl+Shift+E) lifts this for the story.</source>
         <translation>Der Text der Versuchsperson ist geschützt: diese Änderung hätte die Wörter der Versuchsperson verändert und wurde zurückgenommen. Bearbeiten › Bearbeiten des Texts der Versuchsperson erlauben (Ctrl+Shift+E) hebt das für die Geschichte auf.</translation>
+    </message>
+    <message>
+        <source> No table was written.</source>
+        <translation> Es wurde keine Tabelle geschrieben.</translation>
+    </message>
+    <message>
+        <source>The codes of the other stories of this subject are not counted: %1</source>
+        <translation>Die Codes der anderen Geschichten dieser Versuchsperson sind nicht gezählt: %1</translation>
+    </message>
+</context>
+<context>
+    <name>MatchRun</name>
+    <message>
+        <source>A code syntax, code, word or row filter that repeats within a repetition or refers back can take that long.</source>
+        <translation>Eine Code-Syntax, ein Code, ein Wort oder ein Zeilenfilter, der innerhalb einer Wiederholung wiederholt oder zurückverweist, kann so lange brauchen.</translation>
+    </message>
+    <message>
+        <source>Matching story %1 (%2) of subject %3 in %4 took longer than %5 s and was stopped.</source>
+        <translation>Die Suche in Geschichte %1 (%2) der Versuchsperson %3 in %4 dauerte länger als %5 s und wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Matching story %1 (%2) of subject %3 in %4 took longer than %5 s and was stopped at the pattern &quot;%6&quot;.</source>
+        <translation>Die Suche in Geschichte %1 (%2) der Versuchsperson %3 in %4 dauerte länger als %5 s und wurde beim Muster „%6“ abgebrochen.</translation>
+    </message>
+    <message>
+        <source>Finding the stories of subject %1 in %2 took longer than %3 s and was stopped at the row filter &quot;%4&quot;.</source>
+        <translation>Das Finden der Geschichten der Versuchsperson %1 in %2 dauerte länger als %3 s und wurde beim Zeilenfilter „%4“ abgebrochen.</translation>
     </message>
 </context>
 <context>
@@ -1322,10 +1361,6 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>System</source>
         <translation>System</translation>
-    </message>
-    <message>
-        <source>(The language changes at the next start.)</source>
-        <translation>(Die Sprache wechselt beim nächsten Start.)</translation>
     </message>
     <message>
         <source>Codes</source>

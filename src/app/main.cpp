@@ -20,7 +20,7 @@ int main(int argc, char *argv[])
 
     // The store is written before the window and the loaded subjects go away.
     auto settings = std::make_unique<AppSettings>(AppSettings::defaultFilePath());
-    const ProgramTranslation translation(app);
+    ProgramTranslation translation(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -34,6 +34,8 @@ int main(int argc, char *argv[])
     parser.process(app);
 
     auto window = std::make_unique<MainWindow>();
+    QObject::connect(window.get(), &MainWindow::languageChosen, window.get(),
+                     [&translation](const QString &language) { translation.use(language); });
     window->restoreWindowState();
     window->show();
     // Once the window is up, so that the reports about the files sit over it.

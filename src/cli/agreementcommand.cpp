@@ -8,6 +8,7 @@
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/agreement/trainingcriterion.h"
+#include "core/coding/matchrun.h"
 #include "core/export/exporttarget.h"
 
 #include <QCommandLineParser>
@@ -110,7 +111,12 @@ ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
 
     const ScoringSet scoringA = ScoringSet::load(pathsA);
     const ScoringSet scoringB = ScoringSet::load(pathsB);
-    AgreementReport report = ScorerAgreement::compare(scoringA, scoringB);
+    MatchRun run;
+    AgreementReport report = ScorerAgreement::compare(scoringA, scoringB, run);
+    if (run.isStopped()) {
+        printError(run.message() + QStringLiteral(" No report was written."));
+        return ExitStatus::InvalidInput;
+    }
     if (parser.isSet(expertOption))
         report.training = TrainingCriterion::ofSettings();
     Console::write(AgreementReportWriter::summaryText(report).toUtf8());

@@ -2,6 +2,7 @@
 
 #include "cli/console.h"
 #include "cli/datafileset.h"
+#include "core/coding/matchrun.h"
 #include "core/export/counttable.h"
 #include "core/export/exporttarget.h"
 
@@ -34,7 +35,12 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
     // As in the window, no subjects make no table.
     if (subjects.isEmpty())
         return ExitStatus::Success;
-    const QStringList lines = CountTable::countTableLines(subjects);
+    MatchRun run;
+    const QStringList lines = CountTable::countTableLines(subjects, run);
+    if (run.isStopped()) {
+        printError(run.message() + QStringLiteral(" No table was written."));
+        return ExitStatus::InvalidInput;
+    }
     if (!parser.isSet(outputOption)) {
         Console::write(lines.join(QLatin1Char('\n')).toUtf8());
     } else {

@@ -4,6 +4,7 @@
 #include "core/agreement/scoringset.h"
 #include "core/agreement/storypairing.h"
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchrun.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
@@ -70,8 +71,9 @@ struct SubjectTotals
 class Comparison
 {
 public:
-    explicit Comparison(const QList<LegalCode> &codes)
+    Comparison(const QList<LegalCode> &codes, MatchRun &run)
         : m_codes(codes)
+        , m_run(run)
         , m_codeTotals(codes.size())
         , m_groupTotals(SettingsKeys::codeGroupCount)
         , m_groupPresence(SettingsKeys::codeGroupCount)
@@ -86,8 +88,10 @@ public:
             totals.addSubject();
         for (SubjectTotals &totals : m_groupTotals)
             totals.addSubject();
-        for (const StoryPairing::StoryPair &story : subject.stories)
-            addStory(subject, story);
+        for (const StoryPairing::StoryPair &story : subject.stories) {
+            if (!addStory(subject, story))
+                return;
+        }
         m_report.storiesCompared += subject.stories.size();
         ++m_report.subjectsCompared;
     }
@@ -116,16 +120,34 @@ public:
     }
 
 private:
-    void addStory(const StoryPairing::SubjectPair &subject, const StoryPairing::StoryPair &story)
+    // The count of every code in one scorer's story; empty once the run stopped.
+    QList<int> codeCounts(const SubjectFile &subject, int story)
     {
+        const QString response = subject.value(story, FieldNames::response);
+        const MatchDeadline deadline = m_run.storyDeadline();
+        QList<int> counts;
+        counts.reserve(m_codes.size());
+        for (const LegalCode &code : m_codes)
+            counts.append(CodePatterns::countMatchStarts(code.match, response, deadline));
+        return m_run.stopsAt(deadline, subject, story) ? QList<int>() : counts;
+    }
+
+    // False when the run stopped at the story.
+    bool addStory(const StoryPairing::SubjectPair &subject, const StoryPairing::StoryPair &story)
+    {
+        const QList<int> countsA = codeCounts(*subject.a, story.storyIndexA);
+        const QList<int> countsB =
+            m_run.isStopped() ? QList<int>() : codeCounts(*subject.b, story.storyIndexB);
+        if (m_run.isStopped())
+            return false;
         const QString responseA = subject.a->value(story.storyIndexA, FieldNames::response);
         const QString responseB = subject.b->value(story.storyIndexB, FieldNames::response);
         QList<int> groupCountsA(SettingsKeys::codeGroupCount, 0);
         QList<int> groupCountsB(SettingsKeys::codeGroupCount, 0);
         for (int k = 0; k < m_codes.size(); ++k) {
             const LegalCode &code = m_codes.at(k);
-            const int countA = CodePatterns::countMatchStarts(code.match, responseA);
-            const int countB = CodePatterns::countMatchStarts(code.match, responseB);
+            const int countA = countsA.at(k);
+            const int countB = countsB.at(k);
             AgreementReport::CodeRow &row = m_report.codes[k];
             row.tally.addStory(countA, countB);
             row.presence.addStory(countA, countB);
@@ -142,6 +164,7 @@ private:
         }
         for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
             m_groupPresence[group].addStory(groupCountsA.at(group), groupCountsB.at(group));
+        return true;
     }
 
     bool hasCodes(int group) const
@@ -175,6 +198,7 @@ private:
     }
 
     const QList<LegalCode> m_codes;
+    MatchRun &m_run;
     QList<SubjectTotals> m_codeTotals;
     QList<SubjectTotals> m_groupTotals;
     QList<PresenceTally> m_groupPresence;
@@ -200,12 +224,21 @@ bool comparedFileNamed(const AgreementReport &report, const QString &fileName)
 
 namespace ScorerAgreement {
 
-AgreementReport compare(const ScoringSet &a, const ScoringSet &b)
+AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run)
 {
+    for (const ScoringSet *set : {&a, &b}) {
+        for (const SubjectFile &subject : set->subjects()) {
+            if (run.stopsAtStoryFilter(subject))
+                return {};
+        }
+    }
     const StoryPairing pairing(a, b);
-    Comparison comparison(legalCodesOfSettings());
-    for (const StoryPairing::SubjectPair &subject : pairing.subjects())
+    Comparison comparison(legalCodesOfSettings(), run);
+    for (const StoryPairing::SubjectPair &subject : pairing.subjects()) {
         comparison.addSubject(subject);
+        if (run.isStopped())
+            return {};
+    }
 
     AgreementReport report = comparison.finish();
     report.filesCompared = pairing.sharedFileCount();

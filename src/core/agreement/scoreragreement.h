@@ -2,6 +2,7 @@
 
 #include "core/agreement/agreementreport.h"
 
+class MatchRun;
 class ScoringSet;
 
 // Compares two scorers' codings of the same data files. Codes are counted in
@@ -9,7 +10,8 @@ class ScoringSet;
 // code syntax and row filter of the settings as they are at the call.
 namespace ScorerAgreement {
 
-AgreementReport compare(const ScoringSet &a, const ScoringSet &b);
+// The report is no result once the run stopped at a story's time limit.
+AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run);
 
 // Why the report holds no figures, starting in lower case; empty when it
 // compared a story.

@@ -18,13 +18,13 @@ CodeChecker::CodeChecker(const CodeScheme &scheme, SentenceRule rule)
     , m_splitter(patternsOf(scheme))
 {}
 
-QList<CodeFinding> CodeChecker::check(const QString &text) const
+QList<CodeFinding> CodeChecker::check(const QString &text, const MatchDeadline &deadline) const
 {
     QList<CodeFinding> findings;
-    const QList<CodeScheme::Occurrence> occurrences = m_scheme.occurrences(text);
+    const QList<CodeScheme::Occurrence> occurrences = m_scheme.occurrences(text, deadline);
     if (occurrences.isEmpty())
         return findings;
-    const QList<SentenceSpan> sentences = m_splitter.split(text);
+    const QList<SentenceSpan> sentences = m_splitter.split(text, deadline);
 
     // The legal code before the current one: the rules only look at the one
     // before, since a code of another group between clears them.

@@ -15,8 +15,9 @@ class CodeChecker
 public:
     CodeChecker(const CodeScheme &scheme, SentenceRule rule);
 
-    // In text order; nothing when the scheme is not usable.
-    QList<CodeFinding> check(const QString &text) const;
+    // In text order; nothing when the scheme is not usable. Incomplete once
+    // the deadline has passed.
+    QList<CodeFinding> check(const QString &text, const MatchDeadline &deadline) const;
 
     // The name of a kind on the command line ("unknown-code", ...).
     static QString kindName(CodeFinding::Kind kind);

@@ -15,6 +15,48 @@ QString codeSyntax()
     return SettingsKeys::codeSyntax.value();
 }
 
+// Removes every match of pattern from text as QRegExp::removeIn() does (the
+// matches of a round found in the text of that round, up to 2047 of them, a
+// match of nothing stepping on by one character), but asks the deadline
+// between searches.
+QString removeMatches(const QRegExp &pattern, const QString &text, const MatchDeadline &deadline)
+{
+    constexpr int roundSize = 2047;
+    QString result = text;
+    QRegExp::CaretMode caretMode = QRegExp::CaretAtZero;
+    int index = 0;
+    while (index != -1) {
+        QList<std::pair<int, int>> matches;
+        int removed = 0;
+        while (matches.size() < roundSize) {
+            index = deadline.search(pattern, result, index, caretMode);
+            if (index == -1)
+                break;
+            const int length = pattern.matchedLength();
+            matches.append({index, length});
+            index += length;
+            removed += length;
+            if (length == 0)
+                ++index;
+        }
+        if (matches.isEmpty())
+            break;
+        if (index != -1)
+            index -= removed;
+        QString kept;
+        kept.reserve(result.size() - removed);
+        int copyStart = 0;
+        for (const auto &[position, length] : std::as_const(matches)) {
+            kept += QStringView(result).mid(copyStart, position - copyStart);
+            copyStart = position + length;
+        }
+        kept += QStringView(result).mid(copyStart);
+        result = kept;
+        caretMode = QRegExp::CaretWontMatch;
+    }
+    return result;
+}
+
 } // namespace
 
 QStringList legalCodes(int group)
@@ -81,12 +123,12 @@ QRegExp codeMatch(const QStringList &patterns)
                    Qt::CaseSensitive, QRegExp::RegExp);
 }
 
-int countMatchStarts(const QRegExp &pattern, const QString &text)
+int countMatchStarts(const QRegExp &pattern, const QString &text, const MatchDeadline &deadline)
 {
     int count = 0;
     int position = -1;
     while (position < text.size() - 1) {
-        position = pattern.indexIn(text, position + 1);
+        position = deadline.search(pattern, text, position + 1);
         if (position < 0)
             break;
         ++count;
@@ -97,40 +139,20 @@ int countMatchStarts(const QRegExp &pattern, const QString &text)
 std::optional<QString> removeCodes(const QString &text, const QRegExp &codes,
                                    const MatchDeadline &deadline)
 {
-    QString kept;
-    qsizetype from = 0;
-    QRegExp::CaretMode caret = QRegExp::CaretAtZero;
-    while (from <= text.size()) {
-        if (deadline.hasPassed())
-            return std::nullopt;
-        const qsizetype at = codes.indexIn(text, int(from), caret);
-        if (at < 0)
-            break;
-        caret = QRegExp::CaretWontMatch;
-        kept += QStringView(text).mid(from, at - from);
-        const qsizetype length = codes.matchedLength();
-        // An empty match removes nothing; the search goes on after its place.
-        if (length == 0) {
-            if (at < text.size())
-                kept += text.at(at);
-            from = at + 1;
-        } else {
-            from = at + length;
-        }
-    }
-    if (from < text.size())
-        kept += QStringView(text).mid(from);
+    QString kept = removeMatches(codes, text, deadline);
+    if (deadline.hasPassed())
+        return std::nullopt;
     return kept;
 }
 
-int countWords(const QString &text)
+int countWords(const QString &text, const MatchDeadline &deadline)
 {
-    return countWords(text, codeMatch(codePatterns(true)));
+    return countWords(text, codeMatch(codePatterns(true)), deadline);
 }
 
-int countWords(const QString &text, const QRegExp &codes)
+int countWords(const QString &text, const QRegExp &codes, const MatchDeadline &deadline)
 {
-    QString words = codes.removeIn(text);
+    QString words = removeMatches(codes, text, deadline);
     words.replace(QLatin1Char('-'), QLatin1Char(' '));
     words.replace(QLatin1Char('.'), QStringLiteral(". "));
     return WordScanner::count(words);

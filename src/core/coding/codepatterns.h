@@ -40,17 +40,19 @@ QRegExp codeMatch(const QStringList &patterns);
 
 // The number of positions at which pattern matches in text, resuming the search
 // one character after each match start, so overlapping matches count separately.
-int countMatchStarts(const QRegExp &pattern, const QString &text);
+// Counting stops once the deadline has passed; the count is incomplete then.
+int countMatchStarts(const QRegExp &pattern, const QString &text, const MatchDeadline &deadline);
 
 // text without the matches of codes, as QRegExp::removeIn() gives it, or
-// nothing once the deadline passed between two searches.
+// nothing once the deadline has passed.
 std::optional<QString> removeCodes(const QString &text, const QRegExp &codes,
                                    const MatchDeadline &deadline);
 
-// The words of text once its codes are removed.
-int countWords(const QString &text);
+// The words of text once its codes are removed; incomplete once the deadline
+// has passed.
+int countWords(const QString &text, const MatchDeadline &deadline);
 // The same with the codes given as codeMatch(codePatterns(true)), for callers
 // that count many texts under the same settings.
-int countWords(const QString &text, const QRegExp &codes);
+int countWords(const QString &text, const QRegExp &codes, const MatchDeadline &deadline);
 
 } // namespace CodePatterns

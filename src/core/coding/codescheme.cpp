@@ -1,6 +1,7 @@
 #include "core/coding/codescheme.h"
 
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchdeadline.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/settingskeys.h"
 
@@ -107,13 +108,13 @@ CodeScheme CodeScheme::fromSettings()
     return CodeScheme(SettingsKeys::codeSyntax.value(), codes, names, colors);
 }
 
-int CodeScheme::codeIndexOf(const QString &token) const
+int CodeScheme::codeIndexOf(const QString &token, const MatchDeadline &deadline) const
 {
     const auto literal = m_codeOfText.constFind(token);
     if (literal != m_codeOfText.cend())
         return literal.value();
     for (int code = 0; code < m_codes.size(); ++code) {
-        if (m_codes.at(code).text.isEmpty() && m_exactMatches.at(code).exactMatch(token))
+        if (m_codes.at(code).text.isEmpty() && deadline.exactMatch(m_exactMatches.at(code), token))
             return code;
     }
     return -1;
@@ -121,25 +122,26 @@ int CodeScheme::codeIndexOf(const QString &token) const
 
 // Patterns that can match nothing are moved past by one character, so no
 // search stands still.
-QList<CodeScheme::Occurrence> CodeScheme::occurrences(const QString &text) const
+QList<CodeScheme::Occurrence> CodeScheme::occurrences(const QString &text,
+                                                      const MatchDeadline &deadline) const
 {
     QList<Occurrence> legal;
     if (!isUsable())
         return legal;
     if (!m_codes.isEmpty()) {
-        for (int position = m_anyCode.indexIn(text); position >= 0;) {
+        for (int position = deadline.search(m_anyCode, text); position >= 0;) {
             const int length = m_anyCode.matchedLength();
-            const int code = length > 0 ? codeIndexOf(text.mid(position, length)) : -1;
+            const int code = length > 0 ? codeIndexOf(text.mid(position, length), deadline) : -1;
             if (code >= 0)
                 legal.append({position, length, code});
-            position = m_anyCode.indexIn(text, position + qMax(length, 1));
+            position = deadline.search(m_anyCode, text, position + qMax(length, 1));
         }
     }
 
     QList<Occurrence> all;
     all.reserve(legal.size());
     int nextLegal = 0;
-    for (int position = m_token.indexIn(text); position >= 0;) {
+    for (int position = deadline.search(m_token, text); position >= 0;) {
         const int length = m_token.matchedLength();
         while (nextLegal < legal.size() &&
                legal.at(nextLegal).position + legal.at(nextLegal).length <= position)
@@ -149,30 +151,30 @@ QList<CodeScheme::Occurrence> CodeScheme::occurrences(const QString &text) const
         // A legal code the code match misses (one ending in punctuation
         // before a blank) is still a legal code here.
         if (length > 0 && !overlaps)
-            all.append({position, length, codeIndexOf(text.mid(position, length))});
-        position = m_token.indexIn(text, position + qMax(length, 1));
+            all.append({position, length, codeIndexOf(text.mid(position, length), deadline)});
+        position = deadline.search(m_token, text, position + qMax(length, 1));
     }
     while (nextLegal < legal.size())
         all.append(legal.at(nextLegal++));
     return all;
 }
 
-QList<int> CodeScheme::counts(const QString &text) const
+QList<int> CodeScheme::counts(const QString &text, const MatchDeadline &deadline) const
 {
     QList<int> result;
     result.reserve(m_codes.size());
     for (int code = 0; code < m_codes.size(); ++code)
-        result.append(isUsable() ? countOf(code, text) : 0);
+        result.append(isUsable() ? countOf(code, text, deadline) : 0);
     return result;
 }
 
 // A literal code is found by plain search, then checked for the word boundary
 // the code match wants after it.
-int CodeScheme::countOf(int code, const QString &text) const
+int CodeScheme::countOf(int code, const QString &text, const MatchDeadline &deadline) const
 {
     const QString &literal = m_codes.at(code).text;
     if (literal.isEmpty())
-        return CodePatterns::countMatchStarts(m_codeMatches.at(code), text);
+        return CodePatterns::countMatchStarts(m_codeMatches.at(code), text, deadline);
     const bool endsInWord = isWordCharacter(literal.back());
     int count = 0;
     for (int position = text.indexOf(literal); position >= 0;

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+class MatchDeadline;
+
 // One legal code of a group, as the code scheme knows it.
 struct LegalCode
 {
@@ -48,13 +50,15 @@ public:
     // when the syntax starts with the code or with a pattern.
     QString codeStart() const { return m_codeStart; }
 
-    // The legal code that token is, as an index into codes(); -1 when none.
-    int codeIndexOf(const QString &token) const;
+    // The legal code that token is, as an index into codes(); -1 when none
+    // or when the deadline passed before it was known.
+    int codeIndexOf(const QString &token, const MatchDeadline &deadline) const;
 
     // The positions of every legal code, matched as the count table matches
     // codes, and of every code-like token (the syntax around a run of letters
     // and digits) that does not overlap one, in text order. A token is
-    // unknown unless it is a legal code.
+    // unknown unless it is a legal code. Incomplete once the deadline has
+    // passed.
     struct Occurrence
     {
         int position = 0;
@@ -62,14 +66,15 @@ public:
         // Into codes(); -1 for an unknown code.
         int code = -1;
     };
-    QList<Occurrence> occurrences(const QString &text) const;
+    QList<Occurrence> occurrences(const QString &text, const MatchDeadline &deadline) const;
 
     // How often each legal code stands in text, counted as the count table
-    // counts: every position at which the code matches.
-    QList<int> counts(const QString &text) const;
+    // counts: every position at which the code matches. Incomplete once the
+    // deadline has passed.
+    QList<int> counts(const QString &text, const MatchDeadline &deadline) const;
 
 private:
-    int countOf(int code, const QString &text) const;
+    int countOf(int code, const QString &text, const MatchDeadline &deadline) const;
 
     QString m_problem;
     QList<LegalCode> m_codes;

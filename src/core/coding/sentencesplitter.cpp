@@ -1,6 +1,7 @@
 #include "core/coding/sentencesplitter.h"
 
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchdeadline.h"
 
 #include <algorithm>
 
@@ -27,16 +28,18 @@ SentenceSplitter::SentenceSplitter(const QStringList &codePatterns)
     , m_hasCodes(!codePatterns.isEmpty() && m_codeMatch.isValid())
 {}
 
-int SentenceSplitter::codeLengthAt(const QString &text, int position) const
+int SentenceSplitter::codeLengthAt(const QString &text, int position,
+                                   const MatchDeadline &deadline) const
 {
     if (!m_hasCodes || position >= text.size())
         return 0;
-    if (m_codeMatch.indexIn(text, position, QRegExp::CaretAtOffset) != position)
+    if (deadline.search(m_codeMatch, text, position, QRegExp::CaretAtOffset) != position)
         return 0;
     return m_codeMatch.matchedLength();
 }
 
-QList<SentenceSpan> SentenceSplitter::split(const QString &text) const
+QList<SentenceSpan> SentenceSplitter::split(const QString &text,
+                                            const MatchDeadline &deadline) const
 {
     QList<SentenceSpan> sentences;
     int start = 0;
@@ -60,7 +63,7 @@ QList<SentenceSpan> SentenceSplitter::split(const QString &text) const
             int next = end;
             while (next < size && text.at(next).isSpace())
                 ++next;
-            const int length = codeLengthAt(text, next);
+            const int length = codeLengthAt(text, next, deadline);
             if (length <= 0)
                 break;
             end = next + length;

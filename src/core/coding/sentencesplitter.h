@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+class MatchDeadline;
+
 // One sentence of a response: the characters [start, end) of the text. The codes
 // that stand right after a sentence's end mark belong to it, so end lies after them.
 struct SentenceSpan
@@ -29,14 +31,16 @@ public:
     // codePatterns: the legal codes in the code syntax; none means no code follows.
     explicit SentenceSplitter(const QStringList &codePatterns);
 
-    QList<SentenceSpan> split(const QString &text) const;
+    // Codes after an end mark are no longer joined to it once the deadline
+    // has passed.
+    QList<SentenceSpan> split(const QString &text, const MatchDeadline &deadline) const;
 
     // The index of the sentence of split() that holds position: the last one
     // starting at or before it, since the sentences follow each other without gaps.
     static int indexAt(const QList<SentenceSpan> &sentences, int position);
 
 private:
-    int codeLengthAt(const QString &text, int position) const;
+    int codeLengthAt(const QString &text, int position, const MatchDeadline &deadline) const;
 
     QRegExp m_codeMatch;
     bool m_hasCodes = false;

@@ -29,6 +29,9 @@ public:
     // Empty when the file did not exist when it was read.
     QString canonicalPath() const { return m_canonicalPath; }
     FileEncoding encoding() const { return m_encoding; }
+    // Whether the file on disk certainly is as it was when it was read; where
+    // its status cannot tell every change apart, it is not taken as current.
+    bool isCurrent() const { return m_stamp.matches(m_path) && m_stamp.isExact(); }
     // Why the file was not read, when it was refused; empty when it was read
     // or simply could not be opened.
     QString readFailure() const { return m_readFailure; }

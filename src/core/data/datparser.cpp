@@ -7,16 +7,25 @@
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
-#include <QSet>
 
 DatParser::DatParser(const QString &fileName)
     : fileName(fileName)
     , m_file(DataFile::read(fileName))
 {
     table = m_file->lines();
+    m_usable = runCheck(m_checkError);
+    if (m_usable)
+        makeRecords();
 }
 
 bool DatParser::check(QString &error) const
+{
+    if (!m_usable && !m_checkError.isEmpty())
+        error = m_checkError;
+    return m_usable;
+}
+
+bool DatParser::runCheck(QString &error) const
 {
     if (table.isEmpty()) {
         if (!m_file->readFailure().isEmpty())
@@ -59,20 +68,32 @@ void DatParser::loadInto(SubjectMap &subjects) const
     FileSetLoader(subjects).load(*this);
 }
 
-void DatParser::addTo(SubjectMap &subjects) const
+// Rows that hold no subject form one record, as any other subject.
+void DatParser::makeRecords()
 {
     const SubjectFile firstRecord(table.at(0), table.at(1), fileName);
     const QString name = QFileInfo(fileName).fileName();
     const QStringList subjectIds =
         m_file->groupBySubject(firstRecord.fieldIndex(FieldNames::subject));
-    QList<const SubjectFile *> records;
+    m_keys.reserve(subjectIds.size());
+    m_records.reserve(subjectIds.size());
     for (const QString &subjectId : subjectIds) {
         SubjectFile record = firstRecord;
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
-        records.append(&*subjects.insert({subjectId, name}, record));
+        m_keys.append({subjectId, name});
+        m_records.append(record);
     }
+}
+
+// The journal is opened here, on the thread that saves the records.
+void DatParser::addTo(SubjectMap &subjects) const
+{
+    QList<const SubjectFile *> records;
+    records.reserve(m_records.size());
+    for (qsizetype i = 0; i < m_records.size(); ++i)
+        records.append(&*subjects.insert(m_keys.at(i), m_records.at(i)));
     if (ChangeJournal::isEnabled() && !m_file->journal()) {
         const auto journal =
             QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath());
@@ -93,24 +114,12 @@ bool DatParser::holdsKey(const SubjectFile &record)
 
 QList<SubjectKey> DatParser::subjectKeys() const
 {
-    QString ignored;
-    if (!check(ignored))
-        return {};
-    const int column =
-        SubjectFile(table.at(0), table.at(1), fileName).fieldIndex(FieldNames::subject);
-    const QString name = QFileInfo(fileName).fileName();
-    QList<SubjectKey> keys;
-    QSet<QString> seen;
-    for (qsizetype row = 1; row < table.size(); ++row) {
-        const QString &subjectId = table.at(row).at(column);
-        if (row > 1 && subjectId == table.at(row - 1).at(column))
-            continue;
-        if (!seen.contains(subjectId)) {
-            seen.insert(subjectId);
-            keys.append({subjectId, name});
-        }
-    }
-    return keys;
+    return m_keys;
+}
+
+bool DatParser::isCurrent() const
+{
+    return m_file->isCurrent();
 }
 
 QString DatParser::alreadyLoadedReason()

@@ -2,17 +2,19 @@
 
 #include "core/data/subjectfile.h"
 
+#include <QCoreApplication>
 #include <QList>
-#include <QObject>
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
 
 // Reads one Inquisit data file at construction, decides whether it can be
-// used, and turns its rows into subjects. Lives for the handling of one file.
-class DatParser : public QObject
+// used, and turns its rows into subject records, all at once, so that a
+// worker thread can do it and the window's thread only adds the records.
+// Lives for the handling of one file.
+class DatParser
 {
-    Q_OBJECT
+    Q_DECLARE_TR_FUNCTIONS(DatParser)
 
 public:
     explicit DatParser(const QString &fileName);
@@ -32,6 +34,8 @@ public:
     QList<SubjectKey> subjectKeys() const;
     // Empty when the file did not exist when it was read.
     QString canonicalPath() const;
+    // Whether the file on disk is still the one that was read.
+    bool isCurrent() const;
 
     // Whether a record stands for a loaded subject; a default-constructed one holds no key.
     static bool holdsKey(const SubjectFile &record);
@@ -50,6 +54,13 @@ private:
     friend class FileSetLoader;
     // Adds the file's subjects without checking them again.
     void addTo(SubjectMap &subjects) const;
+    bool runCheck(QString &error) const;
+    void makeRecords();
 
     QSharedPointer<DataFile> m_file;
+    bool m_usable = false;
+    // Empty when the check passed or found no reason.
+    QString m_checkError;
+    QList<SubjectKey> m_keys;
+    QList<SubjectFile> m_records;
 };

@@ -1,5 +1,6 @@
 #include "core/data/subjectfile.h"
 
+#include "core/coding/matchdeadline.h"
 #include "core/data/datafile.h"
 #include "core/data/savestatus.h"
 #include "core/history/changejournal.h"
@@ -112,6 +113,12 @@ int SubjectFile::storyCount() const
     return int(storyRows().size());
 }
 
+bool SubjectFile::storyFilterStopped() const
+{
+    storyRows();
+    return m_storyRows.filterStopped;
+}
+
 // A change of the rows through the public members shows in their size or
 // their place in memory; a change through this class marks the cells changed.
 const QList<qsizetype> &SubjectFile::storyRows() const
@@ -130,8 +137,16 @@ const QList<qsizetype> &SubjectFile::storyRows() const
     if (column == -1)
         return found.rows;
     const QRegExp storyPattern(regExp, Qt::CaseSensitive, QRegExp::RegExp);
+    // A slow filter would stall every look at the subject; all its rows get
+    // the time one story's matching gets.
+    const MatchDeadline deadline;
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        if (storyPattern.indexIn(rows.at(row).value(column)) != -1)
+        const bool isStory = deadline.search(storyPattern, rows.at(row).value(column)) != -1;
+        if (deadline.hasPassed()) {
+            found.filterStopped = true;
+            break;
+        }
+        if (isStory)
             found.rows.append(row);
     }
     return found.rows;

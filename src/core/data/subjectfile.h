@@ -25,6 +25,9 @@ public:
 
     int fieldIndex(const QString &name) const;
     int storyCount() const;
+    // Whether the row filter took longer than its time limit on this
+    // subject's rows, so that the stories are those of the rows before.
+    bool storyFilterStopped() const;
     const QStringList &story(int i) const;
     QStringList &storyForWrite(int i);
     int storyIndexOf(const QString &field, const QString &value) const;
@@ -89,6 +92,7 @@ private:
         qsizetype headerSize = -1;
         bool cellsChanged = true;
         QList<qsizetype> rows;
+        bool filterStopped = false;
     };
 
     // The index in rows of story i, or -1.

@@ -1,6 +1,7 @@
 #include "core/export/counttable.h"
 
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchrun.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
@@ -40,6 +41,8 @@ struct StoryCells
 {
     QString blocknum;
     QString response;
+    // Into the subject's stories; -1 for a trialcode the subject lacks.
+    int story = -1;
 };
 
 struct SubjectStories
@@ -50,13 +53,16 @@ struct SubjectStories
 
 // Walks each subject's stories once, keeping the first story of every
 // trialcode and the trialcodes in the order of their first appearance.
+// Nothing once the run stopped.
 QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
-                                     QStringList &trialcodes)
+                                     QStringList &trialcodes, MatchRun &run)
 {
     QSet<QString> known;
     QList<SubjectStories> result;
     result.reserve(subjects.size());
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return {};
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
@@ -68,7 +74,7 @@ QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
             if (stories.firstStoryOf.contains(trialcode))
                 continue;
             stories.firstStoryOf.insert(trialcode,
-                                        {row.value(blocknumColumn), row.value(responseColumn)});
+                                        {row.value(blocknumColumn), row.value(responseColumn), i});
             if (!known.contains(trialcode)) {
                 known.insert(trialcode);
                 trialcodes << trialcode;
@@ -99,32 +105,37 @@ QStringList columnNames(const QStringList &trialcodes, const QList<Counter> &wor
 }
 
 // A trialcode the subject lacks reads as an empty story: no block number,
-// zero counts.
+// zero counts. Nothing once the run stopped.
 QStringList subjectCells(const SubjectStories &stories, const QStringList &trialcodes,
                          const QList<Counter> &words, const QList<Counter> &codes,
-                         const QRegExp &allCodes)
+                         const QRegExp &allCodes, MatchRun &run)
 {
     QStringList cells = {QFileInfo(stories.subject->filePath).fileName(),
                          stories.subject->subjectId};
     for (const QString &trialcode : trialcodes)
         cells << stories.firstStoryOf.value(trialcode).blocknum;
+    QStringList codeCells;
     for (const QString &trialcode : trialcodes) {
-        const QString response = stories.firstStoryOf.value(trialcode).response;
-        cells << QString::number(CodePatterns::countWords(response, allCodes));
-        for (const Counter &word : words)
-            cells << QString::number(CodePatterns::countMatchStarts(word.match, response));
+        const StoryCells story = stories.firstStoryOf.value(trialcode);
+        const MatchDeadline deadline = run.storyDeadline();
+        cells << QString::number(CodePatterns::countWords(story.response, allCodes, deadline));
+        for (const Counter &word : words) {
+            cells << QString::number(
+                CodePatterns::countMatchStarts(word.match, story.response, deadline));
+        }
+        for (const Counter &code : codes) {
+            codeCells << QString::number(
+                CodePatterns::countMatchStarts(code.match, story.response, deadline));
+        }
+        if (story.story >= 0 && run.stopsAt(deadline, *stories.subject, story.story))
+            return {};
     }
-    for (const QString &trialcode : trialcodes) {
-        const QString response = stories.firstStoryOf.value(trialcode).response;
-        for (const Counter &code : codes)
-            cells << QString::number(CodePatterns::countMatchStarts(code.match, response));
-    }
-    return cells;
+    return cells + codeCells;
 }
 
 } // namespace
 
-QStringList countTableLines(const QList<const SubjectFile *> &subjects)
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run)
 {
     const QStringList wordList =
         SettingsKeys::words.value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -135,14 +146,20 @@ QStringList countTableLines(const QList<const SubjectFile *> &subjects)
     const QRegExp allCodes = CodePatterns::codeMatch(CodePatterns::codePatterns(true));
 
     QStringList trialcodes;
-    const QList<SubjectStories> stories = collectStories(subjects, trialcodes);
+    const QList<SubjectStories> stories = collectStories(subjects, trialcodes, run);
+    if (run.isStopped())
+        return {};
 
     QStringList lines;
     lines.reserve(stories.size() + 1);
     lines << columnNames(trialcodes, words, codes).join(QLatin1Char('\t'));
-    for (const SubjectStories &subjectStories : stories)
-        lines << subjectCells(subjectStories, trialcodes, words, codes, allCodes)
-                     .join(QLatin1Char('\t'));
+    for (const SubjectStories &subjectStories : stories) {
+        const QStringList cells =
+            subjectCells(subjectStories, trialcodes, words, codes, allCodes, run);
+        if (run.isStopped())
+            return {};
+        lines << cells.join(QLatin1Char('\t'));
+    }
     return lines;
 }
 

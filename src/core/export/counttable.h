@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class MatchRun;
 class SubjectFile;
 
 // The table of counts per subject and story: for every trialcode its block
@@ -13,8 +14,8 @@ class SubjectFile;
 namespace CountTable {
 
 // The column-name line, then one line per subject in the order given; fields
-// are joined with TAB.
-QStringList countTableLines(const QList<const SubjectFile *> &subjects);
+// are joined with TAB. Nothing once the run stopped at a story's time limit.
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run);
 
 // The stories the table leaves out: every story after the first of its
 // trialcode in its subject.

@@ -35,11 +35,6 @@ const QString columns =
     QStringLiteral("id, time, subject, trialcode, occurrence, field, value_before, value_after, "
                    "origin, target, session");
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("ChangeJournal", text);
-}
-
 QString currentTime()
 {
     return QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
@@ -76,7 +71,8 @@ bool isDamaged(const QSqlError &error)
 QString reasonOf(const QSqlError &error)
 {
     const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
-    return tr("the journal could not be used (%1)").arg(text);
+    return QCoreApplication::translate("ChangeJournal", "the journal could not be used (%1)")
+        .arg(text);
 }
 
 void hide(const QString &path)
@@ -142,15 +138,17 @@ bool ChangeJournal::ensureOpen()
 bool ChangeJournal::open()
 {
     if (!QSqlDatabase::isDriverAvailable(driver)) {
-        HistoryStatus::instance()->reportOff(m_dataFilePath,
-                                             tr("the SQLite driver of Qt SQL is not installed"));
+        HistoryStatus::instance()->reportOff(
+            m_dataFilePath, QCoreApplication::translate(
+                                "ChangeJournal", "the SQLite driver of Qt SQL is not installed"));
         return false;
     }
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
     if (!m_beside && !QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         HistoryStatus::instance()->reportOff(
-            m_dataFilePath, tr("the folder %1 cannot be created")
-                                .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
+            m_dataFilePath,
+            QCoreApplication::translate("ChangeJournal", "the folder %1 cannot be created")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
         return false;
     }
     const bool existed = QFileInfo::exists(m_path);
@@ -243,9 +241,11 @@ bool ChangeJournal::setAside()
     close();
     const QString setAsidePath = JournalLocation::setAsideName(m_path);
     if (!QFile::rename(m_path, setAsidePath)) {
-        HistoryStatus::instance()->reportOff(m_dataFilePath,
-                                             tr("the journal %1 is damaged and cannot be set aside")
-                                                 .arg(QDir::toNativeSeparators(m_path)));
+        HistoryStatus::instance()->reportOff(
+            m_dataFilePath,
+            QCoreApplication::translate("ChangeJournal",
+                                        "the journal %1 is damaged and cannot be set aside")
+                .arg(QDir::toNativeSeparators(m_path)));
         return false;
     }
     // The log and its index belong to the damaged file; beside a new journal

@@ -1,5 +1,6 @@
 #include "core/scores/scoresexport.h"
 
+#include "core/coding/matchrun.h"
 #include "core/export/exporttarget.h"
 #include "core/scores/scorefilewriter.h"
 #include "core/scores/scoretablebuilder.h"
@@ -20,7 +21,12 @@ Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format,
     outcome.error = target.refusal(filePath);
     if (!outcome.error.isEmpty())
         return outcome;
-    const ScoreTable table = ScoreTableBuilder().build(level, subjects);
+    MatchRun run;
+    const ScoreTable table = ScoreTableBuilder().build(level, subjects, run);
+    if (run.isStopped()) {
+        outcome.error = run.message();
+        return outcome;
+    }
     if (ScoreFileWriter::write(filePath, table, format, byteOrderMark, &outcome.error))
         outcome.warnings = table.warnings;
     return outcome;

@@ -16,7 +16,8 @@ namespace ScoresExport {
 
 struct Outcome
 {
-    // Empty when the file was written.
+    // Empty when the file was written; nothing is written when matching a
+    // story took longer than its time limit.
     QString error;
     // What the scorer should know about a file that was written.
     QStringList warnings;

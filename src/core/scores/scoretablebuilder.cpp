@@ -1,6 +1,7 @@
 #include "core/scores/scoretablebuilder.h"
 
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchrun.h"
 #include "core/coding/sentencesplitter.h"
 #include "core/data/subjectfile.h"
 #include "core/scores/residualregression.h"
@@ -88,31 +89,32 @@ QString ScoreTableBuilder::columnStem(const QString &groupName)
     return stem;
 }
 
-ScoreTable ScoreTableBuilder::build(ScoreLevel level,
-                                    const QList<const SubjectFile *> &subjects) const
+ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
+                                    MatchRun &run) const
 {
     ScoreTable table;
     switch (level) {
     case ScoreLevel::Story:
-        addStoryRows(table, subjects);
+        addStoryRows(table, subjects, run);
         break;
     case ScoreLevel::Subject:
-        addSubjectRows(table, subjects);
+        addSubjectRows(table, subjects, run);
         break;
     case ScoreLevel::Sentence:
-        addSentenceRows(table, subjects);
+        addSentenceRows(table, subjects, run);
         break;
     }
-    return table;
+    return run.isStopped() ? ScoreTable() : table;
 }
 
-ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &response) const
+ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &response,
+                                                             const MatchDeadline &deadline) const
 {
     StoryCounts counts;
-    counts.words = CodePatterns::countWords(response);
+    counts.words = CodePatterns::countWords(response, deadline);
     counts.codes.reserve(m_codes.size());
     for (const Code &code : m_codes)
-        counts.codes << CodePatterns::countMatchStarts(code.match, response);
+        counts.codes << CodePatterns::countMatchStarts(code.match, response, deadline);
     counts.groups.reserve(m_groups.size());
     for (const Group &group : m_groups) {
         int sum = 0;
@@ -123,8 +125,8 @@ ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &resp
     return counts;
 }
 
-void ScoreTableBuilder::addStoryRows(ScoreTable &table,
-                                     const QList<const SubjectFile *> &subjects) const
+void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
+                                     MatchRun &run) const
 {
     table.columns = {
         textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
@@ -138,6 +140,8 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table,
 
     const SentenceSplitter splitter(m_codePatterns);
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return;
         const QString file = fileName(subject);
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
@@ -147,7 +151,11 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table,
             const QStringList &story = subject->story(i);
             const QString trialcode = story.value(trialcodeColumn);
             const QString response = story.value(responseColumn);
-            const StoryCounts counts = countStory(response);
+            const MatchDeadline deadline = run.storyDeadline();
+            const StoryCounts counts = countStory(response, deadline);
+            const qsizetype sentences = splitter.split(response, deadline).size();
+            if (run.stopsAt(deadline, *subject, i))
+                return;
             QVariantList row = {file,
                                 subject->subjectId,
                                 trialcode,
@@ -155,7 +163,7 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table,
                                 double(i + 1),
                                 story.value(blocknumColumn),
                                 double(counts.words),
-                                double(splitter.split(response).size())};
+                                double(sentences)};
             for (int count : counts.codes)
                 row << double(count);
             for (int sum : counts.groups)
@@ -167,7 +175,8 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table,
 }
 
 void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
-                                       const QList<const SubjectFile *> &subjects) const
+                                       const QList<const SubjectFile *> &subjects,
+                                       MatchRun &run) const
 {
     table.columns = {textColumn(QStringLiteral("file")), textColumn(QStringLiteral("subject")),
                      numberColumn(QStringLiteral("stories")), numberColumn(QStringLiteral("wc"))};
@@ -181,6 +190,8 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
 
     table.rows.reserve(subjects.size());
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return;
         const int responseColumn = subject->fieldIndex(FieldNames::response);
         const int storyCount = subject->storyCount();
         QVariantList row = {fileName(subject), subject->subjectId, double(storyCount)};
@@ -194,7 +205,11 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
         int words = 0;
         QList<int> sums(m_groups.size(), 0);
         for (int i = 0; i < storyCount; ++i) {
-            const StoryCounts counts = countStory(subject->story(i).value(responseColumn));
+            const MatchDeadline deadline = run.storyDeadline();
+            const StoryCounts counts =
+                countStory(subject->story(i).value(responseColumn), deadline);
+            if (run.stopsAt(deadline, *subject, i))
+                return;
             words += counts.words;
             for (qsizetype g = 0; g < sums.size(); ++g)
                 sums[g] += counts.groups.at(g);
@@ -267,7 +282,8 @@ void ScoreTableBuilder::addResiduals(ScoreTable &table, int firstGroupColumn) co
 }
 
 void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
-                                        const QList<const SubjectFile *> &subjects) const
+                                        const QList<const SubjectFile *> &subjects,
+                                        MatchRun &run) const
 {
     table.columns = {
         textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
@@ -278,6 +294,8 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
 
     const SentenceSplitter splitter(m_codePatterns);
     for (const SubjectFile *subject : subjects) {
+        if (run.stopsAtStoryFilter(*subject))
+            return;
         const QString file = fileName(subject);
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
@@ -287,17 +305,21 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
             const QString trialcode = story.value(trialcodeColumn);
             const QString response = story.value(responseColumn);
             const double occurrence = ++occurrences[trialcode];
-            const QList<SentenceSpan> sentences = splitter.split(response);
+            const MatchDeadline deadline = run.storyDeadline();
+            const QList<SentenceSpan> sentences = splitter.split(response, deadline);
             for (qsizetype s = 0; s < sentences.size(); ++s) {
                 const QString text = response.mid(sentences.at(s).start,
                                                   sentences.at(s).end - sentences.at(s).start);
-                QVariantList row = {file,          subject->subjectId,
-                                    trialcode,     occurrence,
-                                    double(s + 1), double(CodePatterns::countWords(text))};
+                QVariantList row = {
+                    file,          subject->subjectId,
+                    trialcode,     occurrence,
+                    double(s + 1), double(CodePatterns::countWords(text, deadline))};
                 for (const Group &group : m_groups)
-                    row << (group.match.indexIn(text) >= 0 ? 1.0 : 0.0);
+                    row << (deadline.search(group.match, text) >= 0 ? 1.0 : 0.0);
                 table.rows << row;
             }
+            if (run.stopsAt(deadline, *subject, i))
+                return;
         }
     }
 }

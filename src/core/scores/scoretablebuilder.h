@@ -7,6 +7,8 @@
 #include <QRegExp>
 #include <QString>
 
+class MatchDeadline;
+class MatchRun;
 class SubjectFile;
 
 // Counts the words, sentences and codes of the subjects' stories and lays
@@ -20,8 +22,10 @@ class ScoreTableBuilder
 public:
     ScoreTableBuilder();
 
-    // Rows in the order of subjects, then of their stories and sentences.
-    ScoreTable build(ScoreLevel level, const QList<const SubjectFile *> &subjects) const;
+    // Rows in the order of subjects, then of their stories and sentences; no
+    // result once the run stopped at a story's time limit.
+    ScoreTable build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
+                     MatchRun &run) const;
 
     // A group's name as a column stem: every character other than a letter,
     // a digit or "_" becomes "_".
@@ -48,10 +52,13 @@ private:
         QList<int> groups;
     };
 
-    StoryCounts countStory(const QString &response) const;
-    void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects) const;
-    void addSubjectRows(ScoreTable &table, const QList<const SubjectFile *> &subjects) const;
-    void addSentenceRows(ScoreTable &table, const QList<const SubjectFile *> &subjects) const;
+    StoryCounts countStory(const QString &response, const MatchDeadline &deadline) const;
+    void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
+                      MatchRun &run) const;
+    void addSubjectRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
+                        MatchRun &run) const;
+    void addSentenceRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
+                         MatchRun &run) const;
     void addResiduals(ScoreTable &table, int firstGroupColumn) const;
 
     QList<Code> m_codes;

@@ -5,6 +5,7 @@
 #include "core/agreement/scoringset.h"
 #include "core/agreement/trainingcriterion.h"
 #include "core/coding/codepatterns.h"
+#include "core/coding/matchrun.h"
 #include "core/export/exporttarget.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
@@ -13,6 +14,7 @@
 #include "ui_comparescorersdialog.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
@@ -54,7 +56,10 @@ CompareScorersDialog::CompareScorersDialog(const QStringList &filesOfA, const QS
     , m_folderOfB(folderOfB)
 {
     ui->setupUi(this);
-    m_report = ScorerAgreement::compare(ScoringSet::load(filesOfA), ScoringSet::load({folderOfB}));
+    MatchRun run;
+    m_report =
+        ScorerAgreement::compare(ScoringSet::load(filesOfA), ScoringSet::load({folderOfB}), run);
+    m_matchingStopped = run.message();
     m_consensus = std::make_unique<ConsensusCopy>(m_report, ConsensusCopy::Choice::A);
     ui->criterionSpinBox->setValue(TrainingCriterion::ofSettings().level());
     showReport();
@@ -85,10 +90,10 @@ void CompareScorersDialog::showReport()
     ui->labelScorerB->setText(QDir::toNativeSeparators(m_folderOfB));
     ui->summaryText->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     showSummary();
-    ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabDisagreements),
-                              tr("Disagreements (%1)").arg(m_report.disagreements.size()));
+    showDisagreementCount();
     // Nothing compared leaves nothing to agree on.
     ui->buttonWriteConsensus->setEnabled(m_report.storiesCompared > 0);
+    ui->buttonSaveReport->setEnabled(m_matchingStopped.isEmpty());
 
     m_model = new DisagreementModel(m_report.disagreements, *m_consensus, this);
     m_sortedModel = new QSortFilterProxyModel(this);
@@ -105,13 +110,31 @@ void CompareScorersDialog::showReport()
     ui->disagreementView->setSortingEnabled(true);
 }
 
+void CompareScorersDialog::showDisagreementCount()
+{
+    ui->tabWidget->setTabText(ui->tabWidget->indexOf(ui->tabDisagreements),
+                              tr("Disagreements (%1)").arg(m_report.disagreements.size()));
+}
+
+void CompareScorersDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    ui->retranslateUi(this);
+    showDisagreementCount();
+    m_model->languageChanged();
+}
+
 void CompareScorersDialog::showSummary()
 {
     if (ui->checkExpert->isChecked())
         m_report.training = TrainingCriterion(ui->criterionSpinBox->value());
     else
         m_report.training.reset();
-    ui->summaryText->setPlainText(AgreementReportWriter::summaryText(m_report));
+    ui->summaryText->setPlainText(m_matchingStopped.isEmpty()
+                                      ? AgreementReportWriter::summaryText(m_report)
+                                      : m_matchingStopped + tr(" Nothing was compared."));
 }
 
 // Called only for the scorer's own changes, so that a first start stores no
@@ -162,13 +185,15 @@ void CompareScorersDialog::showResponse(QTextEdit *view, const QString &response
     marked.setBackground(QColor(255, 214, 102));
     marked.setFontWeight(QFont::Bold);
     QList<QTextEdit::ExtraSelection> selections;
+    // Marking is only a help: a slow pattern leaves the rest unmarked.
+    const MatchDeadline deadline;
     for (int i = 0; i < story.differingCodes.size(); ++i) {
         const QString pattern = patternOf(story.differingGroups.at(i), story.differingCodes.at(i));
         if (pattern.isEmpty())
             continue;
         QRegExp match = CodePatterns::codeMatch({pattern});
-        for (int position = match.indexIn(response); position >= 0;
-             position = match.indexIn(response, position + 1)) {
+        for (int position = deadline.search(match, response); position >= 0;
+             position = deadline.search(match, response, position + 1)) {
             QTextCursor cursor(view->document());
             cursor.setPosition(position);
             cursor.setPosition(position + match.matchedLength(), QTextCursor::KeepAnchor);

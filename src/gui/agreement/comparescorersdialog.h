@@ -39,8 +39,12 @@ signals:
     // A disagreement was activated; the story is scorer A's.
     void storyActivated(const QString &filePath, const QString &subjectId, int storyIndex);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void showReport();
+    void showDisagreementCount();
     void showSummary();
     void storeCriterion(double level);
     void activateDisagreement(const QModelIndex &index);
@@ -61,6 +65,8 @@ private:
     std::unique_ptr<Ui::CompareScorersDialog> ui;
     QString m_folderOfB;
     AgreementReport m_report;
+    // Why the comparison stopped at a story's time limit; empty when it did not.
+    QString m_matchingStopped;
     std::unique_ptr<ConsensusCopy> m_consensus;
     DisagreementModel *m_model = nullptr;
     QSortFilterProxyModel *m_sortedModel = nullptr;

@@ -137,6 +137,12 @@ const AgreementReport::Disagreement &DisagreementModel::disagreementAt(int row) 
     return m_disagreements.at(row);
 }
 
+void DisagreementModel::languageChanged()
+{
+    emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
+    consensusChanged();
+}
+
 void DisagreementModel::consensusChanged()
 {
     if (!m_disagreements.isEmpty())

@@ -44,6 +44,8 @@ public:
     const AgreementReport::Disagreement &disagreementAt(int row) const;
     // The consensus chose another response for a story.
     void consensusChanged();
+    // The headers and the consensus column in the language installed now.
+    void languageChanged();
 
 private:
     QVariant displayData(int row, int column) const;

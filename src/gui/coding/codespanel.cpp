@@ -1,6 +1,7 @@
 #include "gui/coding/codespanel.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
@@ -40,8 +41,8 @@ CodesPanel::CodesPanel(QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto *title = new QLabel(tr("Codes:"));
-    layout->addWidget(title);
+    m_title = new QLabel(tr("Codes:"));
+    layout->addWidget(m_title);
     layout->addWidget(m_emptyNote);
     layout->addWidget(scroll, 1);
 
@@ -53,6 +54,13 @@ CodesPanel::CodesPanel(QWidget *parent)
                 m_buttons.at(number)->click();
         });
     }
+}
+
+void CodesPanel::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        m_title->setText(tr("Codes:"));
 }
 
 void CodesPanel::setScheme(const CodeScheme &scheme)

@@ -28,12 +28,17 @@ signals:
     // The code in the code syntax, as it is to be typed.
     void codeChosen(const QString &text);
 
+protected:
+    // The title; the rest comes anew with the next scheme.
+    void changeEvent(QEvent *event) override;
+
 private:
     void clearRows();
     void addGroupHeader(const QString &name, const QString &color);
     void addCodeRow(int index, const LegalCode &code, const QString &color);
 
     QGridLayout *m_grid = nullptr;
+    QLabel *m_title = nullptr;
     QLabel *m_emptyNote = nullptr;
     QList<QToolButton *> m_buttons;
     QList<QLabel *> m_storyCounts;

@@ -48,18 +48,17 @@ void Highlighter::highlightBlock(const QString &text)
         formatMatches(text, QRegExp(searchText, Qt::CaseInsensitive, QRegExp::RegExp),
                       searchMarkFormat(m_editor->palette()), deadline);
     }
+    const QList<CodeFinding> findings =
+        m_checker ? m_checker->check(text, deadline) : QList<CodeFinding>();
     m_matchingStopped = deadline.hasPassed();
-    // The checks match the same patterns again.
-    if (m_matchingStopped)
-        m_findings.clear();
-    else
-        markFindings(text);
+    // Findings of part of the text would read as all there is.
+    m_findings = m_matchingStopped ? QList<CodeFinding>() : findings;
+    markFindings();
 }
 
 // The marks keep each character's colour and background.
-void Highlighter::markFindings(const QString &text)
+void Highlighter::markFindings()
 {
-    m_findings = m_checker ? m_checker->check(text) : QList<CodeFinding>();
     for (const CodeFinding &finding : std::as_const(m_findings)) {
         const bool unknown = finding.kind == CodeFinding::Kind::UnknownCode;
         for (int i = finding.position; i < finding.position + finding.length; ++i) {
@@ -77,14 +76,12 @@ void Highlighter::markFindings(const QString &text)
 void Highlighter::formatMatches(const QString &text, const QRegExp &pattern,
                                 const QTextCharFormat &format, const MatchDeadline &deadline)
 {
-    if (!pattern.isValid() || deadline.hasPassed())
+    if (!pattern.isValid())
         return;
-    int position = pattern.indexIn(text);
+    int position = deadline.search(pattern, text);
     while (position >= 0) {
         const int length = pattern.matchedLength();
         setFormat(position, length, format);
-        if (deadline.hasPassed())
-            return;
-        position = pattern.indexIn(text, position + qMax(length, 1));
+        position = deadline.search(pattern, text, position + qMax(length, 1));
     }
 }

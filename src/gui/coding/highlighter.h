@@ -43,7 +43,7 @@ protected:
 private:
     void formatMatches(const QString &text, const QRegExp &pattern, const QTextCharFormat &format,
                        const MatchDeadline &deadline);
-    void markFindings(const QString &text);
+    void markFindings();
 
     std::optional<CodeChecker> m_checker;
     QList<CodeFinding> m_findings;

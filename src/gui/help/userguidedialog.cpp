@@ -2,6 +2,7 @@
 
 #include "ui_userguidedialog.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
 #include <QScreen>
@@ -39,6 +40,13 @@ UserGuideDialog::UserGuideDialog(QWidget *parent)
 }
 
 UserGuideDialog::~UserGuideDialog() = default;
+
+void UserGuideDialog::changeEvent(QEvent *event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        ui->retranslateUi(this);
+}
 
 QString UserGuideDialog::scorerSections(const QString &readme)
 {

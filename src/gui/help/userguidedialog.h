@@ -22,6 +22,9 @@ public:
     // the program.
     static QString scorerSections(const QString &readme);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     std::unique_ptr<Ui::UserGuideDialog> ui;
 };

@@ -1,5 +1,6 @@
 #include "gui/mainwindow/exportcommands.h"
 
+#include "core/coding/matchrun.h"
 #include "core/export/clipboardimport.h"
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
@@ -109,7 +110,12 @@ void ExportCommands::exportCountTable(bool all)
     const QList<const SubjectFile *> subjects = exportSubjects(all);
     if (subjects.isEmpty())
         return;
-    const QStringList lines = CountTable::countTableLines(subjects);
+    MatchRun run;
+    const QStringList lines = CountTable::countTableLines(subjects, run);
+    if (run.isStopped()) {
+        showMessage(run.message() + tr(" No table was written."));
+        return;
+    }
     // The table is no data file: the filter offers none to write over.
     const QString filePath = QFileDialog::getSaveFileName(
         m_dialogParent, tr("Choose output file"),

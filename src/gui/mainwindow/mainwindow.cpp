@@ -3,6 +3,7 @@
 #include "core/coding/codechecker.h"
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchdeadline.h"
+#include "core/coding/matchrun.h"
 #include "core/coding/sentencerule.h"
 #include "core/coding/storylabels.h"
 #include "core/data/datafile.h"
@@ -206,13 +207,36 @@ void MainWindow::on_settingsButton_clicked()
                            QVariant(SettingsKeys::sortTrials.value()).toString()};
     };
     const QStringList before = storyListSettings();
+    const QString languageBefore = SettingsKeys::language.value();
     {
         Settings dialog;
         connect(&dialog, &Settings::codesChanged, this, &MainWindow::on_codesChanged);
         dialog.exec();
     }
-    if (storyListSettings() != before)
+    if (storyListSettings() != before) {
         refreshStoryList();
+        // The subjects' stories are others now: their rows and the search see them anew.
+        ui->dataView->dataModel()->announceAllRowsChanged();
+        ui->dataView->applyFilter(ui->searchEdit->text());
+        updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
+    }
+    if (SettingsKeys::language.value() != languageBefore)
+        emit languageChosen(SettingsKeys::language.value());
+}
+
+void MainWindow::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    ui->retranslateUi(this);
+    setWindowTitle(AppConstants::programName);
+    updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
+    updateScoredFigure();
+    updateUndoActions();
+    updateStoryIcons();
+    // The code scheme words its problems as it is read.
+    applyCodeSettings();
 }
 
 void MainWindow::on_actionSettings_triggered()
@@ -243,18 +267,31 @@ void MainWindow::applyCodeSettings()
     updateCodeInfo();
 }
 
+// A story whose matching runs out of time leaves the other stories uncounted.
 void MainWindow::countOtherStories()
 {
     otherStoriesCounts = QList<int>(codeScheme.codes().size(), 0);
+    otherStoriesStopped.clear();
     if (!currentSubject)
         return;
     const int shown = selectedStory();
+    MatchRun run;
+    if (run.stopsAtStoryFilter(*currentSubject)) {
+        otherStoriesStopped = run.message();
+        return;
+    }
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         const int story = storyOfItem(ui->listWidget->item(row));
         if (story < 0 || story == shown)
             continue;
+        const MatchDeadline deadline = run.storyDeadline();
         const QList<int> counts =
-            codeScheme.counts(currentSubject->value(story, FieldNames::response));
+            codeScheme.counts(currentSubject->value(story, FieldNames::response), deadline);
+        if (run.stopsAt(deadline, *currentSubject, story)) {
+            otherStoriesCounts = QList<int>(codeScheme.codes().size(), 0);
+            otherStoriesStopped = run.message();
+            return;
+        }
         for (int code = 0; code < counts.size(); ++code)
             otherStoriesCounts[code] += counts.at(code);
     }
@@ -263,9 +300,13 @@ void MainWindow::countOtherStories()
 // The highlighter has checked the response by the time its text is reported changed.
 void MainWindow::updateCodeInfo()
 {
-    const QList<int> inStory = highlighter->matchingStopped()
-                                   ? QList<int>(codeScheme.codes().size(), 0)
-                                   : codeScheme.counts(storedText(ui->responseEdit));
+    const MatchDeadline deadline;
+    QList<int> inStory = highlighter->matchingStopped()
+                             ? QList<int>()
+                             : codeScheme.counts(storedText(ui->responseEdit), deadline);
+    const bool storyStopped = highlighter->matchingStopped() || deadline.hasPassed();
+    if (storyStopped)
+        inStory = QList<int>(codeScheme.codes().size(), 0);
     QList<int> inSubject = inStory;
     for (int code = 0; code < inSubject.size(); ++code)
         inSubject[code] += otherStoriesCounts.value(code);
@@ -290,11 +331,14 @@ void MainWindow::updateCodeInfo()
         }
     }
     QStringList lines;
-    if (highlighter->matchingStopped())
+    if (storyStopped)
         lines.append(tr("Matching the codes of this story took too long and stopped after %1 s: "
                         "its codes are not all marked, checked or counted. The code syntax or "
                         "the codes in the settings may repeat within a repetition or refer back.")
                          .arg(MatchDeadline::storyLimitMs / 1000));
+    if (!otherStoriesStopped.isEmpty())
+        lines.append(tr("The codes of the other stories of this subject are not counted: %1")
+                         .arg(otherStoriesStopped));
     if (!codeScheme.isUsable())
         lines.append(codeScheme.problem());
     const QString separator = QStringLiteral(", ");
@@ -511,10 +555,13 @@ void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 void MainWindow::updateStoryInfo()
 {
     // Counting would match the patterns that ran out of time again.
-    ui->labelInfoWordCount->setText(
-        highlighter->matchingStopped()
-            ? QStringLiteral("?")
-            : QString::number(CodePatterns::countWords(storedText(ui->responseEdit))));
+    const MatchDeadline deadline;
+    const int words = highlighter->matchingStopped()
+                          ? 0
+                          : CodePatterns::countWords(storedText(ui->responseEdit), deadline);
+    ui->labelInfoWordCount->setText(highlighter->matchingStopped() || deadline.hasPassed()
+                                        ? QStringLiteral("?")
+                                        : QString::number(words));
     updateCodeInfo();
     const bool changed = changedWordsOfRows.value(ui->listWidget->currentRow()) &&
                          !ui->listWidget->selectedItems().isEmpty();
@@ -891,6 +938,9 @@ void MainWindow::on_actionUserGuide_triggered()
 // program is never changed; it is neither a recent file nor part of the session.
 void MainWindow::on_actionTrySampleData_triggered()
 {
+    // The folder of a copy still being loaded must stay.
+    if (ui->dataView->isLoading())
+        return;
     const QStringList loaded = loadedFilePaths();
     if (std::any_of(loaded.cbegin(), loaded.cend(),
                     [this](const QString &path) { return isSampleCopy(path); })) {

@@ -49,6 +49,10 @@ public:
     // session when the settings ask for them.
     void openAtStart(const QStringList &commandLineFiles);
 
+signals:
+    // The scorer chose another language in the settings.
+    void languageChosen(const QString &language);
+
 protected:
     // Keeps the window and the loaded files for the next start.
     void closeEvent(QCloseEvent *event) override;
@@ -56,6 +60,8 @@ protected:
     // their own undo goes first while they have one, and the keys that move
     // the cursor end the typing burst of the journal.
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The texts set here rather than in the form follow a change of language.
+    void changeEvent(QEvent *event) override;
 
 private slots:
     // Connected by object name when the form is built.
@@ -172,6 +178,8 @@ private:
     // Per code of the scheme: its count in the listed stories of the current
     // subject other than the shown one.
     QList<int> otherStoriesCounts;
+    // Why the other stories are not counted; empty when they are.
+    QString otherStoriesStopped;
     QLabel *scoredFigure = nullptr;
     QScrollArea *contentScrollArea = nullptr;
     std::unique_ptr<ExportCommands> exports;

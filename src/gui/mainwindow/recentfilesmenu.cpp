@@ -5,6 +5,7 @@
 #include "core/settings/recentfiles.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QStyleOptionMenuItem>
@@ -40,6 +41,15 @@ void RecentFilesMenu::initStyleOption(QStyleOptionMenuItem *option, const QActio
     for (const QPalette::ColorRole role :
          {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText})
         option->palette.setColor(role, palette.color(QPalette::Disabled, QPalette::Text));
+}
+
+void RecentFilesMenu::changeEvent(QEvent *event)
+{
+    QMenu::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    setTitle(tr("Open Recent"));
+    fill();
 }
 
 void RecentFilesMenu::fill()

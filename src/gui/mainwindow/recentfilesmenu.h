@@ -22,6 +22,7 @@ signals:
 
 protected:
     void initStyleOption(QStyleOptionMenuItem *option, const QAction *action) const override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void fill();

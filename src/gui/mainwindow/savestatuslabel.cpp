@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QPalette>
 
@@ -38,6 +39,14 @@ void SaveStatusLabel::addFailure(const QString &filePath, const QString &reason)
 void SaveStatusLabel::removeFailure(const QString &filePath)
 {
     if (failures.remove(filePath) > 0)
+        showFailures();
+}
+
+// The reasons stay in the language they were given in.
+void SaveStatusLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
         showFailures();
 }
 

@@ -13,6 +13,9 @@ class SaveStatusLabel : public QLabel
 public:
     explicit SaveStatusLabel(QWidget *parent = nullptr);
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void addFailure(const QString &filePath, const QString &reason);
     void removeFailure(const QString &filePath);

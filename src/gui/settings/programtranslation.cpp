@@ -8,7 +8,23 @@
 ProgramTranslation::ProgramTranslation(QCoreApplication &app)
     : m_app(app)
 {
-    const QLocale locale = chosenLocale(SettingsKeys::language.value());
+    use(SettingsKeys::language.value());
+}
+
+ProgramTranslation::~ProgramTranslation()
+{
+    m_app.removeTranslator(&m_qt);
+    m_app.removeTranslator(&m_program);
+}
+
+void ProgramTranslation::use(const QString &language)
+{
+    const QLocale locale = chosenLocale(language);
+    if (locale.language() == m_locale.language())
+        return;
+    m_locale = locale;
+    m_app.removeTranslator(&m_qt);
+    m_app.removeTranslator(&m_program);
     // English is the language of the source texts: nothing to load.
     if (locale.language() == QLocale::English || locale.language() == QLocale::C)
         return;
@@ -21,12 +37,6 @@ ProgramTranslation::ProgramTranslation(QCoreApplication &app)
     if (m_qt.load(locale, QStringLiteral("qtbase"), QStringLiteral("_"),
                   QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         m_app.installTranslator(&m_qt);
-}
-
-ProgramTranslation::~ProgramTranslation()
-{
-    m_app.removeTranslator(&m_qt);
-    m_app.removeTranslator(&m_program);
 }
 
 QLocale ProgramTranslation::chosenLocale(const QString &language)

@@ -2,6 +2,7 @@
 
 #include "core/coding/matchdeadline.h"
 #include "core/data/datafile.h"
+#include "core/data/datparser.h"
 #include "core/history/changejournal.h"
 #include "core/history/participantwords.h"
 #include "core/history/storyoriginals.h"
@@ -117,15 +118,17 @@ SubjectFile *DataModel::subjectFile(const QModelIndex &index)
     return static_cast<SubjectFile *>(index.data(SubjectFileRole).value<void *>());
 }
 
-QList<FileSetLoader::Outcome> DataModel::loadFiles(const QStringList &paths)
+QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<const DatParser>> &files)
 {
     // A file adds subjects anywhere in key order, so the rows are announced anew.
     beginResetModel();
     m_wordsChanged.clear();
     FileSetLoader loader(m_subjects);
     QList<FileSetLoader::Outcome> outcomes;
-    for (const QString &path : paths)
-        outcomes.append(loader.load(path));
+    outcomes.reserve(files.size());
+    for (const QSharedPointer<const DatParser> &file : files)
+        outcomes.append(loader.load(*file));
+    indexRows();
     endResetModel();
     return outcomes;
 }
@@ -144,6 +147,7 @@ void DataModel::removeSubjects(const QModelIndexList &indexes)
             m_subjects.remove(key);
             m_wordsChanged.remove(key);
         }
+        indexRows();
         endResetModel();
     }
     emit currentItemDeleted();
@@ -157,5 +161,13 @@ void DataModel::announceAllRowsChanged()
 
 SubjectMap::const_iterator DataModel::entryAt(int row) const
 {
-    return std::next(m_subjects.constBegin(), row);
+    return m_rows.at(row);
+}
+
+void DataModel::indexRows()
+{
+    m_rows.clear();
+    m_rows.reserve(m_subjects.size());
+    for (auto it = m_subjects.cbegin(); it != m_subjects.cend(); ++it)
+        m_rows.append(it);
 }

@@ -6,6 +6,9 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QIcon>
+#include <QSharedPointer>
+
+class DatParser;
 
 // The one store of loaded subjects, presented as a one-column table in key
 // order. While nothing is loaded it reports a single placeholder row that
@@ -47,9 +50,10 @@ public:
     // The record of a row, or null for the placeholder row and rows without one.
     static SubjectFile *subjectFile(const QModelIndex &index);
 
-    // Loads the files one after the other, each with the checks of a file
-    // set, and returns each file's outcome in the order given.
-    QList<FileSetLoader::Outcome> loadFiles(const QStringList &paths);
+    // Loads files read before one after the other, each with the checks of a
+    // file set, and returns each file's outcome in the order given. The list
+    // takes them in as one change.
+    QList<FileSetLoader::Outcome> load(const QList<QSharedPointer<const DatParser>> &files);
     void removeSubjects(const QModelIndexList &indexes);
 
     // Tells every listener that any row may have changed.
@@ -67,10 +71,13 @@ signals:
 
 private:
     SubjectMap::const_iterator entryAt(int row) const;
+    void indexRows();
     QVariant subjectData(const SubjectKey &key, const SubjectFile &subject, int role) const;
     bool wordsChanged(const SubjectKey &key, const SubjectFile &subject) const;
 
     SubjectMap m_subjects;
+    // The map's entries in row order, so that a row costs no walk of the map.
+    QList<SubjectMap::const_iterator> m_rows;
     QIcon m_subjectIcon;
     mutable QHash<SubjectKey, bool> m_wordsChanged;
 };

@@ -1,6 +1,7 @@
 #include "gui/subjects/dataview.h"
 
 #include "core/data/datparser.h"
+#include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
@@ -19,6 +20,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QSettings>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -77,12 +79,26 @@ DataView::DataView(QWidget *parent)
     : QListView(parent)
     , m_dataModel(new DataModel(this))
     , m_launcher(new FileLauncher(this))
+    , m_cancelShortcut(
+          new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut))
 {
     setAcceptDrops(true);
     setModel(m_dataModel);
     setItemDelegate(new DataViewDelegate(this));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DataView::ShowContextMenu);
+    connect(&m_parse, &FileParseJob::finished, this, &DataView::parseFinished);
+    connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::forgetMatches);
+    connect(m_dataModel, &QAbstractItemModel::dataChanged, this, &DataView::forgetMatches);
+    connect(SaveStatus::instance(), &SaveStatus::saveSucceeded, this, &DataView::forgetMatches);
+    connect(SaveStatus::instance(), &SaveStatus::saveFailed, this, &DataView::forgetMatches);
+    connect(&m_parse, &FileParseJob::progressChanged, this, [this](int done, int total) {
+        if (isLoading())
+            infoModel.setProgress(done, total);
+    });
+    // Esc cancels a load wherever the focus is in the window.
+    m_cancelShortcut->setEnabled(false);
+    connect(m_cancelShortcut, &QShortcut::activated, this, &DataView::cancelLoading);
     updateSelectionMode();
 }
 
@@ -102,15 +118,36 @@ int DataView::shownSubjectCount() const
         [this](const SubjectFile &subject) { return matchesFilter(subject, filterText); }));
 }
 
+// Typing on in the search box only narrows the rows: a row that does not
+// hold the text searched before cannot hold a text that contains it, so only
+// the rows that matched are searched again.
 void DataView::applyFilter(const QString &text)
 {
     filterText = text;
     // The feedback row of a drag is no subject; the placeholder row has none either.
     if (model() != m_dataModel)
         return;
+    const size_t rows = size_t(m_dataModel->subjects().size());
+    const bool narrows = m_matchingRows.size() == rows && !m_matchedText.trimmed().isEmpty() &&
+                         text.contains(m_matchedText, Qt::CaseInsensitive);
+    if (!narrows)
+        m_matchingRows.assign(rows, true);
     int row = 0;
-    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects()))
-        setRowHidden(row++, !matchesFilter(subject, text));
+    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
+        const size_t at = size_t(row);
+        if (m_matchingRows[at])
+            m_matchingRows[at] = matchesFilter(subject, text);
+        if (isRowHidden(row) == m_matchingRows[at])
+            setRowHidden(row, !m_matchingRows[at]);
+        ++row;
+    }
+    m_matchedText = text;
+}
+
+// After a change of the rows or of a story's text the next search starts afresh.
+void DataView::forgetMatches()
+{
+    m_matchingRows.clear();
 }
 
 void DataView::removeSelectedSubjects()
@@ -274,6 +311,16 @@ void DataView::selectionChanged(const QItemSelection &selected, const QItemSelec
         emit selectionChangedSignal(selectedIndexes());
 }
 
+// The window's Esc shortcut cancels a load; this is for a list that has the
+// focus in a window that is not active.
+void DataView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && isLoading())
+        cancelLoading();
+    else
+        QListView::keyPressEvent(event);
+}
+
 void DataView::keyReleaseEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Delete)
@@ -286,16 +333,21 @@ void DataView::dragEnterEvent(QDragEnterEvent *event)
 {
     qDebug("dragg enter");
     acceptAsCopy(event);
+    if (isLoading())
+        return;
     if (!event->mimeData()->hasUrls()) {
         infoModel.setMessage(tr("you can only drop local files here!"));
         showDragFeedback();
         return;
     }
-    // Reading many large files takes a moment: say so before starting.
+    // Reading many large files takes a moment: say so while the workers read.
     infoModel.setMessage(tr("checking files.."));
+    infoModel.setProgress(0, -1);
     showDragFeedback();
     viewport()->repaint();
-    infoModel.setMessage(checkDraggedFiles(event->mimeData()->urls()));
+    m_stage = Stage::CheckingDrag;
+    m_urls = event->mimeData()->urls();
+    m_parse.start(localPaths(m_urls));
 }
 
 void DataView::dragMoveEvent(QDragMoveEvent *)
@@ -306,16 +358,24 @@ void DataView::dragMoveEvent(QDragMoveEvent *)
 void DataView::dragLeaveEvent(QDragLeaveEvent *event)
 {
     qDebug("dragg leave");
-    showSubjects();
+    if (!isLoading()) {
+        m_parse.cancel();
+        m_stage = Stage::Idle;
+        showSubjects();
+    }
     event->accept();
 }
 
 void DataView::dropEvent(QDropEvent *event)
 {
+    if (isLoading())
+        return;
     if (event->mimeData()->hasUrls()) {
         acceptAsCopy(event);
         loadFiles(event->mimeData()->urls());
     } else {
+        m_parse.cancel();
+        m_stage = Stage::Idle;
         showSubjects();
         updateSelectionMode();
         reselectLastSubject();
@@ -324,6 +384,8 @@ void DataView::dropEvent(QDropEvent *event)
 
 void DataView::openFiles(const QStringList &paths)
 {
+    if (isLoading())
+        return;
     QList<QUrl> urls;
     urls.reserve(paths.size());
     for (const QString &path : paths)
@@ -331,16 +393,90 @@ void DataView::openFiles(const QStringList &paths)
     loadFiles(urls);
 }
 
-QString DataView::checkDraggedFiles(const QList<QUrl> &urls)
+bool DataView::isLoading() const
+{
+    return m_stage == Stage::WaitingForDragCheck || m_stage == Stage::Loading;
+}
+
+void DataView::cancelLoading()
+{
+    if (!isLoading())
+        return;
+    m_parse.cancel();
+    m_stage = Stage::Idle;
+    m_cancelShortcut->setEnabled(false);
+    infoModel.setProgress(0, -1);
+    showSubjects();
+    updateSelectionMode();
+    QList<FileSetLoader::Outcome> outcomes;
+    for (const QUrl &url : std::as_const(m_urls)) {
+        FileSetLoader::Outcome outcome;
+        if (url.isLocalFile())
+            outcome.path = QFileInfo(url.toLocalFile()).absoluteFilePath();
+        else
+            outcome = FileSetLoader::notLocal(url);
+        outcome.reason = tr("Loading was cancelled.");
+        outcomes.append(outcome);
+    }
+    emit loadingFinished(outcomes);
+}
+
+QStringList DataView::localPaths(const QList<QUrl> &urls)
+{
+    QStringList paths;
+    for (const QUrl &url : urls) {
+        if (url.isLocalFile())
+            paths.append(QFileInfo(url.toLocalFile()).absoluteFilePath());
+    }
+    return paths;
+}
+
+// Files the drag read are read again only where they changed since; a drag
+// check still running is waited for.
+void DataView::loadFiles(const QList<QUrl> &urls)
+{
+    const bool sameAsDrag = m_stage == Stage::CheckingDrag && urls == m_urls;
+    m_urls = urls;
+    infoModel.setMessage(tr("loading files.. (Esc cancels)"));
+    infoModel.setProgress(0, int(urls.size()));
+    showDragFeedback();
+    m_cancelShortcut->setEnabled(true);
+    if (sameAsDrag && m_parse.isRunning()) {
+        m_stage = Stage::WaitingForDragCheck;
+        return;
+    }
+    m_stage = Stage::Loading;
+    m_parse.start(localPaths(urls), sameAsDrag ? m_parse.results() : QList<ParsedFile>());
+}
+
+void DataView::parseFinished()
+{
+    switch (m_stage) {
+    case Stage::Idle:
+        return;
+    case Stage::CheckingDrag:
+        infoModel.setProgress(0, -1);
+        infoModel.setMessage(checkDraggedFiles());
+        return;
+    case Stage::WaitingForDragCheck:
+        m_stage = Stage::Loading;
+        m_parse.start(m_parse.paths(), m_parse.results());
+        return;
+    case Stage::Loading:
+        finishLoading();
+        return;
+    }
+}
+
+QString DataView::checkDraggedFiles()
 {
     QString problems;
     // Files earlier in the same drag count as loaded, as they will be on the drop.
     FileSetLoader checker(m_dataModel->subjects());
-    for (const QUrl &url : urls) {
+    auto parsed = m_parse.results().cbegin();
+    for (const QUrl &url : std::as_const(m_urls)) {
         const FileSetLoader::Outcome outcome =
-            url.isLocalFile()
-                ? checker.check(DatParser(QFileInfo(url.toLocalFile()).absoluteFilePath()))
-                : FileSetLoader::notLocal(url);
+            url.isLocalFile() ? checker.check(**parsed++) : FileSetLoader::notLocal(url);
         if (!outcome.isLoaded())
             problems += outcome.shownName() + QLatin1Char('\n') + outcome.reason;
     }
@@ -349,19 +485,17 @@ QString DataView::checkDraggedFiles(const QList<QUrl> &urls)
     return tr("WARNING: \n The following files will not be loaded: \n") + problems;
 }
 
-void DataView::loadFiles(const QList<QUrl> &urls)
+void DataView::finishLoading()
 {
-    QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            paths.append(QFileInfo(url.toLocalFile()).absoluteFilePath());
-    }
-    const QList<FileSetLoader::Outcome> loaded = m_dataModel->loadFiles(paths);
+    m_stage = Stage::Idle;
+    m_cancelShortcut->setEnabled(false);
+    const QList<FileSetLoader::Outcome> loaded = m_dataModel->load(m_parse.results());
     QList<FileSetLoader::Outcome> outcomes;
     auto next = loaded.cbegin();
-    for (const QUrl &url : urls)
+    for (const QUrl &url : std::as_const(m_urls))
         outcomes.append(url.isLocalFile() ? *next++ : FileSetLoader::notLocal(url));
 
+    infoModel.setProgress(0, -1);
     showSubjects();
     m_dataModel->announceAllRowsChanged();
     viewport()->update();

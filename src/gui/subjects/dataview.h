@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/filesetloader.h"
+#include "gui/subjects/fileparsejob.h"
 #include "gui/subjects/infodatamodel.h"
 #include "gui/subjects/infodataviewdelegate.h"
 
@@ -10,7 +11,10 @@
 #include <QPair>
 #include <QUrl>
 
+#include <vector>
+
 class DataModel;
+class QShortcut;
 class FileLauncher;
 class SubjectFile;
 
@@ -37,8 +41,13 @@ public:
 
     // Loads the files at paths with the checks and reports of a drop: the
     // files that are not writable, then the files that were refused, each in
-    // a message box. loadingFinished() tells each file's outcome.
+    // a message box. The files are read on worker threads while the list shows
+    // the progress; loadingFinished() tells each file's outcome. Ignored while
+    // another load runs.
     void openFiles(const QStringList &paths);
+    bool isLoading() const;
+    // Stops the running load; nothing of it is loaded.
+    void cancelLoading();
 
     // Where the context menu hands files to the desktop; not owned.
     void setFileLauncher(FileLauncher *launcher) { m_launcher = launcher; }
@@ -49,7 +58,8 @@ public slots:
 signals:
     void selectionChangedSignal(QModelIndexList selected);
     // After the files of a drop or of openFiles() were loaded and reported,
-    // in the order they were given.
+    // in the order they were given; after a cancelled load, every file with
+    // the reason "Loading was cancelled.".
     void loadingFinished(const QList<FileSetLoader::Outcome> &outcomes);
 
 protected:
@@ -57,6 +67,7 @@ protected:
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
@@ -83,8 +94,23 @@ private:
     void showDragFeedback();
     void showSubjects();
     void setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate);
-    QString checkDraggedFiles(const QList<QUrl> &urls);
+    using ParsedFile = FileParseJob::ParsedFile;
+    // What the parse job is doing for the list.
+    enum class Stage
+    {
+        Idle,
+        CheckingDrag,
+        // Dropped while the drag's check still ran.
+        WaitingForDragCheck,
+        Loading,
+    };
+
+    static QStringList localPaths(const QList<QUrl> &urls);
+    void forgetMatches();
+    void parseFinished();
+    QString checkDraggedFiles();
     void loadFiles(const QList<QUrl> &urls);
+    void finishLoading();
     void reportOutcomes(const QList<FileSetLoader::Outcome> &outcomes);
     void reselectLastSubject();
     int visibleRowNear(int row) const;
@@ -95,5 +121,13 @@ private:
     QAbstractItemDelegate *savedDelegate = nullptr;
     QAbstractItemModel *savedModel = nullptr;
     QString filterText;
+    // The rows that held m_matchedText, in row order; empty once it may be stale.
+    std::vector<bool> m_matchingRows;
+    QString m_matchedText;
     FileLauncher *m_launcher;
+    QShortcut *m_cancelShortcut;
+    FileParseJob m_parse;
+    Stage m_stage = Stage::Idle;
+    // The locations of the drag or load, in their order.
+    QList<QUrl> m_urls;
 };

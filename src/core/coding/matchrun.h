@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/coding/matchdeadline.h"
+
+#include <QString>
+
+class SubjectFile;
+
+// The matching of many stories in one run (a table, a report, a check). Each
+// story gets its own deadline, and the run stops at the first story that ran
+// past it, so a slow pattern costs one limit and not one per story. A stopped
+// run has no result: its figures would be counts of part of the stories.
+class MatchRun
+{
+public:
+    explicit MatchRun(int storyLimitMs = MatchDeadline::storyLimitMs);
+
+    MatchDeadline storyDeadline() const { return MatchDeadline(m_storyLimitMs); }
+
+    // Whether the matching of story (an index into the subject's stories)
+    // under deadline ran past it; the run stops then, at the first such story.
+    bool stopsAt(const MatchDeadline &deadline, const SubjectFile &subject, int story);
+    // Whether the row filter ran out of time on the subject's rows, so that
+    // its stories are not all known; the run stops then. Asked before the
+    // subject's stories are matched.
+    bool stopsAtStoryFilter(const SubjectFile &subject);
+    bool isStopped() const { return !m_message.isEmpty(); }
+    // Which story and pattern took too long; empty while the run goes on.
+    QString message() const { return m_message; }
+
+private:
+    int m_storyLimitMs;
+    QString m_message;
+};

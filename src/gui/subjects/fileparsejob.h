@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QList>
+#include <QObject>
+#include <QSharedPointer>
+#include <QStringList>
+
+class DatParser;
+
+// Reads and parses data files on worker threads, so that the window stays
+// responsive however large they are. A file parsed before is parsed again
+// only when it changed on disk since.
+class FileParseJob : public QObject
+{
+    Q_OBJECT
+
+public:
+    using ParsedFile = QSharedPointer<const DatParser>;
+
+    explicit FileParseJob(QObject *parent = nullptr);
+    ~FileParseJob() override;
+
+    // Starts parsing paths, in place of any run still going. previous holds,
+    // at the same places, files parsed before or nulls; it may be empty.
+    void start(const QStringList &paths, const QList<ParsedFile> &previous = {});
+    // Stops the run; finished() does not come for it.
+    void cancel();
+
+    bool isRunning() const;
+    // Of the last run that finished, in the order of its paths.
+    const QStringList &paths() const { return m_paths; }
+    const QList<ParsedFile> &results() const { return m_results; }
+
+signals:
+    void progressChanged(int done, int total);
+    void finished();
+
+private:
+    struct Task
+    {
+        QString path;
+        ParsedFile previous;
+    };
+
+    QFutureWatcher<ParsedFile> m_watcher;
+    QStringList m_paths;
+    QList<ParsedFile> m_results;
+};
