@@ -42,6 +42,9 @@ const QString subjectAlsoSelected = QStringLiteral("212");
 // the screen of the Xvfb server.
 const QSize workingWindowSize(1180, 720);
 
+// A generous bound: the twelve small sample files load in well under a second.
+constexpr int loadingTimeoutMs = 30000;
+
 // Long enough for a pass of layouts and paints to reach the X server.
 void settle()
 {
@@ -132,8 +135,14 @@ bool ScreenshotTour::dragAndDropFiles()
         warningSaved = saveWidget(warning, QStringLiteral("not-writable"));
         QTest::keyClick(warning, Qt::Key_Return);
     });
+    // The files are read on worker threads: the drop returns before they are loaded.
+    bool loaded = false;
+    const QMetaObject::Connection finished =
+        QObject::connect(dataView(), &DataView::loadingFinished, [&loaded] { loaded = true; });
     QDropEvent drop(where, Qt::CopyAction, &files, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &drop);
+    QTest::qWaitFor([&loaded] { return loaded; }, loadingTimeoutMs);
+    QObject::disconnect(finished);
     if (readOnlyDropped && !warningSaved)
         return fail("no picture of the warning about read-only files");
     if (dataView()->dataModel()->subjects().isEmpty())
