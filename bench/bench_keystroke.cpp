@@ -77,11 +77,14 @@ void useCodes()
     }
 }
 
+// Files are read on worker threads: the subjects are there once loading ends.
 void dropFile(DataView *view, const QString &path)
 {
     const auto data = BenchGui::filesMimeData({path});
     BenchGui::sendDragEnter(view->viewport(), data.get());
     BenchGui::sendDrop(view->viewport(), data.get());
+    while (view->isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
 }
 
 void typeCharacter(QWidget *editor, char character)
@@ -175,6 +178,9 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
     useCodes();
+    // The letters typed change the participant's words; protected, each
+    // keystroke would be undone and nothing saved.
+    appSettings()->setValue(SettingsKeys::protectParticipantText, false);
 
     const QString largePath = dir.filePath(QStringLiteral("subjects.dat"));
     const QByteArray large = generateFile(200, 750);
