@@ -274,6 +274,7 @@ private slots:
     void neverWritesTheConsensusIntoAFolderOfEitherSide();
     void calibratesAgainstScorerBAsTheExpert();
     void saysWhyNothingWasCompared();
+    void slowSyntaxComparesNothing();
     void doubleClickShowsTheStoryInTheWindow_data();
     void doubleClickShowsTheStoryInTheWindow();
     void textsFollowAChangeOfLanguage();
@@ -614,6 +615,33 @@ void TestCompareScorersDialog::saysWhyNothingWasCompared()
     QVERIFY(!summary.contains("Category agreement"));
     QVERIFY(summary.contains("Only scorer B has:\n  renamed.dat\n"));
     QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonWriteConsensus")->isEnabled());
+}
+
+// Each search of the code syntax fails over a long run of letters: the
+// comparison stops at the first story's time limit and offers nothing to save.
+void TestCompareScorersDialog::slowSyntaxComparesNothing()
+{
+    appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
+    QByteArray slow;
+    for (int i = 0; i < 8; ++i)
+        slow += QByteArray(1200, 'a') + "y aach1 ";
+    const QByteArray study = dataFile({line("1", "story1", slow)});
+    const QString fileOfA =
+        DataFileTesting::writeFile(m_study->path(QStringLiteral("slow/a/x.dat")), study);
+    DataFileTesting::writeFile(m_study->path(QStringLiteral("slow/b/x.dat")), study);
+    m_dialog = std::make_unique<CompareScorersDialog>(QStringList{fileOfA},
+                                                      m_study->path(QStringLiteral("slow/b")));
+
+    const QString summary = child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText();
+    QVERIFY2(summary.startsWith(QStringLiteral("Matching story 1 (story1) of subject 1 in ") +
+                                QDir::toNativeSeparators(fileOfA) +
+                                QStringLiteral(" took longer than 2 s")),
+             qPrintable(summary));
+    QVERIFY2(summary.endsWith(QStringLiteral(" Nothing was compared.")), qPrintable(summary));
+    QCOMPARE(disagreementView()->model()->rowCount(), 0);
+    QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonSaveReport")->isEnabled());
+    QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonWriteConsensus")->isEnabled());
+    QCOMPARE(DataFileTesting::readFile(fileOfA), study);
 }
 
 void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow_data()
