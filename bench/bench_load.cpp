@@ -3,6 +3,8 @@
 // of a process that loads it once, as a multiple of the file size.
 //
 //   bench_load --generate MEGABYTES FILE   writes an Inquisit-like file
+//   bench_load --generate-stories MEGABYTES FILE
+//                                          the same with only story rows
 //   bench_load FILE [RUNS]                 prints the figures
 //   bench_load --load-once FILE            the child whose peak memory counts
 
@@ -107,6 +109,11 @@ int main(int argc, char *argv[])
         BenchData::writeFile(arguments.at(3), arguments.at(2).toLongLong() * 1000 * 1000);
         return 0;
     }
+    if (arguments.size() == 4 && arguments.at(1) == QLatin1String("--generate-stories")) {
+        BenchData::writeFile(arguments.at(3), arguments.at(2).toLongLong() * 1000 * 1000,
+                             BenchData::storiesPerSubject);
+        return 0;
+    }
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--load-once"))
         return load(arguments.at(2)).isEmpty() ? 1 : 0;
     if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--idle"))
@@ -115,6 +122,7 @@ int main(int argc, char *argv[])
         const int runs = arguments.size() == 3 ? arguments.at(2).toInt() : 5;
         return measure(arguments.at(1), std::max(runs, 1));
     }
-    std::fprintf(stderr, "usage: bench_load --generate MEGABYTES FILE | bench_load FILE [RUNS]\n");
+    std::fprintf(stderr, "usage: bench_load --generate[-stories] MEGABYTES FILE | "
+                         "bench_load FILE [RUNS]\n");
     return 64;
 }

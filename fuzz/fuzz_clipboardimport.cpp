@@ -74,8 +74,8 @@ void requireFileHoldsRecords(const QString &path, const QList<QStringList> &load
     DatParser reread(path);
     QString error;
     require(reread.check(error), "a pasted file no longer checks");
-    require(reread.table.size() == loaded.size(), "a paste changed the row count of a file");
-    require(reread.table == savedTable(loaded, recordsOf(subjects, path)),
+    require(reread.table().size() == loaded.size(), "a paste changed the row count of a file");
+    require(reread.table() == savedTable(loaded, recordsOf(subjects, path)),
             "a file does not hold what its records hold");
 }
 
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         require(parser.check(error) && parser.conflictWith(subjects).isEmpty(),
                 "a fixture does not load");
         parser.loadInto(subjects);
-        loaded.append(parser.table);
+        loaded.append(parser.table());
     }
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));

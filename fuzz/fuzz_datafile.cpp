@@ -58,7 +58,7 @@ bool saveUnchanged(SubjectMap &subjects, const DatParser &parser)
                 record.save();
         }))
         return false;
-    require(DatParser(parser.fileName).table == parser.table,
+    require(DatParser(parser.fileName).table() == parser.table(),
             "saving unchanged records changed the table");
     return true;
 }
@@ -99,7 +99,7 @@ void editFirstStory(SubjectMap &subjects, const DatParser &parser)
     DatParser reread(parser.fileName);
     QString error;
     require(reread.check(error), "the edited file no longer checks");
-    require(reread.table == savedTable(parser.table, recordsOf(subjects)),
+    require(reread.table() == savedTable(parser.table(), recordsOf(subjects)),
             "the edit changed rows or cells it did not mean to");
 }
 

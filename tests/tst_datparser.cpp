@@ -95,7 +95,7 @@ void TestDatParser::unreadableFileLeavesErrorAlone()
         QString reported = untouched;
         QVERIFY(!parser.check(reported));
         QCOMPARE(reported, untouched);
-        QVERIFY(parser.table.isEmpty());
+        QVERIFY(parser.table().isEmpty());
     }
 }
 
@@ -141,7 +141,7 @@ void TestDatParser::table()
     QFETCH(QList<QStringList>, table);
 
     const DatParser parser(writeFile(m_dir.filePath(QStringLiteral("table.dat")), content));
-    QCOMPARE(parser.table, table);
+    QCOMPARE(parser.table(), table);
 }
 
 void TestDatParser::groupsRowsBySubject()
@@ -160,9 +160,9 @@ void TestDatParser::groupsRowsBySubject()
     const SubjectFile &b = subjects.value({"b", "two.dat"});
     QCOMPARE(b.subjectId, QStringLiteral("b"));
     QCOMPARE(b.filePath, path);
-    QCOMPARE(b.header, parser.table.first());
-    QCOMPARE(b.rows, (QList<QStringList>{parser.table.at(1), parser.table.at(3)}));
-    QCOMPARE(subjects.value({"a", "two.dat"}).rows, QList<QStringList>{parser.table.at(2)});
+    QCOMPARE(b.header, parser.table().first());
+    QCOMPARE(b.rows, (QList<QStringList>{parser.table().at(1), parser.table().at(3)}));
+    QCOMPARE(subjects.value({"a", "two.dat"}).rows, QList<QStringList>{parser.table().at(2)});
     QVERIFY(b.dataFile);
     QCOMPARE(subjects.value({"a", "two.dat"}).dataFile, b.dataFile);
 }
@@ -180,7 +180,7 @@ void TestDatParser::keepsRowsWithoutSubjectInOneRecord()
     const SubjectFile &blank = subjects.value({"", "blank.dat"});
     QVERIFY(blank.subjectId.isEmpty());
     QVERIFY(blank.dataFile);
-    QCOMPARE(blank.rows, (QList<QStringList>{parser.table.at(1), parser.table.at(3)}));
+    QCOMPARE(blank.rows, (QList<QStringList>{parser.table().at(1), parser.table().at(3)}));
     QCOMPARE(blank.storyCount(), 2);
 }
 

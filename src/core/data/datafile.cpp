@@ -7,6 +7,7 @@
 #include "core/data/inplacecopy.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
+#include "core/data/subjectrows.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -104,35 +105,13 @@ bool breaksRow(const QString &value)
     return std::any_of(value.cbegin(), value.cend(), FieldText::breaksRow);
 }
 
-bool hasOnlyEmptyCells(const QList<QStringList> &rows, int column)
+bool hasOnlyEmptyCells(const SubjectRows &rows, int column)
 {
-    return std::all_of(rows.cbegin(), rows.cend(),
-                       [column](const QStringList &row) { return row.value(column).isEmpty(); });
-}
-
-// memchr directly: QByteArrayView::indexOf takes a slow general path for one
-// character, and the reader calls this for every field.
-qsizetype indexOf(QByteArrayView text, char16_t unit)
-{
-    if (text.isEmpty())
-        return -1;
-    const void *found = std::memchr(text.data(), unit, size_t(text.size()));
-    return found ? static_cast<const char *>(found) - text.data() : -1;
-}
-
-qsizetype indexOf(QStringView text, char16_t unit)
-{
-    return text.indexOf(QChar(unit));
-}
-
-char16_t unitAt(QByteArrayView text, qsizetype i)
-{
-    return uchar(text.at(i));
-}
-
-char16_t unitAt(QStringView text, qsizetype i)
-{
-    return text.at(i).unicode();
+    for (qsizetype row = 0; row < rows.size(); ++row) {
+        if (!rows.cell(row, column).isEmpty())
+            return false;
+    }
+    return true;
 }
 
 const char *const noSpaceLeft = QT_TRANSLATE_NOOP("DataFile", "no space left on the disk");
@@ -189,68 +168,12 @@ bool syncToDisk(QFileDevice &file, QString *failure)
 #endif
 }
 
-// Inquisit repeats most values (dates, codes, small numbers) in row after
-// row. Each is decoded once while a file is split and its text shared by the
-// rows that hold it: one allocation less per field, and a table that takes
-// far less memory. The views point into the text being split.
-template<typename View>
-class RepeatedFields
-{
-public:
-    RepeatedFields()
-        : m_entries(slotCount)
-    {}
-
-    // Appends the text of units to fields, sharing it with the earlier fields
-    // of the same units.
-    template<typename Decode>
-    void append(QStringList &fields, View units, Decode decode)
-    {
-        if (units.isEmpty() || units.size() > longestShared) {
-            fields.append(decode(units));
-            return;
-        }
-        Entry &entry = m_entries[slotOf(units)];
-        if (!sameUnits(entry.units, units)) {
-            entry.units = units;
-            entry.text = decode(units);
-        }
-        fields.append(entry.text);
-    }
-
-private:
-    static constexpr qsizetype longestShared = 32;
-    static constexpr size_t slotCount = 4096;
-
-    struct Entry
-    {
-        View units;
-        QString text;
-    };
-
-    // The view's own comparison orders as well, which costs more than an equality test.
-    static bool sameUnits(View a, View b)
-    {
-        return a.size() == b.size() &&
-               std::memcmp(a.data(), b.data(), size_t(a.size()) * sizeof(*a.data())) == 0;
-    }
-
-    static size_t slotOf(View units)
-    {
-        size_t hash = size_t(units.size());
-        for (qsizetype i = 0; i < units.size(); ++i)
-            hash = hash * 31 + unitAt(units, i);
-        return hash % slotCount;
-    }
-
-    std::vector<Entry> m_entries;
-};
-
 } // namespace
 
 DataFile::DataFile(const QString &path)
     : m_path(path)
     , m_canonicalPath(QFileInfo(path).canonicalFilePath())
+    , m_table(QSharedPointer<const LineTable>::create())
 {}
 
 QSharedPointer<DataFile> DataFile::read(const QString &path)
@@ -278,82 +201,109 @@ QByteArray DataFile::encode(const QString &text, QString *failure) const
 void DataFile::parse(const QByteArray &bytes)
 {
     m_encoding = FileEncoding::detect(bytes);
-    m_encoded = bytes;
-    const qsizetype markSize = m_encoding.byteOrderMark().size();
-    const QByteArrayView payload = QByteArrayView(bytes).sliced(markSize);
-    if (m_encoding.isUtf16()) {
-        const QString text = m_encoding.decode(payload);
-        split(QStringView(text), markSize, 2, [](QStringView field) { return field.toString(); });
-    } else {
-        const FileEncoding encoding = m_encoding;
-        split(payload, markSize, 1,
-              [encoding](QByteArrayView field) { return encoding.decode(field); });
-    }
+    m_table.reset(new LineTable(bytes, m_encoding));
+    if (m_table->lineCount() > 0)
+        m_header = m_table->fields(0);
 }
 
-// Lines end at a line feed, and a carriage return right before it belongs to
-// the line end; fields are separated by TABs. Every other unit, a NUL or a
-// lone carriage return included, stays in its field.
-template<typename View, typename DecodeField>
-void DataFile::split(View text, qsizetype byteOffset, int unitSize, DecodeField decodeField)
+qsizetype DataFile::fieldCount(qsizetype line) const
 {
-    qsizetype fieldCount = 1;
-    RepeatedFields<View> repeated;
-    for (qsizetype start = 0; start < text.size();) {
-        const qsizetype lineFeed = indexOf(text.sliced(start), u'\n');
-        qsizetype end = lineFeed == -1 ? text.size() : start + lineFeed;
-        const qsizetype next = end + 1;
-        if (lineFeed != -1 && end > start && unitAt(text, end - 1) == u'\r')
-            --end;
-
-        QStringList fields;
-        fields.reserve(fieldCount);
-        for (qsizetype fieldStart = start;;) {
-            const qsizetype tab = indexOf(text.sliced(fieldStart, end - fieldStart), u'\t');
-            const qsizetype fieldEnd = tab == -1 ? end : fieldStart + tab;
-            repeated.append(fields, text.sliced(fieldStart, fieldEnd - fieldStart), decodeField);
-            if (tab == -1)
-                break;
-            fieldStart = fieldEnd + 1;
-        }
-        if (m_lines.isEmpty())
-            fieldCount = fields.size();
-        m_lines.append(std::move(fields));
-        m_encodedLines.append({byteOffset + start * unitSize, (end - start) * unitSize});
-        start = next;
-    }
+    if (line == 0)
+        return m_header.size();
+    const auto changed = m_changedLines.constFind(line);
+    return changed == m_changedLines.cend() ? m_table->fieldCount(line) : changed->size();
 }
 
+QStringList DataFile::line(qsizetype line) const
+{
+    if (line == 0)
+        return m_header;
+    return m_changedLines.value(line, m_table->fields(line));
+}
+
+QList<QStringList> DataFile::lines() const
+{
+    QList<QStringList> lines;
+    lines.reserve(lineCount());
+    for (qsizetype i = 0; i < lineCount(); ++i)
+        lines.append(line(i));
+    return lines;
+}
+
+QString DataFile::cell(qsizetype line, int column) const
+{
+    if (line == 0)
+        return m_header.value(column);
+    const auto changed = m_changedLines.constFind(line);
+    return changed == m_changedLines.cend() ? m_table->field(line, column) : changed->value(column);
+}
+
+bool DataFile::isCellEmpty(qsizetype line, int column) const
+{
+    if (line == 0)
+        return m_header.value(column).isEmpty();
+    const auto changed = m_changedLines.constFind(line);
+    return changed == m_changedLines.cend() ? m_table->fieldBytes(line, column).isEmpty()
+                                            : changed->value(column).isEmpty();
+}
+
+QStringList &DataFile::changedLine(qsizetype line)
+{
+    m_subjectColumn = -1;
+    if (line == 0) {
+        m_headerChanged = true;
+        return m_header;
+    }
+    auto changed = m_changedLines.find(line);
+    if (changed == m_changedLines.end())
+        changed = m_changedLines.insert(line, m_table->fields(line));
+    return *changed;
+}
+
+// A subject's rows mostly follow one another, so its name is decoded only
+// where it differs from the line before.
 QStringList DataFile::groupBySubject(int column)
 {
-    QStringList subjects;
+    if (column == m_subjectColumn)
+        return m_subjects;
+    m_subjectColumn = column;
+    m_subjects.clear();
     m_linesBySubject.clear();
-    m_headerBySubject.clear();
     auto lines = m_linesBySubject.end();
-    for (qsizetype line = 1; line < m_lines.size(); ++line) {
-        const QString subject = m_lines.at(line).value(column);
-        // A subject's rows mostly follow one another.
-        if (lines == m_linesBySubject.end() || lines.key() != subject)
-            lines = m_linesBySubject.find(subject);
-        if (lines == m_linesBySubject.end()) {
-            lines = m_linesBySubject.insert(subject, {});
-            m_headerBySubject.insert(subject, m_lines.first());
-            subjects.append(subject);
+    QByteArrayView lastName;
+    for (qsizetype line = 1; line < lineCount(); ++line) {
+        const bool changed = m_changedLines.contains(line);
+        const QByteArrayView name = changed ? QByteArrayView() : m_table->fieldBytes(line, column);
+        if (changed || lines == m_linesBySubject.end() || name != lastName) {
+            const QString subject = cell(line, column);
+            if (lines == m_linesBySubject.end() || lines.key() != subject)
+                lines = m_linesBySubject.find(subject);
+            if (lines == m_linesBySubject.end()) {
+                lines = m_linesBySubject.insert(subject, {});
+                // A subject saved before keeps the header of its last save.
+                if (!m_headerBySubject.contains(subject))
+                    m_headerBySubject.insert(subject, m_header);
+                m_subjects.append(subject);
+            }
         }
+        lastName = changed ? QByteArrayView() : name;
         lines->append(line);
     }
-    return subjects;
+    return m_subjects;
 }
 
-QList<QStringList> DataFile::rowsOf(const QString &subject) const
+SubjectRows DataFile::rowsOf(const QString &subject) const
 {
-    QList<QStringList> rows;
     const QList<qsizetype> lines = m_linesBySubject.value(subject);
-    rows.reserve(lines.size());
-    for (const qsizetype line : lines) {
-        rows.append(m_lines.at(line));
-        if (rows.last().size() < m_lines.first().size())
-            rows.last().resize(m_lines.first().size());
+    SubjectRows rows(m_table, lines, m_header.size());
+    for (qsizetype row = 0; row < lines.size(); ++row) {
+        const auto changed = m_changedLines.constFind(lines.at(row));
+        if (changed == m_changedLines.cend())
+            continue;
+        QStringList cells = *changed;
+        if (cells.size() < m_header.size())
+            cells.resize(m_header.size());
+        rows[row] = cells;
     }
     return rows;
 }
@@ -362,14 +312,14 @@ bool DataFile::othersHoldValue(const QString &subject, const QStringList &record
                                int recordColumn) const
 {
     const int column =
-        HeaderColumns(m_lines.value(0)).indexOf(HeaderColumns(recordHeader).nameAt(recordColumn));
+        HeaderColumns(m_header).indexOf(HeaderColumns(recordHeader).nameAt(recordColumn));
     if (column == -1)
         return false;
     for (auto it = m_linesBySubject.cbegin(); it != m_linesBySubject.cend(); ++it) {
         if (it.key() == subject)
             continue;
         for (const qsizetype line : it.value()) {
-            if (!m_lines.at(line).value(column).isEmpty())
+            if (!isCellEmpty(line, column))
                 return true;
         }
     }
@@ -378,10 +328,17 @@ bool DataFile::othersHoldValue(const QString &subject, const QStringList &record
 
 bool DataFile::save(SubjectFile &record, QString *failure)
 {
-    return merge(record.subjectId, record.header, record.rows, failure) && write(failure);
+    if (!merge(record.subjectId, record.header, record.rows, failure))
+        return false;
+    const bool written = write(failure);
+    // Once the table holds the record's rows as bytes, the next save needs to
+    // look only at the rows the record changes until then.
+    if (m_changedLines.isEmpty() && !m_headerChanged && record.header == m_header)
+        record.rows.rebase(m_table, m_linesBySubject.value(record.subjectId), m_header.size());
+    return written;
 }
 
-bool DataFile::merge(const QString &subject, const QStringList &header, QList<QStringList> &rows,
+bool DataFile::merge(const QString &subject, const QStringList &header, SubjectRows &rows,
                      QString *failure)
 {
     const auto own = m_linesBySubject.constFind(subject);
@@ -390,10 +347,13 @@ bool DataFile::merge(const QString &subject, const QStringList &header, QList<QS
         return false;
     }
     const QList<qsizetype> lines = *own;
+    // With the file's own header, a row that still holds the cells of its
+    // unchanged line has nothing to merge; no column is added or removed.
+    const bool sameLayout = !m_headerChanged && header == m_header;
     const QStringList lastHeader = m_headerBySubject.value(subject);
     const HeaderColumns lastColumns(lastHeader);
     const HeaderColumns recordColumns(header);
-    HeaderColumns fileColumns(m_lines.first());
+    HeaderColumns fileColumns(m_header);
 
     // Columns the record removed since its last save: its cells are cleared,
     // and the column goes only when no row keeps a value in it.
@@ -406,10 +366,17 @@ bool DataFile::merge(const QString &subject, const QStringList &header, QList<QS
             setCell(line, fileColumn, QString());
         if (isColumnEmpty(fileColumn)) {
             removeColumn(fileColumn);
-            fileColumns = HeaderColumns(m_lines.first());
+            fileColumns = HeaderColumns(m_header);
         }
     }
 
+    QList<qsizetype> changedRows;
+    for (qsizetype k = 0; k < rows.size(); ++k) {
+        const qsizetype line = lines.at(k);
+        if (!sameLayout || m_changedLines.contains(line) ||
+            !rows.holdsLine(k, m_table.data(), line))
+            changedRows.append(k);
+    }
     for (int j = 0; j < header.size(); ++j) {
         const ColumnName column = recordColumns.nameAt(j);
         int fileColumn = fileColumns.indexOf(column);
@@ -422,14 +389,14 @@ bool DataFile::merge(const QString &subject, const QStringList &header, QList<QS
             fileColumn = appendColumn(column.name);
             fileColumns.append(column.name, fileColumn);
         }
-        for (qsizetype k = 0; k < rows.size(); ++k) {
-            const QString value = rows.at(k).value(j);
-            if (value == m_lines.at(lines.at(k)).value(fileColumn))
+        for (const qsizetype k : std::as_const(changedRows)) {
+            const QString value = rows.cell(k, j);
+            if (value == cell(lines.at(k), fileColumn))
                 continue;
             // A TAB or line break would split the field or the row.
             if (breaksRow(value))
-                rows[k][j] = FieldText::singleRow(value);
-            setCell(lines.at(k), fileColumn, rows.at(k).at(j));
+                rows.setCell(k, j, FieldText::singleRow(value));
+            setCell(lines.at(k), fileColumn, rows.cell(k, j));
         }
     }
     m_headerBySubject.insert(subject, header);
@@ -438,36 +405,35 @@ bool DataFile::merge(const QString &subject, const QStringList &header, QList<QS
 
 void DataFile::setCell(qsizetype line, int column, const QString &value)
 {
-    if (m_lines.at(line).value(column) == value)
+    if (cell(line, column) == value)
         return;
-    QStringList &cells = m_lines[line];
+    QStringList &cells = changedLine(line);
     if (column >= cells.size())
         cells.resize(column + 1);
     cells[column] = value;
-    m_encodedLines[line] = EncodedLine();
 }
 
 int DataFile::appendColumn(const QString &name)
 {
-    m_lines.first().append(name);
-    m_encodedLines.first() = EncodedLine();
-    return int(m_lines.first().size() - 1);
+    changedLine(0).append(name);
+    return int(m_header.size() - 1);
 }
 
 void DataFile::removeColumn(int column)
 {
-    for (qsizetype line = 0; line < m_lines.size(); ++line) {
-        if (column < m_lines.at(line).size()) {
-            m_lines[line].removeAt(column);
-            m_encodedLines[line] = EncodedLine();
-        }
+    for (qsizetype line = 0; line < lineCount(); ++line) {
+        if (column < fieldCount(line))
+            changedLine(line).removeAt(column);
     }
 }
 
 bool DataFile::isColumnEmpty(int column) const
 {
-    return std::all_of(m_lines.cbegin() + 1, m_lines.cend(),
-                       [column](const QStringList &row) { return row.value(column).isEmpty(); });
+    for (qsizetype line = 1; line < lineCount(); ++line) {
+        if (!isCellEmpty(line, column))
+            return false;
+    }
+    return true;
 }
 
 // Lines that did not change since the last read or write keep their bytes;
@@ -478,11 +444,12 @@ bool DataFile::encodeLines(QString *failure)
 {
     const QByteArray lineEnd = m_encoding.encode(u"\r\n", nullptr);
     const QByteArray fieldSeparator = m_encoding.encode(u"\t", nullptr);
-    const qsizetype columnCount = m_lines.first().size();
+    const qsizetype columnCount = m_header.size();
+    const QByteArray &old = m_table->bytes();
     QByteArray bytes;
-    bytes.reserve(m_encoded.size() + m_encoded.size() / 64 + 64);
+    bytes.reserve(old.size() + old.size() / 64 + 64);
     bytes.append(m_encoding.byteOrderMark());
-    QList<EncodedLine> encodedLines(m_lines.size());
+    std::vector<LineTable::Line> lines(static_cast<size_t>(lineCount()));
 
     // The run of old bytes waiting to be copied, and where it goes in bytes.
     qsizetype runStart = 0;
@@ -490,20 +457,22 @@ bool DataFile::encodeLines(QString *failure)
     qsizetype runTarget = 0;
     const auto copyRun = [&] {
         if (runEnd >= 0)
-            bytes.append(m_encoded.constData() + runStart, runEnd - runStart);
+            bytes.append(old.constData() + runStart, runEnd - runStart);
         runEnd = -1;
     };
-    const auto continuesRun = [&](const EncodedLine &known) {
+    const auto continuesRun = [&](const LineTable::Line &known) {
         return runEnd >= 0 && known.offset == runEnd + lineEnd.size() &&
-               QByteArrayView(m_encoded).sliced(runEnd, lineEnd.size()) == lineEnd;
+               QByteArrayView(old).sliced(runEnd, lineEnd.size()) == lineEnd;
     };
 
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        const EncodedLine known = m_encodedLines.at(i);
-        const bool complete = m_lines.at(i).size() >= columnCount;
-        EncodedLine &line = encodedLines[i];
-        if (known.isValid() && complete && continuesRun(known)) {
-            line = {runTarget + (known.offset - runStart), known.length};
+    for (qsizetype i = 0; i < lineCount(); ++i) {
+        const auto changed = m_changedLines.constFind(i);
+        const bool isChanged = i == 0 ? m_headerChanged : changed != m_changedLines.cend();
+        const LineTable::Line &known = m_table->line(i);
+        const bool complete = known.fieldCount >= columnCount;
+        LineTable::Line &line = lines[size_t(i)];
+        if (!isChanged && complete && continuesRun(known)) {
+            line = {runTarget + (known.offset - runStart), known.length, known.fieldCount};
             runEnd = known.offset + known.length;
             continue;
         }
@@ -511,31 +480,40 @@ bool DataFile::encodeLines(QString *failure)
         if (i > 0)
             bytes.append(lineEnd);
         line.offset = bytes.size();
-        if (known.isValid() && complete) {
+        if (!isChanged && complete) {
             line.length = known.length;
+            line.fieldCount = known.fieldCount;
             runStart = known.offset;
             runEnd = known.offset + known.length;
             runTarget = bytes.size();
             continue;
         }
-        if (known.isValid()) {
-            bytes.append(m_encoded.constData() + known.offset, known.length);
+        qsizetype cells = known.fieldCount;
+        if (!isChanged) {
+            bytes.append(old.constData() + known.offset, known.length);
+            line.fieldCount = known.fieldCount;
         } else {
+            const QString text = (i == 0 ? m_header : *changed).join(u'\t');
             QString reason;
-            const QByteArray encoded = m_encoding.encode(m_lines.at(i).join(u'\t'), &reason);
+            const QByteArray encoded = m_encoding.encode(text, &reason);
             if (!reason.isEmpty()) {
                 *failure = reason;
                 return false;
             }
             bytes.append(encoded);
+            cells = i == 0 ? m_header.size() : changed->size();
+            line.fieldCount = text.count(u'\t') + 1;
+        }
+        for (; cells < columnCount; ++cells) {
+            bytes.append(fieldSeparator);
+            ++line.fieldCount;
         }
         line.length = bytes.size() - line.offset;
-        for (qsizetype cell = m_lines.at(i).size(); cell < columnCount; ++cell)
-            bytes.append(fieldSeparator);
     }
     copyRun();
-    m_encoded = bytes;
-    m_encodedLines = encodedLines;
+    m_table.reset(new LineTable(bytes, m_encoding, std::move(lines)));
+    m_changedLines.clear();
+    m_headerChanged = false;
     return true;
 }
 
@@ -630,7 +608,7 @@ DataFile::Replacement DataFile::replace(const FileMetadata &metadata, QString *f
         *failure = translated(writeFailedReason).arg(file.errorString());
         return NotReplaced;
     }
-    if (!writeAll(file, m_encoded, failure) || !syncToDisk(file, failure)) {
+    if (!writeAll(file, m_table->bytes(), failure) || !syncToDisk(file, failure)) {
         file.cancelWriting();
         return NotReplaced;
     }
@@ -654,14 +632,14 @@ DataFile::Replacement DataFile::replace(const FileMetadata &metadata, QString *f
 bool DataFile::writeInPlace(QString *failure)
 {
     InPlaceCopy copy(m_path);
-    if (!copy.keep(m_onDisk, m_encoded, failure))
+    if (!copy.keep(m_onDisk, m_table->bytes(), failure))
         return false;
     QFile file(m_path);
     bool written = file.open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     if (!written)
         *failure = translated(writeFailedReason).arg(file.errorString());
-    written = written && writeAll(file, m_encoded, failure);
-    if (written && !file.resize(m_encoded.size())) {
+    written = written && writeAll(file, m_table->bytes(), failure);
+    if (written && !file.resize(m_table->bytes().size())) {
         written = false;
         *failure = translated(writeFailedReason).arg(file.errorString());
     }
@@ -685,7 +663,7 @@ void DataFile::takeStamp(const FileStamp &written)
     m_stamp = FileStamp::current(m_path);
     if (!m_stamp.isSameFile(written))
         m_stamp = FileStamp();
-    m_onDisk = m_encoded;
+    m_onDisk = m_table->bytes();
 }
 
 // Once the rename is on disk, a crash cannot bring the old name back.
@@ -710,12 +688,12 @@ bool DataFile::readsBackAsWritten(QString *failure) const
 {
     if (m_encoding.kind() != FileEncoding::Windows1252)
         return true;
-    const FileEncoding readBack = FileEncoding::detect(m_encoded);
+    const QByteArray &bytes = m_table->bytes();
+    const FileEncoding readBack = FileEncoding::detect(bytes);
     if (readBack.kind() == FileEncoding::Windows1252)
         return true;
-    const QByteArrayView payload =
-        QByteArrayView(m_encoded).sliced(readBack.byteOrderMark().size());
-    if (readBack.decode(payload) == m_encoding.decode(m_encoded))
+    const QByteArrayView payload = QByteArrayView(bytes).sliced(readBack.byteOrderMark().size());
+    if (readBack.decode(payload) == m_encoding.decode(bytes))
         return true;
     *failure = translated(readsBackOtherwiseReason).arg(m_encoding.name(), readBack.name());
     return false;

@@ -2,6 +2,7 @@
 
 #include "core/data/fileencoding.h"
 #include "core/data/filestamp.h"
+#include "core/data/linetable.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,11 +15,17 @@ class ChangeJournal;
 class FileLock;
 class FileMetadata;
 class SubjectFile;
+class SubjectRows;
 
 // One data file on disk and its whole table, shared by every subject record
 // loaded from it. Saving a record merges that record's rows into the table and
 // writes the whole file, so that the rows of the file's other subjects, and
 // rows without a subject, stay exactly as they are.
+//
+// The table is the file's bytes (a LineTable) and the cells of the lines that
+// changed since they were last written; a save copies the bytes of the other
+// lines. A file may be read on a worker thread and then used on another one;
+// it is used by one thread at a time.
 class DataFile
 {
 public:
@@ -37,8 +44,14 @@ public:
     QString readFailure() const { return m_readFailure; }
 
     // The header first, then every data row, in file order. Once a column was
-    // appended, a row may be shorter than the header: its missing cells are empty.
-    const QList<QStringList> &lines() const { return m_lines; }
+    // appended, a row may be shorter than the header: its missing cells are
+    // empty. Every cell decoded, so it costs what loading the lines lazily saves.
+    QList<QStringList> lines() const;
+    qsizetype lineCount() const { return m_table->lineCount(); }
+    // The number of cells the line holds, without decoding any.
+    qsizetype fieldCount(qsizetype line) const;
+    QStringList header() const { return m_header; }
+    QStringList line(qsizetype line) const;
 
     // text in this file's encoding, without a byte-order mark. When a
     // character cannot be held, failure names it and the result is empty.
@@ -47,7 +60,8 @@ public:
     // Gives every data row to the subject named in its cell of column and
     // returns the subjects in the order of their first rows.
     QStringList groupBySubject(int column);
-    QList<QStringList> rowsOf(const QString &subject) const;
+    // The subject's rows, decoded only when they are used.
+    SubjectRows rowsOf(const QString &subject) const;
 
     // Whether a row of another subject keeps a value in the column of the
     // record's header at recordColumn.
@@ -65,23 +79,16 @@ public:
     void attachJournal(const QSharedPointer<ChangeJournal> &journal) { m_journal = journal; }
 
 private:
-    // The bytes of a line's own cells in m_encoded; invalid once the line
-    // changed and has to be encoded again.
-    struct EncodedLine
-    {
-        qsizetype offset = 0;
-        qsizetype length = -1;
-        bool isValid() const { return length >= 0; }
-    };
-
     explicit DataFile(const QString &path);
 
     void parse(const QByteArray &bytes);
-    template<typename View, typename DecodeField>
-    void split(View text, qsizetype byteOffset, int unitSize, DecodeField decodeField);
 
-    bool merge(const QString &subject, const QStringList &header, QList<QStringList> &rows,
+    bool merge(const QString &subject, const QStringList &header, SubjectRows &rows,
                QString *failure);
+    QString cell(qsizetype line, int column) const;
+    bool isCellEmpty(qsizetype line, int column) const;
+    // The cells of a line for changing; it is encoded anew at the next save.
+    QStringList &changedLine(qsizetype line);
     void setCell(qsizetype line, int column, const QString &value);
     int appendColumn(const QString &name);
     void removeColumn(int column);
@@ -116,12 +123,17 @@ private:
     QByteArray m_onDisk;
     // Whether the scorer was told why this file is written in place.
     bool m_toldWrittenInPlace = false;
-    // A row may be shorter than the header: the cells of columns appended
-    // after it was last changed are empty and not stored, so that a new column
-    // costs nothing per row.
-    QList<QStringList> m_lines;
-    QByteArray m_encoded;
-    QList<EncodedLine> m_encodedLines;
+    // The bytes as last read or encoded, and the lines changed since, as
+    // cells. A line may be shorter than the header: the cells of columns
+    // appended after it was last written are empty and not stored, so that a
+    // new column costs nothing per row.
+    QSharedPointer<const LineTable> m_table;
+    QStringList m_header;
+    bool m_headerChanged = false;
+    QHash<qsizetype, QStringList> m_changedLines;
+    // The column groupBySubject() was last asked for, and its answer.
+    int m_subjectColumn = -1;
+    QStringList m_subjects;
     QHash<QString, QList<qsizetype>> m_linesBySubject;
     // Each subject's header as its record had it at its last save: what the
     // record added or removed since shows against it.

@@ -12,10 +12,14 @@ DatParser::DatParser(const QString &fileName)
     : fileName(fileName)
     , m_file(DataFile::read(fileName))
 {
-    table = m_file->lines();
     m_usable = runCheck(m_checkError);
     if (m_usable)
         makeRecords();
+}
+
+QList<QStringList> DatParser::table() const
+{
+    return m_file->lines();
 }
 
 bool DatParser::check(QString &error) const
@@ -27,23 +31,25 @@ bool DatParser::check(QString &error) const
 
 bool DatParser::runCheck(QString &error) const
 {
-    if (table.isEmpty()) {
+    const qsizetype lineCount = m_file->lineCount();
+    if (lineCount == 0) {
         if (!m_file->readFailure().isEmpty())
             error = m_file->readFailure();
         return false;
     }
-    const qsizetype fieldCount = table.first().size();
-    for (qsizetype row = 1; row < table.size(); ++row) {
-        if (table.at(row).size() != fieldCount) {
+    // The field counts come from the line table: nothing is decoded for them.
+    const qsizetype fieldCount = m_file->fieldCount(0);
+    for (qsizetype row = 1; row < lineCount; ++row) {
+        if (m_file->fieldCount(row) != fieldCount) {
             error = tr("Table not consistet. (Tabs/Newlines messed up?)");
             return false;
         }
     }
-    if (table.size() == 1) {
+    if (lineCount == 1) {
         error = tr("Not enough data in file (only a header?)");
         return false;
     }
-    return SubjectFile(table.at(0), table.at(1), fileName).checkRequiredFields(error);
+    return SubjectFile(m_file->header(), m_file->line(1), fileName).checkRequiredFields(error);
 }
 
 QString DatParser::conflictWith(const SubjectMap &subjects) const
@@ -71,7 +77,7 @@ void DatParser::loadInto(SubjectMap &subjects) const
 // Rows that hold no subject form one record, as any other subject.
 void DatParser::makeRecords()
 {
-    const SubjectFile firstRecord(table.at(0), table.at(1), fileName);
+    const SubjectFile firstRecord(m_file->header(), m_file->line(1), fileName);
     const QString name = QFileInfo(fileName).fileName();
     const QStringList subjectIds =
         m_file->groupBySubject(firstRecord.fieldIndex(FieldNames::subject));

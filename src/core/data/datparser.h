@@ -47,7 +47,8 @@ public:
     // reader could not use at all and check() leaves without one.
     static QString unreadableReason(const QString &path);
 
-    QList<QStringList> table;
+    // The whole table, every cell decoded: what loading does not need to hold.
+    QList<QStringList> table() const;
     QString fileName;
 
 private:

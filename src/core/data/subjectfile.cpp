@@ -119,34 +119,52 @@ bool SubjectFile::storyFilterStopped() const
     return m_storyRows.filterStopped;
 }
 
-// A change of the rows through the public members shows in their size or
-// their place in memory; a change through this class marks the cells changed.
+// A change of the rows through the public members shows in their revision or
+// the header's size or place in memory; a change through this class marks the
+// cells changed.
 const QList<qsizetype> &SubjectFile::storyRows() const
 {
     StoryRows &found = m_storyRows;
     const QString field = SettingsKeys::rowFilterField.value();
     const QString regExp = SettingsKeys::rowFilterRegExp.value();
     if (!found.cellsChanged && found.field == field && found.regExp == regExp &&
-        found.rowsData == rows.constData() && found.rowCount == rows.size() &&
-        found.headerData == header.constData() && found.headerSize == header.size())
+        found.rowsRevision == rows.revision() && found.headerData == header.constData() &&
+        found.headerSize == header.size())
         return found.rows;
 
-    found = StoryRows{
-        field, regExp, rows.constData(), rows.size(), header.constData(), header.size(), false, {}};
+    found = StoryRows{field, regExp, rows.revision(), header.constData(), header.size(), false, {}};
     const int column = fieldIndex(field);
     if (column == -1)
         return found.rows;
     const QRegExp storyPattern(regExp, Qt::CaseSensitive, QRegExp::RegExp);
     // A slow filter would stall every look at the subject; all its rows get
-    // the time one story's matching gets.
+    // the time one story's matching gets. Most rows repeat a few trial codes:
+    // each is decoded and matched once.
     const MatchDeadline deadline;
+    QHash<QByteArrayView, bool> isStoryBytes;
+    QHash<QString, bool> isStory;
+    const auto matches = [&](const QString &cell) {
+        auto known = isStory.constFind(cell);
+        if (known == isStory.cend())
+            known = isStory.insert(cell, deadline.search(storyPattern, cell) != -1);
+        return *known;
+    };
     for (qsizetype row = 0; row < rows.size(); ++row) {
-        const bool isStory = deadline.search(storyPattern, rows.at(row).value(column)) != -1;
+        QByteArrayView bytes;
+        bool story = false;
+        if (rows.cellBytes(row, column, bytes)) {
+            auto known = isStoryBytes.constFind(bytes);
+            if (known == isStoryBytes.cend())
+                known = isStoryBytes.insert(bytes, matches(rows.cell(row, column)));
+            story = *known;
+        } else {
+            story = matches(rows.cell(row, column));
+        }
         if (deadline.hasPassed()) {
             found.filterStopped = true;
             break;
         }
-        if (isStory)
+        if (story)
             found.rows.append(row);
     }
     return found.rows;
@@ -182,8 +200,7 @@ int SubjectFile::storyIndexOf(const QString &field, const QString &value, int oc
     const QList<qsizetype> &stories = storyRows();
     const int column = fieldIndex(field);
     for (qsizetype story = 0; story < stories.size(); ++story) {
-        const QString storyValue =
-            column == -1 ? QString() : rows.at(stories.at(story)).value(column);
+        const QString storyValue = column == -1 ? QString() : rows.cell(stories.at(story), column);
         if (storyValue == value && occurrence-- == 0)
             return int(story);
     }
@@ -248,14 +265,14 @@ void SubjectFile::setValue(int i, const QString &field, const QString &value,
     int column = fieldIndex(field);
     if (column == -1) {
         header.append(field);
-        for (QStringList &cells : rows)
-            cells.append(QString());
+        rows.appendColumn();
         column = int(header.size() - 1);
         qDebug().nospace() << "created field " << field << " (" << column << ")";
     }
-    if (rows.at(row).at(column) != value) {
-        journal(i, field, rows.at(row).at(column), value, cause);
-        rows[row][column] = value;
+    const QString before = rows.cell(row, column);
+    if (before != value) {
+        journal(i, field, before, value, cause);
+        rows.setCell(row, column, value);
     }
     if (column == fieldIndex(m_storyRows.field))
         m_storyRows.cellsChanged = true;
@@ -297,7 +314,7 @@ QList<StoryKey> SubjectFile::storyKeys() const
     QHash<QString, int> seen;
     QList<StoryKey> keys;
     for (const qsizetype row : storyRows()) {
-        const QString trialcode = column == -1 ? QString() : rows.at(row).value(column);
+        const QString trialcode = column == -1 ? QString() : rows.cell(row, column);
         keys.append({subjectId, trialcode, ++seen[trialcode]});
     }
     return keys;
@@ -325,7 +342,7 @@ void SubjectFile::removeField(const QString &field, const ChangeCause &cause)
         return;
     const QList<qsizetype> &stories = storyRows();
     for (int i = 0; i < stories.size(); ++i) {
-        const QString before = rows.at(stories.at(i)).value(column);
+        const QString before = rows.cell(stories.at(i), column);
         if (!before.isEmpty())
             journal(i, field, before, QString(), cause);
     }

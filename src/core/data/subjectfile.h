@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/subjectkey.h"
+#include "core/data/subjectrows.h"
 #include "core/history/changeorigin.h"
 #include "core/history/storykey.h"
 
@@ -72,7 +73,7 @@ public:
 
     QString subjectId;
     QStringList header;
-    QList<QStringList> rows;
+    SubjectRows rows;
     QStringList emptyRow;
     QString filePath;
 
@@ -86,8 +87,7 @@ private:
     {
         QString field;
         QString regExp;
-        const QStringList *rowsData = nullptr;
-        qsizetype rowCount = -1;
+        quint64 rowsRevision = 0;
         const QString *headerData = nullptr;
         qsizetype headerSize = -1;
         bool cellsChanged = true;

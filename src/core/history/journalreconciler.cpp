@@ -37,7 +37,7 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         const QList<StoryKey> keys = record->storyKeys();
         const auto valueOf = [record](qsizetype row, const QString &field) {
             const int column = record->fieldIndex(field);
-            return column == -1 ? QString() : record->rows.at(row).value(column);
+            return column == -1 ? QString() : record->rows.cell(row, column);
         };
         for (int i = 0; i < keys.size(); ++i) {
             const StoryKey &key = keys.at(i);
