@@ -370,6 +370,19 @@ bool DataFile::merge(const QString &subject, const QStringList &header, SubjectR
         }
     }
 
+    // The rows to compare, and the unchanged lines of the file they are
+    // compared with, each decoded once: finding a cell in its line costs the
+    // line's length, too much for each cell of a row of many columns.
+    QHash<qsizetype, QStringList> decodedLines;
+    const auto fileCell = [&](qsizetype line, int column) {
+        const auto changed = m_changedLines.constFind(line);
+        if (changed != m_changedLines.cend())
+            return changed->value(column);
+        auto decoded = decodedLines.find(line);
+        if (decoded == decodedLines.end())
+            decoded = decodedLines.insert(line, m_table->fields(line));
+        return decoded->value(column);
+    };
     QList<qsizetype> changedRows;
     for (qsizetype k = 0; k < rows.size(); ++k) {
         const qsizetype line = lines.at(k);
@@ -390,13 +403,13 @@ bool DataFile::merge(const QString &subject, const QStringList &header, SubjectR
             fileColumns.append(column.name, fileColumn);
         }
         for (const qsizetype k : std::as_const(changedRows)) {
-            const QString value = rows.cell(k, j);
-            if (value == cell(lines.at(k), fileColumn))
+            const QString value = rows.at(k).value(j);
+            if (value == fileCell(lines.at(k), fileColumn))
                 continue;
             // A TAB or line break would split the field or the row.
             if (breaksRow(value))
                 rows.setCell(k, j, FieldText::singleRow(value));
-            setCell(lines.at(k), fileColumn, rows.cell(k, j));
+            setCell(lines.at(k), fileColumn, rows.at(k).value(j));
         }
     }
     m_headerBySubject.insert(subject, header);
