@@ -7,7 +7,7 @@
 #include "benchdata.h"
 #include "core/coding/codechecker.h"
 #include "core/coding/codescheme.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 
 #include <QCoreApplication>
 

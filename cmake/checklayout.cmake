@@ -2,7 +2,10 @@
 # - nothing under src/core includes a header of src/gui, src/app or src/cli,
 #   nor a QtGui or QtWidgets header;
 # - nothing under src/gui includes a header of src/cli or src/app;
-# - nothing at all includes a header of src/app.
+# - nothing at all includes a header of src/app;
+# - the areas of src/core stand on each other in one order, so no two of
+#   them include each other: settings, history, data, coding, then export,
+#   agreement and scores, each including only areas before it.
 # Run as: cmake -DSOURCE_DIR=... -DGUI_HEADERS=dir|dir -P checklayout.cmake
 set(violations "")
 string(REPLACE "|" ";" GUI_HEADERS "${GUI_HEADERS}")
@@ -24,6 +27,12 @@ endfunction()
 check_folder(core "[<\"](gui|app|cli)/|<Qt(Gui|Widgets)[/>]")
 check_folder(gui "[<\"](app|cli)/")
 check_folder(cli "[<\"](app|gui)/")
+check_folder(core/settings "[<\"]core/(history|data|coding|export|agreement|scores)/")
+check_folder(core/history "[<\"]core/(data|coding|export|agreement|scores)/")
+check_folder(core/data "[<\"]core/(coding|export|agreement|scores)/")
+check_folder(core/coding "[<\"]core/(export|agreement|scores)/")
+check_folder(core/export "[<\"]core/(agreement|scores)/")
+check_folder(core/agreement "[<\"]core/(export|scores)/")
 
 # A bare Qt class header (<QWidget>) belongs to QtGui or QtWidgets when it is
 # found in their include folders.

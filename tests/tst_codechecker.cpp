@@ -1,5 +1,5 @@
 #include "core/coding/codechecker.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 
 #include <QTest>
 

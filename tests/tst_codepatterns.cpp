@@ -1,5 +1,5 @@
 #include "core/coding/codepatterns.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 

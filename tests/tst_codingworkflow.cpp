@@ -1,6 +1,6 @@
 #include "codingwindowtesting.h"
 #include "core/coding/codepatterns.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/settingskeys.h"
 

@@ -1,5 +1,5 @@
-#include "core/coding/matchdeadline.h"
-#include "core/history/participantwords.h"
+#include "core/coding/participantwords.h"
+#include "core/data/matchdeadline.h"
 #include "core/history/worddiff.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"

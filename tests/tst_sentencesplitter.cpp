@@ -1,5 +1,5 @@
-#include "core/coding/matchdeadline.h"
 #include "core/coding/sentencesplitter.h"
+#include "core/data/matchdeadline.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "cli/console.h"
 #include "cli/datafileset.h"
 #include "cli/historycells.h"
-#include "core/coding/matchdeadline.h"
-#include "core/history/participantwords.h"
+#include "core/coding/participantwords.h"
+#include "core/data/matchdeadline.h"
 #include "core/history/storyoriginals.h"
 #include "core/settings/fieldnames.h"
 

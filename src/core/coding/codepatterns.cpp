@@ -1,7 +1,7 @@
 #include "core/coding/codepatterns.h"
 
-#include "core/coding/matchdeadline.h"
 #include "core/coding/wordscanner.h"
+#include "core/data/matchdeadline.h"
 #include "core/settings/settingskeys.h"
 
 namespace CodePatterns {

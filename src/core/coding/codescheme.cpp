@@ -1,7 +1,7 @@
 #include "core/coding/codescheme.h"
 
 #include "core/coding/codepatterns.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/settingskeys.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 
 #include <QString>
 

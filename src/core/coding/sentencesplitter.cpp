@@ -1,7 +1,7 @@
 #include "core/coding/sentencesplitter.h"
 
 #include "core/coding/codepatterns.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 
 #include <algorithm>
 

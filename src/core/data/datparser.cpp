@@ -2,8 +2,8 @@
 
 #include "core/data/datafile.h"
 #include "core/data/filesetloader.h"
+#include "core/data/journalreconciler.h"
 #include "core/history/changejournal.h"
-#include "core/history/journalreconciler.h"
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>

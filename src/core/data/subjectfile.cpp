@@ -1,7 +1,7 @@
 #include "core/data/subjectfile.h"
 
-#include "core/coding/matchdeadline.h"
 #include "core/data/datafile.h"
+#include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
 #include "core/history/changejournal.h"
 #include "core/settings/appconstants.h"

@@ -1,8 +1,6 @@
 #include "core/history/storyoriginals.h"
 
-#include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
-#include "core/history/participantwords.h"
 #include "core/settings/fieldnames.h"
 
 namespace {
@@ -35,23 +33,4 @@ std::optional<QString> StoryOriginals::response(const StoryKey &story) const
 std::optional<QString> StoryOriginals::note(const StoryKey &story) const
 {
     return valueOf(m_notes, story);
-}
-
-std::optional<QList<bool>> StoryOriginals::changedWords(const SubjectFile &record,
-                                                        const ParticipantWords &words,
-                                                        const MatchDeadline &deadline) const
-{
-    const QList<StoryKey> stories = record.storyKeys();
-    QList<bool> changed(stories.size(), false);
-    for (int i = 0; i < stories.size(); ++i) {
-        const auto original = m_responses.constFind(stories.at(i));
-        if (original == m_responses.cend())
-            continue;
-        const std::optional<bool> differ =
-            words.differ(*original, record.value(i, FieldNames::response), deadline);
-        if (!differ)
-            return std::nullopt;
-        changed[i] = *differ;
-    }
-    return changed;
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/coding/codechecker.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 
 #include <QList>
 #include <QString>

@@ -2,17 +2,17 @@
 
 #include "core/coding/codechecker.h"
 #include "core/coding/codepatterns.h"
-#include "core/coding/matchdeadline.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/participantwords.h"
 #include "core/coding/sentencerule.h"
 #include "core/coding/storylabels.h"
 #include "core/data/datafile.h"
 #include "core/data/fieldtext.h"
+#include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/historystatus.h"
-#include "core/history/participantwords.h"
 #include "core/history/storyoriginals.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
@@ -1350,7 +1350,7 @@ void MainWindow::loadSubjectOriginals()
         return;
     const MatchDeadline deadline;
     const std::optional<QList<bool>> changed =
-        subjectOriginals->changedWords(*currentSubject, ParticipantWords(), deadline);
+        ParticipantWords().changedStories(*currentSubject, *subjectOriginals, deadline);
     if (!changed) {
         ui->statusBar->showMessage(wordsNotComparedMessage(), 10000);
         return;

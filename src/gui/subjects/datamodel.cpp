@@ -1,10 +1,10 @@
 #include "gui/subjects/datamodel.h"
 
-#include "core/coding/matchdeadline.h"
+#include "core/coding/participantwords.h"
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
+#include "core/data/matchdeadline.h"
 #include "core/history/changejournal.h"
-#include "core/history/participantwords.h"
 #include "core/history/storyoriginals.h"
 
 #include <QFileInfo>
@@ -96,7 +96,7 @@ bool DataModel::wordsChanged(const SubjectKey &key, const SubjectFile &subject) 
         // Far shorter than a story's limit: many rows are drawn at once.
         const MatchDeadline deadline(subjectRowLimitMs);
         const std::optional<QList<bool>> stories =
-            originals.changedWords(subject, ParticipantWords(), deadline);
+            ParticipantWords().changedStories(subject, originals, deadline);
         changed = stories && stories->contains(true);
     }
     m_wordsChanged.insert(key, changed);

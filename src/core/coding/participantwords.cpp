@@ -1,7 +1,10 @@
-#include "core/history/participantwords.h"
+#include "core/coding/participantwords.h"
 
 #include "core/coding/codepatterns.h"
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
+#include "core/data/subjectfile.h"
+#include "core/history/storyoriginals.h"
+#include "core/settings/fieldnames.h"
 
 #include <algorithm>
 
@@ -80,4 +83,23 @@ std::optional<QStringList> ParticipantWords::wordsWhileTyping(const QString &res
             kept.append(token.left(end));
     }
     return kept;
+}
+
+std::optional<QList<bool>> ParticipantWords::changedStories(const SubjectFile &record,
+                                                            const StoryOriginals &originals,
+                                                            const MatchDeadline &deadline) const
+{
+    const QList<StoryKey> stories = record.storyKeys();
+    QList<bool> changed(stories.size(), false);
+    for (int i = 0; i < stories.size(); ++i) {
+        const std::optional<QString> original = originals.response(stories.at(i));
+        if (!original)
+            continue;
+        const std::optional<bool> differs =
+            differ(*original, record.value(i, FieldNames::response), deadline);
+        if (!differs)
+            return std::nullopt;
+        changed[i] = *differs;
+    }
+    return changed;
 }

@@ -1,4 +1,4 @@
-#include "core/coding/matchdeadline.h"
+#include "core/data/matchdeadline.h"
 
 MatchDeadline::MatchDeadline(int limitMs)
     : m_limitMs(limitMs)

@@ -8,6 +8,8 @@
 #include <optional>
 
 class MatchDeadline;
+class StoryOriginals;
+class SubjectFile;
 
 // A story's participant words: its response with every code of the settings
 // removed and white space collapsed. What the participant wrote, which a
@@ -31,6 +33,13 @@ public:
     // typed character by character, counts as a code.
     std::optional<bool> editKeepsWords(const QString &before, const QString &after,
                                        const MatchDeadline &deadline) const;
+
+    // For each of the record's stories, in story order, whether its words
+    // differ from its original's (a story without an original has not
+    // changed).
+    std::optional<QList<bool>> changedStories(const SubjectFile &record,
+                                              const StoryOriginals &originals,
+                                              const MatchDeadline &deadline) const;
 
 private:
     bool isCodeBeginning(const QString &text) const;

@@ -1,4 +1,4 @@
-#include "core/history/journalreconciler.h"
+#include "core/data/journalreconciler.h"
 
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
