@@ -32,7 +32,7 @@ check_folder(core/history "[<\"]core/(data|coding|export|agreement|scores)/")
 check_folder(core/data "[<\"]core/(coding|export|agreement|scores)/")
 check_folder(core/coding "[<\"]core/(export|agreement|scores)/")
 check_folder(core/export "[<\"]core/(agreement|scores)/")
-check_folder(core/agreement "[<\"]core/(export|scores)/")
+check_folder(core/agreement "[<\"]core/scores/")
 
 # A bare Qt class header (<QWidget>) belongs to QtGui or QtWidgets when it is
 # found in their include folders.
