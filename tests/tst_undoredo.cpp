@@ -160,7 +160,8 @@ void TestUndoRedo::undoReachesThePreviousSession()
         Session session;
         session.drop({path});
         session.clickSubject(0);
-        Session::typeAtEnd(session.responseEdit(), QStringLiteral(" =aff1"));
+        // One key: a slow machine could split a longer text into two bursts.
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
     }
     Session session;
     session.drop({path});
