@@ -39,6 +39,13 @@ inline QList<QStringList> extended(QList<QStringList> rows, const QMap<int, QStr
     return rows;
 }
 
+// The rows with the response of row index replaced.
+inline QList<QStringList> withResponse(QList<QStringList> rows, int index, const QString &response)
+{
+    rows[index][SubjectListTesting::header.indexOf(QStringLiteral("response"))] = response;
+    return rows;
+}
+
 // While alive, answers the message boxes that open with the given keys in
 // order, and with Escape once the keys are used up; keeps the boxes' texts.
 class BoxAnswerer

@@ -39,13 +39,6 @@ const QList<QStringList> twoSubjects = {
     row(QStringLiteral("2"), QStringLiteral("story1"), QStringLiteral("second run")),
 };
 
-constexpr int responseColumn = 7;
-
-QList<QStringList> withResponse(QList<QStringList> rows, int index, const QString &response)
-{
-    rows[index][responseColumn] = response;
-    return rows;
-}
 
 // The formats the highlighter gave the text of the editor's first block.
 QList<QTextLayout::FormatRange> formatsOf(const QTextEdit *editor)

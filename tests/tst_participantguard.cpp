@@ -19,12 +19,6 @@ const QList<QStringList> oneStory = extended({
     row(QStringLiteral("1"), QStringLiteral("story2"), QStringLiteral("Rain.")),
 });
 
-QList<QStringList> withResponse(QList<QStringList> rows, int index, const QString &response)
-{
-    rows[index][7] = response;
-    return rows;
-}
-
 } // namespace
 
 // The participant's words guard in the window: off by default; when on, the

@@ -24,12 +24,6 @@ const QList<QStringList> subjectTwo = extended({
     row(QStringLiteral("2"), QStringLiteral("story1"), QStringLiteral("Rain fell.")),
 });
 
-QList<QStringList> withResponse(QList<QStringList> rows, int index, const QString &response)
-{
-    rows[index][7] = response;
-    return rows;
-}
-
 } // namespace
 
 // Undo and redo over the change journal in the real window: across stories

@@ -294,7 +294,7 @@ bool ChangeJournal::record(HistoryEntry &entry)
     return true;
 }
 
-bool ChangeJournal::insert(HistoryEntry &entry)
+void ChangeJournal::bindInsert(const HistoryEntry &entry)
 {
     m_insert->addBindValue(entry.time);
     m_insert->addBindValue(text(entry.story.subject));
@@ -306,6 +306,11 @@ bool ChangeJournal::insert(HistoryEntry &entry)
     m_insert->addBindValue(ChangeOrigins::name(entry.origin));
     m_insert->addBindValue(entry.target);
     m_insert->addBindValue(entry.session);
+}
+
+bool ChangeJournal::insert(HistoryEntry &entry)
+{
+    bindInsert(entry);
     if (!m_insert->exec()) {
         const QSqlError error = m_insert->lastError();
         if (handleFailure(error) && ensureOpen())
@@ -331,16 +336,7 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
     for (HistoryEntry &entry : entries) {
         entry.time = time;
         entry.session = HistoryStatus::instance()->session();
-        m_insert->addBindValue(entry.time);
-        m_insert->addBindValue(text(entry.story.subject));
-        m_insert->addBindValue(text(entry.story.trialcode));
-        m_insert->addBindValue(entry.story.occurrence);
-        m_insert->addBindValue(text(entry.field));
-        m_insert->addBindValue(text(entry.before));
-        m_insert->addBindValue(text(entry.after));
-        m_insert->addBindValue(ChangeOrigins::name(entry.origin));
-        m_insert->addBindValue(entry.target);
-        m_insert->addBindValue(entry.session);
+        bindInsert(entry);
         if (!m_insert->exec()) {
             const QSqlError error = m_insert->lastError();
             db.rollback();

@@ -71,6 +71,7 @@ private:
     bool handleFailure(const QSqlError &error);
     // False when the damaged journal could not be renamed.
     bool setAside();
+    void bindInsert(const HistoryEntry &entry);
     bool insert(HistoryEntry &entry);
     QList<HistoryEntry> select(const QString &condition, const QVariantList &values);
 
