@@ -39,7 +39,6 @@ const QList<QStringList> twoSubjects = {
     row(QStringLiteral("2"), QStringLiteral("story1"), QStringLiteral("second run")),
 };
 
-
 // The formats the highlighter gave the text of the editor's first block.
 QList<QTextLayout::FormatRange> formatsOf(const QTextEdit *editor)
 {
