@@ -7,6 +7,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
+#include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 
 #include <QAbstractScrollArea>
@@ -27,8 +28,19 @@
 
 namespace SubjectListTesting {
 
-using FixtureFiles::readFile;
 using FixtureFiles::writeFile;
+
+// The lists save in the background: the bytes are read once every list of
+// the program has written what it was handed, so that they are the real ones.
+inline QByteArray readFile(const QString &path)
+{
+    const QWidgetList widgets = QApplication::allWidgets();
+    for (QWidget *widget : widgets) {
+        if (auto *view = qobject_cast<DataView *>(widget))
+            view->dataModel()->finishSaves();
+    }
+    return FixtureFiles::readFile(path);
+}
 
 inline const QStringList header = {
     QStringLiteral("date"),      QStringLiteral("time"),     QStringLiteral("subject"),

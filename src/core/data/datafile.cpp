@@ -311,6 +311,7 @@ SubjectRows DataFile::rowsOf(const QString &subject) const
 bool DataFile::othersHoldValue(const QString &subject, const QStringList &recordHeader,
                                int recordColumn) const
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     const int column =
         HeaderColumns(m_header).indexOf(HeaderColumns(recordHeader).nameAt(recordColumn));
     if (column == -1)
@@ -326,8 +327,17 @@ bool DataFile::othersHoldValue(const QString &subject, const QStringList &record
     return false;
 }
 
+bool DataFile::isCurrent() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stamp.matches(m_path) && m_stamp.isExact();
+}
+
 bool DataFile::save(SubjectFile &record, QString *failure)
 {
+    if (m_worker)
+        finishSaves();
+    const std::lock_guard<std::mutex> lock(m_mutex);
     if (!merge(record.subjectId, record.header, record.rows, failure))
         return false;
     const bool written = write(failure);
@@ -336,6 +346,48 @@ bool DataFile::save(SubjectFile &record, QString *failure)
     if (m_changedLines.isEmpty() && !m_headerChanged && record.header == m_header)
         record.rows.rebase(m_table, m_linesBySubject.value(record.subjectId), m_header.size());
     return written;
+}
+
+void DataFile::startSavingInBackground()
+{
+    if (!m_worker)
+        m_worker = std::make_unique<SaveWorker>(
+            [this](QList<SaveWorker::Record> &batch) { writeBatch(batch); });
+}
+
+void DataFile::saveInBackground(const SubjectFile &record)
+{
+    m_worker->hand({record.subjectId, record.header, record.rows, record.filePath});
+}
+
+void DataFile::finishSaves()
+{
+    if (!m_worker)
+        return;
+    m_worker->finish();
+    SaveStatus::instance()->deliverPosted();
+}
+
+// Each record merged as save() merges it, then one write for them all. A
+// record that cannot be merged is reported even when the others were written.
+void DataFile::writeBatch(QList<SaveWorker::Record> &batch)
+{
+    QString failure;
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        bool merged = false;
+        for (SaveWorker::Record &record : batch) {
+            QString reason;
+            if (merge(record.subjectId, record.header, record.rows, &reason))
+                merged = true;
+            else if (failure.isEmpty())
+                failure = reason;
+        }
+        QString reason;
+        if (merged && !write(&reason))
+            failure = reason;
+    }
+    SaveStatus::instance()->postResult(batch.last().filePath, failure);
 }
 
 bool DataFile::merge(const QString &subject, const QStringList &header, SubjectRows &rows,

@@ -3,6 +3,7 @@
 #include "core/data/fileencoding.h"
 #include "core/data/filestamp.h"
 #include "core/data/linetable.h"
+#include "core/data/saveworker.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -10,6 +11,9 @@
 #include <QSharedPointer>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
+#include <mutex>
 
 class ChangeJournal;
 class FileLock;
@@ -25,7 +29,8 @@ class SubjectRows;
 // The table is the file's bytes (a LineTable) and the cells of the lines that
 // changed since they were last written; a save copies the bytes of the other
 // lines. A file may be read on a worker thread and then used on another one;
-// it is used by one thread at a time.
+// it is used by one thread at a time, or, once it saves in the background,
+// under its lock.
 class DataFile
 {
 public:
@@ -38,7 +43,7 @@ public:
     FileEncoding encoding() const { return m_encoding; }
     // Whether the file on disk certainly is as it was when it was read; where
     // its status cannot tell every change apart, it is not taken as current.
-    bool isCurrent() const { return m_stamp.matches(m_path) && m_stamp.isExact(); }
+    bool isCurrent() const;
     // Why the file was not read, when it was refused; empty when it was read
     // or simply could not be opened.
     QString readFailure() const { return m_readFailure; }
@@ -70,8 +75,21 @@ public:
 
     // Merges the record into the table and writes the whole file. On failure
     // the file on disk stays as it was, the table keeps the record's values
-    // for the next save, and failure says why.
+    // for the next save, and failure says why. Saves handed to the worker
+    // before are written first.
     bool save(SubjectFile &record, QString *failure);
+
+    // From now on SubjectFile::save() hands the records to a worker of this
+    // file, so that the one who saves never waits for the disk.
+    void startSavingInBackground();
+    bool savesInBackground() const { return m_worker != nullptr; }
+    // Hands the record's values to the worker and returns; the worker
+    // merges and writes them as save() does and posts the outcome to
+    // SaveStatus. Values handed over before and not yet written are skipped.
+    void saveInBackground(const SubjectFile &record);
+    // Returns once every save handed over is written, with its outcome
+    // reported to SaveStatus.
+    void finishSaves();
 
     // The change journal of this file, once one is attached; the records'
     // changes go through it before they are saved.
@@ -80,6 +98,8 @@ public:
 
 private:
     explicit DataFile(const QString &path);
+
+    void writeBatch(QList<SaveWorker::Record> &batch);
 
     void parse(const QByteArray &bytes);
 
@@ -139,4 +159,9 @@ private:
     // record added or removed since shows against it.
     QHash<QString, QStringList> m_headerBySubject;
     QSharedPointer<ChangeJournal> m_journal;
+    // Held by every save, and by whatever reads the table or the stamp while
+    // a worker may save.
+    mutable std::mutex m_mutex;
+    // Last, so that it finishes its saves before the rest goes.
+    std::unique_ptr<SaveWorker> m_worker;
 };

@@ -1,11 +1,25 @@
 #include "core/data/savestatus.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QThread>
+
+SaveStatus::SaveStatus()
+{
+    // Whichever thread asks first, the reports go out on the application's.
+    if (const QCoreApplication *application = QCoreApplication::instance())
+        moveToThread(application->thread());
+}
 
 SaveStatus *SaveStatus::instance()
 {
     static SaveStatus status;
     return &status;
+}
+
+void SaveStatus::reportSaving(const QString &filePath)
+{
+    emit saving(filePath);
 }
 
 void SaveStatus::reportFailure(const QString &filePath, const QString &reason)
@@ -23,8 +37,47 @@ void SaveStatus::reportSuccess(const QString &filePath)
 
 void SaveStatus::reportNotice(const QString &filePath, const QString &text)
 {
+    if (QThread::currentThread() != thread()) {
+        post({true, filePath, text});
+        return;
+    }
     qInfo().noquote() << text;
     emit noticed(filePath, text);
+}
+
+void SaveStatus::postResult(const QString &filePath, const QString &failure)
+{
+    post({false, filePath, failure});
+}
+
+void SaveStatus::post(const Posted &posted)
+{
+    bool first = false;
+    {
+        const std::lock_guard<std::mutex> lock(m_postedMutex);
+        first = m_posted.isEmpty();
+        m_posted.append(posted);
+    }
+    // By name, so that the call carries nothing of the posting thread.
+    if (first)
+        QMetaObject::invokeMethod(this, "deliverPosted", Qt::QueuedConnection);
+}
+
+void SaveStatus::deliverPosted()
+{
+    QList<Posted> posted;
+    {
+        const std::lock_guard<std::mutex> lock(m_postedMutex);
+        posted.swap(m_posted);
+    }
+    for (const Posted &report : std::as_const(posted)) {
+        if (report.isNotice)
+            reportNotice(report.filePath, report.text);
+        else if (report.text.isEmpty())
+            reportSuccess(report.filePath);
+        else
+            reportFailure(report.filePath, report.text);
+    }
 }
 
 QString SaveStatus::lastFailure(const QString &filePath) const

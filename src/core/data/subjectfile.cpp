@@ -1,6 +1,7 @@
 #include "core/data/subjectfile.h"
 
 #include "core/data/datafile.h"
+#include "core/data/fieldtext.h"
 #include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
 #include "core/history/changejournal.h"
@@ -272,7 +273,11 @@ void SubjectFile::setValue(int i, const QString &field, const QString &value,
     const QString before = rows.cell(row, column);
     if (before != value) {
         journal(i, field, before, value, cause);
-        rows.setCell(row, column, value);
+        // As the file will hold it: a save in the background leaves the record as it is.
+        rows.setCell(row, column,
+                     std::any_of(value.cbegin(), value.cend(), FieldText::breaksRow)
+                         ? FieldText::singleRow(value)
+                         : value);
     }
     if (column == fieldIndex(m_storyRows.field))
         m_storyRows.cellsChanged = true;
@@ -328,6 +333,11 @@ void SubjectFile::endTypingBurst() const
 
 void SubjectFile::save()
 {
+    SaveStatus::instance()->reportSaving(filePath);
+    if (dataFile && dataFile->savesInBackground()) {
+        dataFile->saveInBackground(*this);
+        return;
+    }
     QString failure = QCoreApplication::translate("SubjectFile", notLoadedReason);
     if (dataFile && dataFile->save(*this, &failure))
         SaveStatus::instance()->reportSuccess(filePath);

@@ -50,6 +50,8 @@ public:
     // saved; cause says why it changed.
     void setValue(int i, const QString &field, const QString &value,
                   const ChangeCause &cause = ChangeOrigin::Menu);
+    // Writes the record into its data file and reports to SaveStatus; where
+    // the file saves in the background, hands the record over and returns.
     void save();
 
     // Removes a column from this subject. While a row of another subject of

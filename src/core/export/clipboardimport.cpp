@@ -1,5 +1,6 @@
 #include "core/export/clipboardimport.h"
 
+#include "core/data/datafile.h"
 #include "core/data/fieldtext.h"
 #include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
@@ -93,6 +94,7 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
     // Blocks already met per subject key and trialcode: the next one goes to
     // the story after them, so a pasted copy restores stories that share a trialcode.
     QHash<QPair<SubjectKey, QString>, int> blocksMet;
+    QList<QSharedPointer<DataFile>> written;
 
     int i = 0;
     while (i < lines.size()) {
@@ -152,9 +154,14 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
             warnings << translated(responseEmpty).arg(header);
         else
             subject.setValue(story, FieldNames::response, FieldText::singleRow(response), origin);
+        if (subject.dataFile && !written.contains(subject.dataFile))
+            written.append(subject.dataFile);
 
         i = next;
     }
+    // A save that runs in the background must have ended for its failure to be told here.
+    for (const QSharedPointer<DataFile> &file : std::as_const(written))
+        file->finishSaves();
     return warnings;
 }
 

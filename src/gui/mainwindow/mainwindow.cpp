@@ -886,6 +886,8 @@ void MainWindow::on_searchEdit_textEdited(const QString &text)
 // window, so that the scorers can go from one disagreement to the next.
 void MainWindow::on_actionCompareScorers_triggered()
 {
+    // The comparison reads the files as they are on disk.
+    ui->dataView->dataModel()->finishSaves();
     const QStringList filesOfA = loadedFilePaths();
     const QString folderOfB = CompareScorersDialog::chooseFolderOfB(filesOfA, this);
     if (folderOfB.isEmpty())
@@ -1043,6 +1045,8 @@ void MainWindow::restoreWindowState()
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    // Nothing typed is lost when the program quits.
+    ui->dataView->dataModel()->finishSaves();
     QSettings *store = appSettings();
     store->setValue(SettingsKeys::windowGeometry, saveGeometry());
     store->setValue(SettingsKeys::windowState, saveState());

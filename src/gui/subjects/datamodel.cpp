@@ -8,6 +8,7 @@
 #include "core/history/storyoriginals.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <iterator>
 #include <utility>
@@ -128,6 +129,11 @@ QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<const D
     outcomes.reserve(files.size());
     for (const QSharedPointer<const DatParser> &file : files)
         outcomes.append(loader.load(*file));
+    // Typing in the window must never wait for the disk.
+    for (const SubjectFile &subject : std::as_const(m_subjects)) {
+        if (subject.dataFile)
+            subject.dataFile->startSavingInBackground();
+    }
     indexRows();
     endResetModel();
     return outcomes;
@@ -142,6 +148,11 @@ void DataModel::removeSubjects(const QModelIndexList &indexes)
             keys.append(entryAt(index.row()).key());
     }
     if (!keys.isEmpty()) {
+        // What was typed into them is written before they go.
+        for (const SubjectKey &key : std::as_const(keys)) {
+            if (const QSharedPointer<DataFile> &file = m_subjects.value(key).dataFile)
+                file->finishSaves();
+        }
         beginResetModel();
         for (const SubjectKey &key : std::as_const(keys)) {
             m_subjects.remove(key);
@@ -152,6 +163,17 @@ void DataModel::removeSubjects(const QModelIndexList &indexes)
     }
     emit currentItemDeleted();
     announceAllRowsChanged();
+}
+
+void DataModel::finishSaves()
+{
+    QSet<const DataFile *> finished;
+    for (const SubjectFile &subject : std::as_const(m_subjects)) {
+        if (subject.dataFile && !finished.contains(subject.dataFile.get())) {
+            finished.insert(subject.dataFile.get());
+            subject.dataFile->finishSaves();
+        }
+    }
 }
 
 void DataModel::announceAllRowsChanged()

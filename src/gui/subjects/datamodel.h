@@ -52,9 +52,13 @@ public:
 
     // Loads files read before one after the other, each with the checks of a
     // file set, and returns each file's outcome in the order given. The list
-    // takes them in as one change.
+    // takes them in as one change; their saves run in the background.
     QList<FileSetLoader::Outcome> load(const QList<QSharedPointer<const DatParser>> &files);
+    // The saves of the removed subjects are finished first.
     void removeSubjects(const QModelIndexList &indexes);
+    // Saves run in the background: returns once every save of the loaded
+    // subjects is written and reported.
+    void finishSaves();
 
     // Tells every listener that any row may have changed.
     void announceAllRowsChanged();

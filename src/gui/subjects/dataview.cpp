@@ -90,8 +90,8 @@ DataView::DataView(QWidget *parent)
     connect(&m_parse, &FileParseJob::finished, this, &DataView::parseFinished);
     connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::forgetMatches);
     connect(m_dataModel, &QAbstractItemModel::dataChanged, this, &DataView::forgetMatches);
-    connect(SaveStatus::instance(), &SaveStatus::saveSucceeded, this, &DataView::forgetMatches);
-    connect(SaveStatus::instance(), &SaveStatus::saveFailed, this, &DataView::forgetMatches);
+    // An edited story goes to be saved: the search must see it anew.
+    connect(SaveStatus::instance(), &SaveStatus::saving, this, &DataView::forgetMatches);
     connect(&m_parse, &FileParseJob::progressChanged, this, [this](int done, int total) {
         if (isLoading())
             infoModel.setProgress(done, total);
@@ -216,6 +216,8 @@ void DataView::perform(MenuAction action)
             m_launcher->showInFileManager(subject->filePath);
         break;
     case OpenFiles:
+        // The other program gets what was typed so far.
+        m_dataModel->finishSaves();
         for (const auto &[index, subject] : selectedSubjects())
             m_launcher->open(subject->filePath);
         break;
@@ -276,6 +278,8 @@ void DataView::deleteSelectedFiles()
         }
         targets.append({subject->filePath, others});
     }
+    // No save may write a file while it goes to the trash.
+    m_dataModel->finishSaves();
     const QStringList gone = FileDeleter(this).deleteFiles(targets);
     QModelIndexList leaving;
     for (const auto &[index, subject] : selected) {
@@ -347,6 +351,8 @@ void DataView::dragEnterEvent(QDragEnterEvent *event)
     viewport()->repaint();
     m_stage = Stage::CheckingDrag;
     m_urls = event->mimeData()->urls();
+    // A file being saved is read once its save has ended.
+    m_dataModel->finishSaves();
     m_parse.start(localPaths(m_urls));
 }
 
@@ -446,6 +452,7 @@ void DataView::loadFiles(const QList<QUrl> &urls)
         return;
     }
     m_stage = Stage::Loading;
+    m_dataModel->finishSaves();
     m_parse.start(localPaths(urls), sameAsDrag ? m_parse.results() : QList<ParsedFile>());
 }
 
