@@ -1,9 +1,11 @@
 // The cost of one character typed into the response editor of the real main
-// window: the write-back into the record, the save of the whole data file,
-// the highlighting of the codes and the word count. Measured on a 20 MB file
-// of 200 subjects, on a typical single-subject file and on files of very many
-// columns (a hundred thousand, or ten thousand of one name), where a save that
-// lined up the columns pairwise took minutes; prints medians.
+// window, on the window's thread: the write-back into the record, the journal
+// entry, the hand-over to the save worker, the highlighting of the codes and
+// the word count; and the time until the worker has the typed text on disk.
+// Measured on files of 20 MB (200 subjects) and 200 MB (2,000 subjects), on a
+// typical single-subject file and on files of very many columns (a hundred
+// thousand, or ten thousand of one name), where a save that lined up the
+// columns pairwise took minutes; prints medians and the longest keystroke.
 // Painting is left out: it happens later, once per frame, not per keystroke.
 // The change journal is on unless QUILLMAR_NO_HISTORY is set; with it on, the
 // growth of the journal per 1,000 typed characters is measured too.
@@ -16,6 +18,7 @@
 #include "core/settings/settingskeys.h"
 #include "gui/coding/responseedit.h"
 #include "gui/mainwindow/mainwindow.h"
+#include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 
 #include <QApplication>
@@ -27,6 +30,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -83,8 +87,7 @@ void dropFile(DataView *view, const QString &path)
     const auto data = BenchGui::filesMimeData({path});
     BenchGui::sendDragEnter(view->viewport(), data.get());
     BenchGui::sendDrop(view->viewport(), data.get());
-    while (view->isLoading())
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+    BenchGui::waitWhile([view] { return view->isLoading(); });
 }
 
 void typeCharacter(QWidget *editor, char character)
@@ -99,11 +102,15 @@ void typeCharacter(QWidget *editor, char character)
 struct Figures
 {
     double keystroke;
+    double longestKeystroke;
+    double written;
     double rawWrite;
 };
 
 // Opens the first story of the file's first subject in a fresh window and
-// types into its response.
+// types into its response. The window's thread is timed per keystroke; the
+// save worker writes meanwhile, and the time it takes after the last
+// keystroke until the typed text is on disk is timed as well.
 Figures measure(const QString &path, const QByteArray &bytes, int keystrokes)
 {
     MainWindow window;
@@ -115,14 +122,26 @@ Figures measure(const QString &path, const QByteArray &bytes, int keystrokes)
     editor->moveCursor(QTextCursor::End);
 
     std::vector<double> keystrokeTimes;
-    for (int i = 0; i < keystrokes; ++i)
+    QByteArray typed;
+    for (int i = 0; i < keystrokes; ++i) {
+        const char character = char('a' + i % 26);
+        typed += character;
         keystrokeTimes.push_back(
-            BenchData::elapsedMSecs([&] { typeCharacter(editor, char('a' + i % 26)); }));
+            BenchData::elapsedMSecs([&] { typeCharacter(editor, character); }));
+    }
+    const double written = BenchData::elapsedMSecs([view] { view->dataModel()->finishSaves(); });
+    // A figure of keystrokes that never reached the file would be worthless.
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || !file.readAll().contains(typed)) {
+        std::fprintf(stderr, "the typed text is not in %s\n", qPrintable(path));
+        std::exit(1);
+    }
 
     const QString rawPath = path + QStringLiteral(".raw");
     const double rawWrite = BenchData::medianMSecs(std::min(keystrokes, 15),
                                                    [&] { BenchData::writeBytes(rawPath, bytes); });
-    return {BenchData::median(keystrokeTimes), rawWrite};
+    return {BenchData::median(keystrokeTimes),
+            *std::max_element(keystrokeTimes.cbegin(), keystrokeTimes.cend()), written, rawWrite};
 }
 
 // Journal bytes once the window is closed (its log is then folded into it).
@@ -162,9 +181,10 @@ qint64 journalGrowthPer1000Characters(const QString &path)
 
 void report(const char *name, const QByteArray &bytes, int keystrokes, const Figures &figures)
 {
-    std::printf("%-28s %8.2f MB  %8.2f ms per keystroke (median of %d)  raw write %7.2f ms  "
-                "= %5.1f x raw write\n",
-                name, double(bytes.size()) / 1e6, figures.keystroke, keystrokes, figures.rawWrite,
+    std::printf("%-28s %8.2f MB  %8.2f ms per keystroke (median of %d)  longest %8.2f ms  "
+                "on disk %8.2f ms after the last  raw write %7.2f ms  = %5.1f x raw write\n",
+                name, double(bytes.size()) / 1e6, figures.keystroke, keystrokes,
+                figures.longestKeystroke, figures.written, figures.rawWrite,
                 figures.keystroke / figures.rawWrite);
 }
 
@@ -185,6 +205,9 @@ int main(int argc, char *argv[])
     const QString largePath = dir.filePath(QStringLiteral("subjects.dat"));
     const QByteArray large = generateFile(200, 750);
     BenchData::writeBytes(largePath, large);
+    const QString hugePath = dir.filePath(QStringLiteral("subjects2000.dat"));
+    const QByteArray huge = generateFile(2000, 750);
+    BenchData::writeBytes(hugePath, huge);
     const QString smallPath = dir.filePath(QStringLiteral("single.dat"));
     const QByteArray small = generateFile(1, 400);
     BenchData::writeBytes(smallPath, small);
@@ -202,6 +225,8 @@ int main(int argc, char *argv[])
     constexpr int wideKeystrokes = 15;
     report("200 subjects in one file", large, largeKeystrokes,
            measure(largePath, large, largeKeystrokes));
+    report("2,000 subjects in one file", huge, largeKeystrokes,
+           measure(hugePath, huge, largeKeystrokes));
     report("one subject", small, smallKeystrokes, measure(smallPath, small, smallKeystrokes));
     report("100,000 columns", wide, wideKeystrokes, measure(widePath, wide, wideKeystrokes));
     report("10,000 columns of one name", repeated, wideKeystrokes,

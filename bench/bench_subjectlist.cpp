@@ -74,12 +74,7 @@ void report(const char *what, double ms)
     std::fflush(stdout);
 }
 
-// The list reads files on worker threads while the event loop runs.
-void waitWhile(const std::function<bool()> &busy)
-{
-    while (busy())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-}
+using BenchGui::waitWhile;
 
 void dragEnter(DataView &view, const QMimeData *data)
 {

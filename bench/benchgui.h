@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace BenchGui {
@@ -44,6 +45,13 @@ inline void sendDrop(QWidget *target, const QMimeData *data)
 {
     QDropEvent event(QPointF(10, 10), Qt::CopyAction, data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(target, &event);
+}
+
+// The list reads files on worker threads while the event loop runs.
+inline void waitWhile(const std::function<bool()> &busy)
+{
+    while (busy())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
 }
 
 } // namespace BenchGui

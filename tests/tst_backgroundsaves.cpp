@@ -1,0 +1,105 @@
+#include "codingwindowtesting.h"
+#include "core/data/datafile.h"
+#include "core/data/savestatus.h"
+#include "core/history/changejournal.h"
+#include "gui/subjects/datamodel.h"
+
+#include <QFile>
+#include <QLabel>
+
+using namespace CodingWindowTesting;
+
+namespace {
+
+const QList<QStringList> stories = {
+    row(QStringLiteral("1"), QStringLiteral("story1"), QStringLiteral("A girl sings.")),
+    row(QStringLiteral("1"), QStringLiteral("story2"), QStringLiteral("Rain.")),
+};
+
+// The bytes on disk as they are now, without waiting for any save.
+QByteArray bytesNow(const QString &path)
+{
+    return FixtureFiles::readFile(path);
+}
+
+} // namespace
+
+// The window hands every keystroke to the save worker of its data file and
+// returns; these tests check the moments at which the worker must have
+// written everything, reading the bytes without waiting for it.
+class TestBackgroundSaves : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void quitWritesWhatWasTyped();
+    void removingTheSubjectWritesWhatWasTyped();
+    void failedSaveIsShownAsBefore();
+    void journalHoldsTheChangeBeforeTheWorkerWrites();
+};
+
+void TestBackgroundSaves::quitWritesWhatWasTyped()
+{
+    Session session;
+    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
+    session.drop({path});
+    session.clickSubject(0);
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral(" And dances."));
+    session.window().close();
+    QVERIFY(bytesNow(path).contains("A girl sings. And dances."));
+}
+
+void TestBackgroundSaves::removingTheSubjectWritesWhatWasTyped()
+{
+    Session session;
+    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
+    session.drop({path});
+    session.clickSubject(0);
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral(" Twice."));
+    session.clickSubject(0);
+    QTest::keyClick(session.dataView(), Qt::Key_Delete);
+    QVERIFY(session.dataView()->dataModel()->subjects().isEmpty());
+    QVERIFY(bytesNow(path).contains("A girl sings. Twice."));
+}
+
+// The label says what it said when the window saved by itself.
+void TestBackgroundSaves::failedSaveIsShownAsBefore()
+{
+    Session session;
+    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
+    session.drop({path});
+    session.clickSubject(0);
+    // Showing the story saved it; that save is over before the file goes.
+    session.dataView()->dataModel()->finishSaves();
+    QVERIFY(QFile::remove(path));
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+    auto *label = session.widget<QLabel>("saveStatusLabel");
+    QTRY_COMPARE(label->text(), QStringLiteral("Not saved: a.dat: The file no longer exists."));
+    QVERIFY(label->isVisible());
+    QCOMPARE(SaveStatus::instance()->lastFailure(path),
+             QStringLiteral("The file no longer exists."));
+    QVERIFY(!QFile::exists(path));
+}
+
+// A change is in the journal as soon as the keystroke returns, so before the
+// worker writes it: a save cut off by a crash is put right from the journal.
+void TestBackgroundSaves::journalHoldsTheChangeBeforeTheWorkerWrites()
+{
+    if (!ChangeJournal::isEnabled())
+        QSKIP("the journal is off");
+    Session session;
+    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
+    session.drop({path});
+    session.clickSubject(0);
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral("?"));
+    const SubjectFile *record =
+        DataModel::subjectFile(session.dataView()->dataModel()->index(0, 0));
+    QVERIFY(record && record->dataFile && record->dataFile->journal());
+    const QList<HistoryEntry> entries = record->dataFile->journal()->entries();
+    QVERIFY(!entries.isEmpty());
+    QCOMPARE(entries.last().after, QStringLiteral("A girl sings.?"));
+    QVERIFY(readFile(path).contains("A girl sings.?"));
+}
+
+QTEST_MAIN(TestBackgroundSaves)
+#include "tst_backgroundsaves.moc"
