@@ -22,6 +22,15 @@ QByteArray bytesNow(const QString &path)
     return FixtureFiles::readFile(path);
 }
 
+// Loads a file of stories and shows its first one; returns the file's path.
+QString openFirstStory(Session &session)
+{
+    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
+    session.drop({path});
+    session.clickSubject(0);
+    return path;
+}
+
 } // namespace
 
 // The window hands every keystroke to the save worker of its data file and
@@ -41,9 +50,7 @@ private slots:
 void TestBackgroundSaves::quitWritesWhatWasTyped()
 {
     Session session;
-    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
-    session.drop({path});
-    session.clickSubject(0);
+    const QString path = openFirstStory(session);
     Session::typeAtEnd(session.responseEdit(), QStringLiteral(" And dances."));
     session.window().close();
     QVERIFY(bytesNow(path).contains("A girl sings. And dances."));
@@ -52,9 +59,7 @@ void TestBackgroundSaves::quitWritesWhatWasTyped()
 void TestBackgroundSaves::removingTheSubjectWritesWhatWasTyped()
 {
     Session session;
-    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
-    session.drop({path});
-    session.clickSubject(0);
+    const QString path = openFirstStory(session);
     Session::typeAtEnd(session.responseEdit(), QStringLiteral(" Twice."));
     session.clickSubject(0);
     QTest::keyClick(session.dataView(), Qt::Key_Delete);
@@ -66,9 +71,7 @@ void TestBackgroundSaves::removingTheSubjectWritesWhatWasTyped()
 void TestBackgroundSaves::failedSaveIsShownAsBefore()
 {
     Session session;
-    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
-    session.drop({path});
-    session.clickSubject(0);
+    const QString path = openFirstStory(session);
     // Showing the story saved it; that save is over before the file goes.
     session.dataView()->dataModel()->finishSaves();
     QVERIFY(QFile::remove(path));
@@ -88,9 +91,7 @@ void TestBackgroundSaves::journalHoldsTheChangeBeforeTheWorkerWrites()
     if (!ChangeJournal::isEnabled())
         QSKIP("the journal is off");
     Session session;
-    const QString path = session.dataFile(QStringLiteral("a.dat"), stories);
-    session.drop({path});
-    session.clickSubject(0);
+    const QString path = openFirstStory(session);
     Session::typeAtEnd(session.responseEdit(), QStringLiteral("?"));
     const SubjectFile *record =
         DataModel::subjectFile(session.dataView()->dataModel()->index(0, 0));
