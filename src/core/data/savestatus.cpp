@@ -55,17 +55,16 @@ void SaveStatus::post(const Posted &posted)
     bool first = false;
     {
         const std::lock_guard<std::mutex> lock(m_postedMutex);
-        first = m_posted.isEmpty();
-        m_posted.append(posted);
+        first = m_posted.empty();
+        m_posted.push_back(posted);
     }
-    // By name, so that the call carries nothing of the posting thread.
     if (first)
-        QMetaObject::invokeMethod(this, "deliverPosted", Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &SaveStatus::deliverPosted, Qt::QueuedConnection);
 }
 
 void SaveStatus::deliverPosted()
 {
-    QList<Posted> posted;
+    std::vector<Posted> posted;
     {
         const std::lock_guard<std::mutex> lock(m_postedMutex);
         posted.swap(m_posted);

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <mutex>
+#include <vector>
 
 // The one process-wide channel through which saves of data files report how
 // they went. Saving itself returns nothing to its callers; the main window
@@ -30,7 +31,7 @@ public:
     // be reported as above once this object's thread gets to it; from any thread.
     void postResult(const QString &filePath, const QString &failure);
     // Reports everything posted so far, in the order posted; on this object's thread.
-    Q_INVOKABLE void deliverPosted();
+    void deliverPosted();
 
     // The reason of the last failed save of that file, empty after a good save.
     QString lastFailure(const QString &filePath) const;
@@ -55,5 +56,5 @@ private:
 
     QHash<QString, QString> m_failures;
     std::mutex m_postedMutex;
-    QList<Posted> m_posted;
+    std::vector<Posted> m_posted;
 };
