@@ -34,7 +34,7 @@ struct Disk
             QThread::msleep(20);
             QList<QPair<QString, int>> written;
             for (const SaveWorker::Record &record : batch)
-                written.append({record.subjectId, record.rows.first().first().toInt()});
+                written.append({record.subjectId, record.rows.cell(0, 0).toInt()});
             batches.append(written);
             --writing;
         };
