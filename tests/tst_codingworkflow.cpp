@@ -271,6 +271,8 @@ void TestCodingWorkflow::failedSaveStaysInTheStatusBar()
     auto *status = session.widget<QLabel>("saveStatusLabel");
     QVERIFY(!status->isVisible());
 
+    // Showing the story saved it; that save is over before the file turns read-only.
+    session.dataView()->dataModel()->finishSaves();
     const QFile::Permissions permissions = QFile::permissions(single);
     QVERIFY(QFile::setPermissions(single, QFile::ReadOwner | QFile::ReadUser));
     const QByteArray before = readFile(single);
@@ -282,7 +284,8 @@ void TestCodingWorkflow::failedSaveStaysInTheStatusBar()
 
     QVERIFY(QFile::setPermissions(single, permissions));
     Session::typeAtEnd(session.responseEdit(), QStringLiteral("y"));
-    QVERIFY(!status->isVisible());
+    // The save worker reports the good save once it is written.
+    QTRY_VERIFY(!status->isVisible());
     QCOMPARE(readFile(single),
              table(withNote, extended(withResponse(singleSubject, story1Row,
                                                    QStringLiteral("A girl =A1 sings.xy")))));
