@@ -22,6 +22,18 @@ HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString 
     return entry;
 }
 
+// The entries of a large file are committed in parts, so that the decoded
+// text of all its stories is never held at once. A part cut short by a kill
+// is completed at the next load: stories without entries get their originals.
+void commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
+{
+    constexpr qsizetype partSize = 2048;
+    if (entries.size() < partSize)
+        return;
+    journal.recordAll(entries);
+    entries.clear();
+}
+
 } // namespace
 
 void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records)
@@ -48,6 +60,7 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
                 entries.append(
                     entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
                 entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
+                commitWhenFull(journal, entries);
                 continue;
             }
             for (const HistoryEntry &entry : *last) {
@@ -56,6 +69,7 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
                     entries.append(
                         entryOf(key, entry.field, entry.after, now, ChangeOrigin::Reconcile));
             }
+            commitWhenFull(journal, entries);
         }
     }
     journal.recordAll(entries);
