@@ -38,39 +38,52 @@ void commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
 
 void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records)
 {
-    // Per story, the last entry of each of its journalled fields.
-    QHash<StoryKey, QList<HistoryEntry>> lastEntries;
-    for (const HistoryEntry &entry : journal.latestEntries())
-        lastEntries[entry.story].append(entry);
-
-    QList<HistoryEntry> entries;
+    struct Story
+    {
+        const SubjectFile *record = nullptr;
+        qsizetype row = 0;
+        bool journalled = false;
+    };
+    QHash<StoryKey, Story> stories;
+    QList<StoryKey> order;
     for (const SubjectFile *record : records) {
         const QList<qsizetype> rows = record->storyRows();
         const QList<StoryKey> keys = record->storyKeys();
-        const auto valueOf = [record](qsizetype row, const QString &field) {
-            const int column = record->fieldIndex(field);
-            return column == -1 ? QString() : record->rows.cell(row, column);
-        };
         for (int i = 0; i < keys.size(); ++i) {
-            const StoryKey &key = keys.at(i);
-            const auto last = lastEntries.constFind(key);
-            if (last == lastEntries.cend()) {
-                const QString response = valueOf(rows.at(i), FieldNames::response);
-                const QString note = valueOf(rows.at(i), FieldNames::note);
-                entries.append(
-                    entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
-                entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
-                commitWhenFull(journal, entries);
-                continue;
-            }
-            for (const HistoryEntry &entry : *last) {
-                const QString now = valueOf(rows.at(i), entry.field);
-                if (now != entry.after)
-                    entries.append(
-                        entryOf(key, entry.field, entry.after, now, ChangeOrigin::Reconcile));
-            }
-            commitWhenFull(journal, entries);
+            stories.insert(keys.at(i), {record, rows.at(i)});
+            order.append(keys.at(i));
         }
+    }
+    const auto valueOf = [](const Story &story, const QString &field) {
+        const int column = story.record->fieldIndex(field);
+        return column == -1 ? QString() : story.record->rows.cell(story.row, column);
+    };
+
+    // The journal's last entries one at a time: a large journal is never read whole.
+    QList<HistoryEntry> entries;
+    journal.forEachLatestEntry([&](const HistoryEntry &last) {
+        const auto story = stories.find(last.story);
+        if (story == stories.end())
+            return;
+        story->journalled = true;
+        const QString now = valueOf(*story, last.field);
+        if (now != last.after)
+            entries.append(
+                entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
+    });
+    journal.recordAll(entries);
+    entries.clear();
+
+    for (const StoryKey &key : std::as_const(order)) {
+        const Story &story = stories[key];
+        if (story.journalled)
+            continue;
+        const QString response = valueOf(story, FieldNames::response);
+        const QString note = valueOf(story, FieldNames::note);
+        entries.append(
+            entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
+        entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
+        commitWhenFull(journal, entries);
     }
     journal.recordAll(entries);
 }

@@ -364,8 +364,16 @@ void ChangeJournal::endBurst()
 
 QList<HistoryEntry> ChangeJournal::select(const QString &condition, const QVariantList &values)
 {
+    QList<HistoryEntry> found;
+    selectEach(condition, values, [&found](const HistoryEntry &entry) { found.append(entry); });
+    return found;
+}
+
+void ChangeJournal::selectEach(const QString &condition, const QVariantList &values,
+                               const std::function<void(const HistoryEntry &)> &visit)
+{
     if (!ensureOpen())
-        return {};
+        return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM entries %2").arg(columns, condition));
@@ -375,12 +383,10 @@ QList<HistoryEntry> ChangeJournal::select(const QString &condition, const QVaria
         const QSqlError error = query.lastError();
         query = QSqlQuery();
         handleFailure(error);
-        return {};
+        return;
     }
-    QList<HistoryEntry> found;
     while (query.next())
-        found.append(entryAt(query));
-    return found;
+        visit(entryAt(query));
 }
 
 QList<HistoryEntry> ChangeJournal::entries()
@@ -403,11 +409,11 @@ QList<HistoryEntry> ChangeJournal::originals(const QString &subject)
                   {text(subject)});
 }
 
-QList<HistoryEntry> ChangeJournal::latestEntries()
+void ChangeJournal::forEachLatestEntry(const std::function<void(const HistoryEntry &)> &visit)
 {
-    return select(QStringLiteral("WHERE id IN (SELECT MAX(id) FROM entries "
-                                 "GROUP BY subject, trialcode, occurrence, field) ORDER BY id"),
-                  {});
+    selectEach(QStringLiteral("WHERE id IN (SELECT MAX(id) FROM entries "
+                              "GROUP BY subject, trialcode, occurrence, field) ORDER BY id"),
+               {}, visit);
 }
 
 QList<HistoryEntry> ChangeJournal::recentChanges(int count)

@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QSqlError;
@@ -49,7 +50,9 @@ public:
     // Every original entry, oldest first; only the subject's when one is named.
     QList<HistoryEntry> originals(const QString &subject = QString());
     // The last entry of every field of every story.
-    QList<HistoryEntry> latestEntries();
+    // Hands the last entry of every field of every story to visit, one at a
+    // time, so that a large journal is never held at once.
+    void forEachLatestEntry(const std::function<void(const HistoryEntry &)> &visit);
     // The last count entries that are no originals nor reconciliations, oldest first.
     QList<HistoryEntry> recentChanges(int count);
 
@@ -74,6 +77,8 @@ private:
     void bindInsert(const HistoryEntry &entry);
     bool insert(HistoryEntry &entry);
     QList<HistoryEntry> select(const QString &condition, const QVariantList &values);
+    void selectEach(const QString &condition, const QVariantList &values,
+                    const std::function<void(const HistoryEntry &)> &visit);
 
     QString m_dataFilePath;
     QString m_canonicalPath;
