@@ -7,6 +7,7 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/coding/wordscanner.h"
+#include "core/data/matchdeadline.h"
 #include "fuzztesting.h"
 
 #include <QRegExp>
@@ -27,7 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // The rule the word count followed before the scanner.
     static const QRegExp wordPattern(QStringLiteral("\\b(\\S+)\\b"), Qt::CaseSensitive,
                                      QRegExp::RegExp);
-    const int expected = CodePatterns::countMatchStarts(wordPattern, text);
+    const MatchDeadline deadline;
+    const int expected = CodePatterns::countMatchStarts(wordPattern, text, deadline);
+    // A count cut short by the time limit proves nothing.
+    if (deadline.hasPassed())
+        return 0;
     const int counted = WordScanner::count(text);
     if (counted != expected)
         std::fprintf(stderr, "pattern %d, scanner %d\n", expected, counted);
