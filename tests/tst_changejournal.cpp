@@ -8,14 +8,17 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
 #include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace DataFileTesting;
@@ -36,6 +39,9 @@ private slots:
     void removedFieldsAreRecordedPerStory();
     void typingIsOneEntryPerBurst();
     void fileChangedOutsideIsReconciledAndNewStoriesGetOriginals();
+    void unchangedFileIsNotComparedAgain();
+    void changesSinceTheLastLoadAreReconciled_data();
+    void changesSinceTheLastLoadAreReconciled();
     void folderMovedWithItsJournalKeepsTheHistory();
     void readOnlyFolderKeepsTheJournalInTheDataLocation();
     void damagedJournalIsSetAsideAndANewOneStarted();
@@ -47,6 +53,8 @@ private slots:
 private:
     SubjectFile &loadFile();
     QList<HistoryEntry> entries();
+    // Runs statement on the journal of m_file through a connection of its own.
+    QVariant queryJournal(const QString &statement);
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DefaultFilterSettings> m_settings;
@@ -103,6 +111,24 @@ SubjectFile &TestChangeJournal::loadFile()
 QList<HistoryEntry> TestChangeJournal::entries()
 {
     return m_subjects.first().dataFile->journal()->entries();
+}
+
+QVariant TestChangeJournal::queryJournal(const QString &statement)
+{
+    QVariant value;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "probe");
+        db.setDatabaseName(JournalLocation::besideDataFile(m_file));
+        if (!db.open())
+            qFatal("cannot open the journal");
+        QSqlQuery query(db);
+        if (!query.exec(statement))
+            qFatal("%s", qPrintable(query.lastError().text()));
+        if (query.next())
+            value = query.value(0);
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("probe"));
+    return value;
 }
 
 void TestChangeJournal::originalsAreRecordedOnceAtFirstLoad()
@@ -227,6 +253,107 @@ void TestChangeJournal::fileChangedOutsideIsReconciledAndNewStoriesGetOriginals(
     // The file itself is left as it is.
     QCOMPARE(readFile(m_file),
              threeStories("Edited elsewhere") + "\n" + line("s", "story3", "A new one"));
+}
+
+// A journal that agreed with the file at a load is not read again at the
+// next load of the unchanged file; any entry voids the agreement.
+void TestChangeJournal::unchangedFileIsNotComparedAgain()
+{
+    const auto agreements = [this] {
+        return queryJournal(QStringLiteral("SELECT COUNT(*) FROM agreement")).toInt();
+    };
+    loadFile();
+    QCOMPARE(agreements(), 1);
+    // Entries made behind the journal's back are not compared with the file
+    // while the agreement holds.
+    queryJournal(QStringLiteral("DROP TRIGGER entry_continued"));
+    queryJournal(QStringLiteral("UPDATE entries SET value_after = 'Hidden' WHERE id = 1"));
+    loadFile();
+    QCOMPARE(entries().size(), 6);
+
+    HistoryEntry typed;
+    typed.story = {"s", "story2", 1};
+    typed.field = response;
+    typed.after = QStringLiteral("Typed");
+    typed.origin = ChangeOrigin::Typing;
+    QVERIFY(m_subjects.first().dataFile->journal()->record(typed));
+    QCOMPARE(agreements(), 0);
+}
+
+// The file's stamp tells apart an edit that kept its size and modification
+// time; an entry of a program killed before its save, or a story that the
+// row filter newly takes in, void the agreement too.
+void TestChangeJournal::changesSinceTheLastLoadAreReconciled_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("trialcode");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("edit keeping size and time") << "edit"
+                                                << "story1"
+                                                << "reconcile"
+                                                << "The first story"
+                                                << "Edited outside!";
+    QTest::newRow("entry never saved") << "entry"
+                                       << "story2"
+                                       << "reconcile"
+                                       << "Never saved"
+                                       << "The third story";
+    QTest::newRow("journal of an earlier version, new row filter") << "filter"
+                                                                   << "intro"
+                                                                   << "original"
+                                                                   << "no story"
+                                                                   << "no story";
+}
+
+void TestChangeJournal::changesSinceTheLastLoadAreReconciled()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, trialcode);
+    const StoryKey story{QStringLiteral("s"), trialcode, 1};
+    loadFile();
+    loadFile();
+    QCOMPARE(entries().size(), 6);
+    if (change == QLatin1String("edit")) {
+        // In place, with the modification time set back to the nanosecond.
+        struct stat before
+        {};
+        QCOMPARE(::stat(QFile::encodeName(m_file).constData(), &before), 0);
+        QFile file(m_file);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.seek(readFile(m_file).indexOf("The first story")));
+        QCOMPARE(file.write("Edited outside!"), 15);
+        file.close();
+        const timespec times[2] = {before.st_atim, before.st_mtim};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_file).constData(), times, 0), 0);
+    } else if (change == QLatin1String("entry")) {
+        ChangeJournal killed(m_file, QFileInfo(m_file).canonicalFilePath());
+        HistoryEntry entry;
+        entry.story = story;
+        entry.field = response;
+        entry.after = QStringLiteral("Never saved");
+        entry.origin = ChangeOrigin::Typing;
+        QVERIFY(killed.record(entry));
+    } else {
+        m_subjects.clear();
+        queryJournal(QStringLiteral("DROP TABLE agreement"));
+        queryJournal(QStringLiteral("DROP TRIGGER entry_added"));
+        queryJournal(QStringLiteral("DROP TRIGGER entry_continued"));
+        queryJournal(QStringLiteral("PRAGMA user_version=1"));
+        appSettings()->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("story|intro"));
+    }
+    loadFile();
+    const QList<HistoryEntry> all = entries();
+    const HistoryEntry &last = all.at(all.size() - (change == QLatin1String("filter") ? 2 : 1));
+    QCOMPARE(last.story, story);
+    QCOMPARE(last.field, response);
+    QTEST(ChangeOrigins::name(last.origin), "origin");
+    QTEST(last.before, "before");
+    QTEST(last.after, "after");
+    // Agreeing again, the next load adds nothing.
+    loadFile();
+    QCOMPARE(entries().size(), all.size());
 }
 
 void TestChangeJournal::folderMovedWithItsJournalKeepsTheHistory()

@@ -333,6 +333,12 @@ bool DataFile::isCurrent() const
     return m_stamp.matches(m_path) && m_stamp.isExact();
 }
 
+FileStamp DataFile::stamp() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_stamp;
+}
+
 bool DataFile::save(SubjectFile &record, QString *failure)
 {
     if (m_worker)

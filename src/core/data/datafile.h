@@ -44,6 +44,8 @@ public:
     // Whether the file on disk certainly is as it was when it was read; where
     // its status cannot tell every change apart, it is not taken as current.
     bool isCurrent() const;
+    // The file as it stood when it was last read or written.
+    FileStamp stamp() const;
     // Why the file was not read, when it was refused; empty when it was read
     // or simply could not be opened.
     QString readFailure() const { return m_readFailure; }

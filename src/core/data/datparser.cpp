@@ -104,7 +104,7 @@ void DatParser::addTo(SubjectMap &subjects) const
         const auto journal =
             QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath());
         m_file->attachJournal(journal);
-        JournalReconciler::reconcile(*journal, records);
+        JournalReconciler::reconcile(*journal, records, m_file->stamp().token());
     }
 }
 

@@ -91,6 +91,18 @@ bool FileStamp::isExact() const
     return m_hasChangeTime && m_changedNSecs % nanosecondsPerSecond != 0;
 }
 
+QString FileStamp::token() const
+{
+    if (!exists() || !isExact())
+        return {};
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(m_device)
+        .arg(m_inode)
+        .arg(m_size)
+        .arg(m_modifiedNSecs)
+        .arg(m_changedNSecs);
+}
+
 bool FileStamp::isSameFile(const FileStamp &other) const
 {
     return exists() && other.exists() && m_hasChangeTime && other.m_hasChangeTime &&

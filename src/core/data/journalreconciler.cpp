@@ -4,6 +4,7 @@
 #include "core/history/changejournal.h"
 #include "core/settings/fieldnames.h"
 
+#include <QCryptographicHash>
 #include <QHash>
 
 namespace JournalReconciler {
@@ -25,18 +26,35 @@ HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString 
 // The entries of a large file are committed in parts, so that the decoded
 // text of all its stories is never held at once. A part cut short by a kill
 // is completed at the next load: stories without entries get their originals.
-void commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
+// False when the part could not be committed.
+bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
 {
     constexpr qsizetype partSize = 2048;
     if (entries.size() < partSize)
-        return;
-    journal.recordAll(entries);
+        return true;
+    const bool committed = journal.recordAll(entries);
     entries.clear();
+    return committed;
+}
+
+// Which stories the file has, as the row filter now finds them: a story that
+// the filter newly takes in has no original yet.
+QString digestOf(const QList<StoryKey> &order)
+{
+    QCryptographicHash digest(QCryptographicHash::Sha256);
+    for (const StoryKey &key : order) {
+        digest.addData(key.subject.toUtf8());
+        digest.addData(QByteArrayView("\x1f"));
+        digest.addData(key.trialcode.toUtf8());
+        digest.addData(QByteArray::number(key.occurrence).append('\x1e'));
+    }
+    return QString::fromLatin1(digest.result().toHex());
 }
 
 } // namespace
 
-void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records)
+void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
+               const QString &fileStamp)
 {
     struct Story
     {
@@ -54,6 +72,11 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
             order.append(keys.at(i));
         }
     }
+    const ChangeJournal::Agreement agreement{fileStamp, digestOf(order)};
+    if (journal.holdsAgreement(agreement))
+        return;
+    journal.beginAgreement();
+
     const auto valueOf = [](const Story &story, const QString &field) {
         const int column = story.record->fieldIndex(field);
         return column == -1 ? QString() : story.record->rows.cell(story.row, column);
@@ -71,7 +94,8 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
             entries.append(
                 entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
     });
-    journal.recordAll(entries);
+    // Only a journal that took every entry agrees with the file.
+    bool complete = journal.recordAll(entries);
     entries.clear();
 
     for (const StoryKey &key : std::as_const(order)) {
@@ -83,9 +107,10 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         entries.append(
             entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
         entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
-        commitWhenFull(journal, entries);
+        complete = commitWhenFull(journal, entries) && complete;
     }
-    journal.recordAll(entries);
+    if (journal.recordAll(entries) && complete)
+        journal.agree(agreement);
 }
 
 } // namespace JournalReconciler

@@ -10,9 +10,12 @@ class SubjectFile;
 // the file holds (a process killed between journal and save, an edit by
 // another program), an entry of origin reconcile records the file's value.
 // Stories without any entry get their response and note as loaded as their
-// original, once.
+// original, once. fileStamp is the file's stamp as it was read (empty when
+// it tells no change apart): once the journal agrees with it, a later load
+// of the unchanged file compares nothing.
 namespace JournalReconciler {
 
-void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records);
+void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
+               const QString &fileStamp);
 
 } // namespace JournalReconciler

@@ -25,7 +25,7 @@ const QString driver = QStringLiteral("QSQLITE");
 // journal locked by another program does not hold up the save.
 const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=150");
 constexpr qint64 burstPauseMSecs = 1000;
-constexpr int schemaVersion = 1;
+constexpr int schemaVersion = 2;
 
 // SQLite's primary result codes of a damaged file.
 const QString corruptCode = QStringLiteral("11");
@@ -178,6 +178,14 @@ bool ChangeJournal::open()
                        "session TEXT NOT NULL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS entries_by_story ON entries "
                        "(subject, trialcode, occurrence, field, id)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS agreement (id INTEGER PRIMARY KEY "
+                       "CHECK (id = 1), file_stamp TEXT NOT NULL, stories TEXT NOT NULL)"),
+        // In the database itself, so that no program's entry can leave a
+        // stale agreement behind, whatever its version.
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS entry_added AFTER INSERT ON entries "
+                       "BEGIN DELETE FROM agreement; END"),
+        QStringLiteral("CREATE TRIGGER IF NOT EXISTS entry_continued AFTER UPDATE ON entries "
+                       "BEGIN DELETE FROM agreement; END"),
         QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion),
     };
     const auto execAll = [&query](const QStringList &statements) {
@@ -220,6 +228,7 @@ void ChangeJournal::close()
     m_insert.reset();
     m_continue.reset();
     m_burst.reset();
+    m_agreementBase.reset();
     m_open = false;
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase::database(m_connection, false).close();
@@ -424,4 +433,61 @@ QList<HistoryEntry> ChangeJournal::recentChanges(int count)
                {count});
     std::reverse(recent.begin(), recent.end());
     return recent;
+}
+
+bool ChangeJournal::holdsAgreement(const Agreement &agreement)
+{
+    if (agreement.fileStamp.isEmpty() || !ensureOpen())
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT file_stamp, stories FROM agreement WHERE id = 1"))) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        handleFailure(error);
+        return false;
+    }
+    return query.next() && query.value(0).toString() == agreement.fileStamp &&
+           query.value(1).toString() == agreement.stories;
+}
+
+namespace {
+
+// Changes whenever another connection commits to the database.
+std::optional<qint64> dataVersion(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
+        return std::nullopt;
+    return query.value(0).toLongLong();
+}
+
+} // namespace
+
+void ChangeJournal::beginAgreement()
+{
+    m_agreementBase.reset();
+    if (!ensureOpen())
+        return;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    m_agreementBase = dataVersion(query);
+}
+
+// An agreement is only ever a saving of time: when it cannot be kept, the
+// next load compares the entries again, and nothing is reported.
+bool ChangeJournal::agree(const Agreement &agreement)
+{
+    if (agreement.fileStamp.isEmpty() || !m_agreementBase || !m_open)
+        return false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    // The write lock from the check on, so that no entry comes in between.
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    const bool unchanged = dataVersion(query) == m_agreementBase;
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO agreement (id, file_stamp, stories) "
+                                 "VALUES (1, ?, ?)"));
+    query.addBindValue(agreement.fileStamp);
+    query.addBindValue(agreement.stories);
+    if (unchanged && query.exec() && query.exec(QStringLiteral("COMMIT")))
+        return true;
+    query.exec(QStringLiteral("ROLLBACK"));
+    return false;
 }

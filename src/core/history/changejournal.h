@@ -49,12 +49,27 @@ public:
     QList<HistoryEntry> entriesOf(const StoryKey &story);
     // Every original entry, oldest first; only the subject's when one is named.
     QList<HistoryEntry> originals(const QString &subject = QString());
-    // The last entry of every field of every story.
     // Hands the last entry of every field of every story to visit, one at a
     // time, so that a large journal is never held at once.
     void forEachLatestEntry(const std::function<void(const HistoryEntry &)> &visit);
     // The last count entries that are no originals nor reconciliations, oldest first.
     QList<HistoryEntry> recentChanges(int count);
+
+    // What the data file was last found to hold: its stamp and a digest of
+    // its stories. While the agreement holds, the file holds exactly the last
+    // entry of every field of every story, so a load need not compare them.
+    // Any new or continued entry, by any program, voids it.
+    struct Agreement
+    {
+        QString fileStamp;
+        QString stories;
+    };
+    bool holdsAgreement(const Agreement &agreement);
+    // Notes where the journal stands, before its entries are compared with
+    // the file: agree() keeps the agreement only if no other program made
+    // an entry since.
+    void beginAgreement();
+    bool agree(const Agreement &agreement);
 
 private:
     struct Burst
@@ -89,4 +104,6 @@ private:
     std::optional<QSqlQuery> m_insert;
     std::optional<QSqlQuery> m_continue;
     std::optional<Burst> m_burst;
+    // The journal's data version when beginAgreement() was called.
+    std::optional<qint64> m_agreementBase;
 };
