@@ -2,6 +2,7 @@
 #include "core/export/clipboardtext.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "datafiletesting.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@ private slots:
     void subjectBlocks_data();
     void subjectBlocks();
     void subjectsInGivenOrder();
+    void loadedFileWithoutNoteField();
 
 private:
     QTemporaryDir m_dir;
@@ -134,6 +136,24 @@ void TestClipboardText::subjectsInGivenOrder()
              QStringLiteral("#response: b.dat/9/story1\nNine.\n\n"
                             "#response: a.dat/10/story1\nTen.\n\n"));
     QCOMPARE(ClipboardText::forSubjects({}), QString());
+}
+
+// The cells come from the file's bytes: a field the header lacks is empty
+// there too, and never another field of the row.
+void TestClipboardText::loadedFileWithoutNoteField()
+{
+    using namespace DataFileTesting;
+    const QString path =
+        writeFile(m_dir.filePath(QStringLiteral("s1.dat")),
+                  header + "\n" + line("1", "story1", "A tale.") + "\n" +
+                      line("1", "practice", "x") + "\n" + line("1", "story2", "Another."));
+    SubjectMap subjects;
+    QVERIFY(load(path, subjects));
+    QCOMPARE(subjects.size(), 1);
+
+    QCOMPARE(ClipboardText::forSubjects({&subjects.first()}),
+             QStringLiteral("#response: s1.dat/1/story1\nA tale.\n\n"
+                            "#response: s1.dat/1/story2\nAnother.\n\n"));
 }
 
 QTEST_GUILESS_MAIN(TestClipboardText)

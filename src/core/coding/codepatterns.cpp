@@ -15,12 +15,23 @@ QString codeSyntax()
     return SettingsKeys::codeSyntax.value();
 }
 
+// The pattern of no codes at all matches nothing but the empty text at each
+// word boundary, so removing its matches leaves every text as it is; with the
+// codes of a first start, that is a search per word saved.
+bool matchesOnlyNothing(const QRegExp &pattern)
+{
+    static const QString noCodes = codeMatch({}).pattern();
+    return pattern.pattern() == noCodes;
+}
+
 // Removes every match of pattern from text as QRegExp::removeIn() does (the
 // matches of a round found in the text of that round, up to 2047 of them, a
 // match of nothing stepping on by one character), but asks the deadline
 // between searches.
 QString removeMatches(const QRegExp &pattern, const QString &text, const MatchDeadline &deadline)
 {
+    if (matchesOnlyNothing(pattern))
+        return text;
     constexpr int roundSize = 2047;
     QString result = text;
     QRegExp::CaretMode caretMode = QRegExp::CaretAtZero;

@@ -2,9 +2,23 @@
 
 namespace {
 
+// Most stories are ASCII: their units are told apart without Unicode's tables.
 bool isWordUnit(QChar unit)
 {
-    return unit.isLetterOrNumber() || unit.isMark() || unit == u'_';
+    const char16_t code = unit.unicode();
+    if (code < 128) {
+        return (code >= u'a' && code <= u'z') || (code >= u'A' && code <= u'Z') ||
+               (code >= u'0' && code <= u'9') || code == u'_';
+    }
+    return unit.isLetterOrNumber() || unit.isMark();
+}
+
+bool isBlank(QChar unit)
+{
+    const char16_t code = unit.unicode();
+    if (code < 128)
+        return code == u' ' || (code >= u'\t' && code <= u'\r');
+    return unit.isSpace();
 }
 
 } // namespace
@@ -21,7 +35,7 @@ int WordScanner::count(QStringView text)
     bool inRun = false;
     for (const QChar unit : text) {
         const bool isWord = isWordUnit(unit);
-        if (unit.isSpace()) {
+        if (isBlank(unit)) {
             if (inRun)
                 words += qMax(0, boundariesInRun + (previousIsWord ? 1 : 0) - 1);
             inRun = false;

@@ -6,6 +6,7 @@
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -71,6 +72,25 @@ bool openRegularFile(const QString &path, QFile &file, qint64 &size, QString &fa
 #endif
 }
 
+// Fresh memory is handed out a page at a time as the read fills it; in pages
+// of 2 MB a large file takes a few hundred faults instead of thousands, which
+// halves its read. Only the whole large pages inside the buffer are asked for,
+// so that nothing but the buffer is affected.
+void preferLargePages(QByteArray &buffer)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr quintptr largePage = quintptr(2) << 20;
+    const auto start = reinterpret_cast<quintptr>(buffer.data());
+    const quintptr first = (start + largePage - 1) & ~(largePage - 1);
+    const quintptr end = (start + quintptr(buffer.size())) & ~(largePage - 1);
+    // Advice only: where the system has no large pages, the read goes on as before.
+    if (end > first)
+        ::madvise(reinterpret_cast<void *>(first), size_t(end - first), MADV_HUGEPAGE);
+#else
+    Q_UNUSED(buffer);
+#endif
+}
+
 } // namespace
 
 bool DataFileReader::read(const QString &path, QByteArray &bytes, FileStamp &stamp,
@@ -87,6 +107,7 @@ bool DataFileReader::read(const QString &path, QByteArray &bytes, FileStamp &sta
         return false;
     }
     bytes.resize(size);
+    preferLargePages(bytes);
     qint64 done = 0;
     while (done < size) {
         const qint64 count = file.read(bytes.data() + done, size - done);

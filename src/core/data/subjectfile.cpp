@@ -144,10 +144,17 @@ const QList<qsizetype> &SubjectFile::storyRows() const
     const MatchDeadline deadline;
     QHash<QByteArrayView, bool> isStoryBytes;
     QHash<QString, bool> isStory;
+    // A search takes the time; rows whose cell was matched before take so
+    // little that the clock is asked after every 1,024 of them.
+    bool searched = false;
+    const auto search = [&](const QString &cell) {
+        searched = true;
+        return deadline.search(storyPattern, cell) != -1;
+    };
     const auto matches = [&](const QString &cell) {
         auto known = isStory.constFind(cell);
         if (known == isStory.cend())
-            known = isStory.insert(cell, deadline.search(storyPattern, cell) != -1);
+            known = isStory.insert(cell, search(cell));
         return *known;
     };
     for (qsizetype row = 0; row < rows.size(); ++row) {
@@ -156,15 +163,16 @@ const QList<qsizetype> &SubjectFile::storyRows() const
         if (rows.cellBytes(row, column, bytes)) {
             auto known = isStoryBytes.constFind(bytes);
             if (known == isStoryBytes.cend())
-                known = isStoryBytes.insert(bytes, matches(rows.cell(row, column)));
+                known = isStoryBytes.insert(bytes, search(rows.cell(row, column)));
             story = *known;
         } else {
             story = matches(rows.cell(row, column));
         }
-        if (deadline.hasPassed()) {
+        if ((searched || row % 1024 == 0) && deadline.hasPassed()) {
             found.filterStopped = true;
             break;
         }
+        searched = false;
         if (story)
             found.rows.append(row);
     }

@@ -84,6 +84,8 @@ QStringList &SubjectRows::operator[](qsizetype row)
 
 QString SubjectRows::cell(qsizetype row, qsizetype column) const
 {
+    if (column < 0)
+        return {};
     if (isAsLoaded(row) && (m_cells.isEmpty() || m_cells.at(row).isEmpty()))
         return m_table->field(m_lines.at(row), column);
     return m_cells.at(row).value(column);

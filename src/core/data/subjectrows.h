@@ -43,7 +43,8 @@ public:
     QStringList value(qsizetype row) const;
     // For writing: the row is no longer as loaded.
     QStringList &operator[](qsizetype row);
-    // One cell, decoded alone when its row was not; empty beyond the row's cells.
+    // One cell, decoded alone when its row was not; empty beyond the row's
+    // cells and for a column of -1, as a field the header lacks.
     QString cell(qsizetype row, qsizetype column) const;
     // The bytes of the cell in the file, while its row is as loaded and not
     // decoded; false otherwise. Equal bytes of one list are equal text.

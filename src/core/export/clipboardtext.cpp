@@ -16,17 +16,17 @@ void appendSubjectBlocks(QString &text, const SubjectFile &subject)
     const int noteColumn = subject.fieldIndex(FieldNames::note);
     const int responseColumn = subject.fieldIndex(FieldNames::response);
 
-    const int storyCount = subject.storyCount();
-    for (int i = 0; i < storyCount; ++i) {
-        // value() answers the empty string for a column the file lacks (-1).
-        const QStringList &row = subject.story(i);
+    // The four cells alone are decoded, not the stories' whole rows; cell()
+    // answers the empty string for a column the file lacks (-1).
+    const SubjectRows &rows = subject.rows;
+    for (const qsizetype row : subject.storyRows()) {
         text += AppConstants::responseMarker + fileName + QLatin1Char('/') +
-                row.value(subjectColumn) + QLatin1Char('/') + row.value(trialcodeColumn) +
+                rows.cell(row, subjectColumn) + QLatin1Char('/') + rows.cell(row, trialcodeColumn) +
                 QLatin1Char('\n');
-        const QString note = row.value(noteColumn).trimmed();
+        const QString note = rows.cell(row, noteColumn).trimmed();
         if (!note.isEmpty())
             text += AppConstants::noteMarker + note + QLatin1Char('\n');
-        text += row.value(responseColumn) + QLatin1String("\n\n");
+        text += rows.cell(row, responseColumn) + QLatin1String("\n\n");
     }
 }
 

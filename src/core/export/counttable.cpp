@@ -48,7 +48,9 @@ struct StoryCells
 struct SubjectStories
 {
     const SubjectFile *subject;
-    QHash<QString, StoryCells> firstStoryOf;
+    // At the place of each trialcode in the table's list of them; shorter
+    // when the subject lacks the last ones.
+    QList<StoryCells> firstStoryOf;
 };
 
 // Walks each subject's stories once, keeping the first story of every
@@ -57,7 +59,7 @@ struct SubjectStories
 QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
                                      QStringList &trialcodes, MatchRun &run)
 {
-    QSet<QString> known;
+    QHash<QString, qsizetype> placeOf;
     QList<SubjectStories> result;
     result.reserve(subjects.size());
     for (const SubjectFile *subject : subjects) {
@@ -67,18 +69,22 @@ QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
         const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
         SubjectStories stories{subject, {}};
-        const int storyCount = subject->storyCount();
-        for (int i = 0; i < storyCount; ++i) {
-            const QStringList &row = subject->story(i);
-            const QString trialcode = row.value(trialcodeColumn);
-            if (stories.firstStoryOf.contains(trialcode))
-                continue;
-            stories.firstStoryOf.insert(trialcode,
-                                        {row.value(blocknumColumn), row.value(responseColumn), i});
-            if (!known.contains(trialcode)) {
-                known.insert(trialcode);
+        // The three cells alone are decoded, not the stories' whole rows.
+        const QList<qsizetype> &storyRows = subject->storyRows();
+        const SubjectRows &rows = subject->rows;
+        for (int i = 0; i < int(storyRows.size()); ++i) {
+            const qsizetype row = storyRows.at(i);
+            const QString trialcode = rows.cell(row, trialcodeColumn);
+            auto place = placeOf.constFind(trialcode);
+            if (place == placeOf.cend()) {
+                place = placeOf.insert(trialcode, trialcodes.size());
                 trialcodes << trialcode;
             }
+            if (*place >= stories.firstStoryOf.size())
+                stories.firstStoryOf.resize(*place + 1);
+            StoryCells &first = stories.firstStoryOf[*place];
+            if (first.story == -1)
+                first = {rows.cell(row, blocknumColumn), rows.cell(row, responseColumn), i};
         }
         result << stories;
     }
@@ -112,11 +118,12 @@ QStringList subjectCells(const SubjectStories &stories, const QStringList &trial
 {
     QStringList cells = {QFileInfo(stories.subject->filePath).fileName(),
                          stories.subject->subjectId};
-    for (const QString &trialcode : trialcodes)
-        cells << stories.firstStoryOf.value(trialcode).blocknum;
+    const qsizetype trialcodeCount = trialcodes.size();
+    for (qsizetype place = 0; place < trialcodeCount; ++place)
+        cells << stories.firstStoryOf.value(place).blocknum;
     QStringList codeCells;
-    for (const QString &trialcode : trialcodes) {
-        const StoryCells story = stories.firstStoryOf.value(trialcode);
+    for (qsizetype place = 0; place < trialcodeCount; ++place) {
+        const StoryCells story = stories.firstStoryOf.value(place);
         const MatchDeadline deadline = run.storyDeadline();
         cells << QString::number(CodePatterns::countWords(story.response, allCodes, deadline));
         for (const Counter &word : words) {
@@ -169,8 +176,8 @@ int leftOutStoryCount(const QList<const SubjectFile *> &subjects)
     for (const SubjectFile *subject : subjects) {
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         QSet<QString> seen;
-        for (int i = 0; i < subject->storyCount(); ++i) {
-            const QString trialcode = subject->story(i).value(trialcodeColumn);
+        for (const qsizetype row : subject->storyRows()) {
+            const QString trialcode = subject->rows.cell(row, trialcodeColumn);
             if (seen.contains(trialcode))
                 ++leftOut;
             else
