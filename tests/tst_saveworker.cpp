@@ -1,11 +1,13 @@
 #include "core/data/saveworker.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -26,7 +28,7 @@ struct Disk
 
     SaveWorker::Write write()
     {
-        return [this](QList<SaveWorker::Record> &batch) {
+        return [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &) {
             if (++writing > 1)
                 overlapped = true;
             if (QThread::currentThreadId() == callersThread)
@@ -37,7 +39,49 @@ struct Disk
                 written.append({record.subjectId, record.rows.cell(0, 0).toInt()});
             batches.append(written);
             --writing;
+            return true;
         };
+    }
+};
+
+// A disk whose writes come in parts, as a large file's do, and give up
+// between two parts whenever the worker says that newer values wait.
+struct PartedDisk
+{
+    std::mutex mutex;
+    QList<QList<QPair<QString, int>>> batches;
+    int givenUp = 0;
+    // Until set, the first write waits before its second part.
+    std::atomic<bool> goOn{true};
+    std::atomic<bool> started{false};
+
+    SaveWorker::Write write()
+    {
+        return [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded) {
+            started = true;
+            for (int part = 0; part < 10; ++part) {
+                while (part == 1 && !goOn)
+                    QThread::msleep(1);
+                if (superseded()) {
+                    const std::lock_guard<std::mutex> lock(mutex);
+                    ++givenUp;
+                    return false;
+                }
+                QThread::msleep(5);
+            }
+            QList<QPair<QString, int>> written;
+            for (const SaveWorker::Record &record : batch)
+                written.append({record.subjectId, record.rows.cell(0, 0).toInt()});
+            const std::lock_guard<std::mutex> lock(mutex);
+            batches.append(written);
+            return true;
+        };
+    }
+
+    qsizetype writtenBatches()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        return batches.size();
     }
 };
 
@@ -51,6 +95,8 @@ private slots:
     void burstEndsWithItsLastValues();
     void destructionWritesWhatWasHanded();
     void workerStartsAgainAfterFinishing();
+    void writeGivenUpLeavesItsValuesToTheNext();
+    void steadyHandingStillReachesTheDisk();
 };
 
 // Of a burst handed over while a write runs, only the latest values of each
@@ -103,6 +149,42 @@ void TestSaveWorker::workerStartsAgainAfterFinishing()
         QCOMPARE(disk.batches.size(), round);
         QCOMPARE(disk.batches.last(), (QList<QPair<QString, int>>{{QStringLiteral("s"), round}}));
     }
+}
+
+// A write may give up its batch once newer values wait; the next batch
+// comes at once, and the values of the one given up go with its write.
+void TestSaveWorker::writeGivenUpLeavesItsValuesToTheNext()
+{
+    PartedDisk disk;
+    disk.goOn = false;
+    SaveWorker worker(disk.write());
+    worker.hand(record(QStringLiteral("s"), 1));
+    QTRY_VERIFY(disk.started);
+    worker.hand(record(QStringLiteral("s"), 2));
+    disk.goOn = true;
+    worker.finish();
+
+    QCOMPARE(disk.givenUp, 1);
+    QCOMPARE(disk.batches, (QList<QList<QPair<QString, int>>>{{{QStringLiteral("s"), 2}}}));
+}
+
+// Values handed over faster than a write takes must not keep every write
+// from finishing: after a while the worker lets one through.
+void TestSaveWorker::steadyHandingStillReachesTheDisk()
+{
+    PartedDisk disk;
+    SaveWorker worker(disk.write());
+    QElapsedTimer handing;
+    handing.start();
+    int value = 0;
+    while (disk.writtenBatches() == 0 && handing.elapsed() < 20000) {
+        worker.hand(record(QStringLiteral("s"), ++value));
+        QThread::msleep(2);
+    }
+    QVERIFY2(disk.writtenBatches() > 0, "no write finished while values kept coming");
+    worker.finish();
+    QVERIFY(disk.givenUp > 0);
+    QCOMPARE(disk.batches.last().last(), qMakePair(QStringLiteral("s"), value));
 }
 
 QTEST_GUILESS_MAIN(TestSaveWorker)

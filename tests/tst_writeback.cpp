@@ -29,6 +29,7 @@ private slots:
     void newFieldBecomesTheLastColumn_data();
     void newFieldBecomesTheLastColumn();
     void severalSubjectsKeepEveryRowInPlace();
+    void largeFileIsCopiedWholeAroundItsEdits();
     void removeFieldOfSingleSubjectFile();
     void removeFieldOfSeveralSubjects();
     void rowBreakingCharactersBecomeBlanks();
@@ -321,6 +322,29 @@ void TestWriteBack::severalSubjectsKeepEveryRowInPlace()
         crlf({header + "\tnote", line("a", "story1", "a1") + "\tnote a",
               line("b", "story1", "b1") + "\tnote b", line("a", "practice", "a2") + "\t",
               line("", "story1", "n1") + "\tnote n", line("b", "story2", "b2 edited") + "\t"}));
+}
+
+// A large file's unchanged lines are copied in parts of several megabytes;
+// every byte of them arrives, and so do the edits between and after the parts.
+void TestWriteBack::largeFileIsCopiedWholeAroundItsEdits()
+{
+    QByteArrayList others;
+    const QByteArray long_ = QByteArray(1000, 'x');
+    for (int i = 0; i < 20000; ++i)
+        others.append(line("t", "practice", QByteArray::number(i) + long_));
+    const auto content = [&](const QByteArray &first, const QByteArray &last) {
+        return crlf(
+            {header, line("s", "story1", first), others.join("\r\n"), line("s", "story2", last)});
+    };
+    const QString file = writeFile(path(QStringLiteral("large.dat")), content("first", "last"));
+
+    SubjectFile &record = loaded(file, QStringLiteral("s"));
+    record.setValue(1, response, QStringLiteral("last edited"));
+    QCOMPARE(readFile(file), content("first", "last edited"));
+    // The second save finds its lines where the first one laid them out.
+    record.setValue(0, response, QStringLiteral("first edited"));
+    record.setValue(1, response, QStringLiteral("last"));
+    QCOMPARE(readFile(file), content("first edited", "last"));
 }
 
 void TestWriteBack::removeFieldOfSingleSubjectFile()

@@ -153,6 +153,45 @@ bool writeAll(QFileDevice &file, QByteArrayView bytes, QString *failure)
 #endif
 }
 
+// A large file is written in parts, each sent on its way to the disk once it
+// is written, so that the disk works while the rest is still being written
+// and the flush at the end has little left to wait for.
+constexpr qsizetype partBytes = 8 * 1024 * 1024;
+
+void startWriteBack(QFileDevice &file, qsizetype offset, qsizetype length)
+{
+#ifdef Q_OS_LINUX
+    // Whatever the write-back meets is reported by the flush to disk.
+    (void)::sync_file_range(file.handle(), offset, length, SYNC_FILE_RANGE_WRITE);
+#else
+    Q_UNUSED(file);
+    Q_UNUSED(offset);
+    Q_UNUSED(length);
+#endif
+}
+
+enum class PartsWritten
+{
+    All,
+    Failed,
+    GivenUp,
+};
+
+// Writes all of bytes, part by part, unless superseded says so before a part.
+PartsWritten writeInParts(QFileDevice &file, QByteArrayView bytes,
+                          const SaveWorker::Superseded &superseded, QString *failure)
+{
+    for (qsizetype offset = 0; offset < bytes.size(); offset += partBytes) {
+        if (superseded && superseded())
+            return PartsWritten::GivenUp;
+        const qsizetype length = std::min(partBytes, bytes.size() - offset);
+        if (!writeAll(file, bytes.sliced(offset, length), failure))
+            return PartsWritten::Failed;
+        startWriteBack(file, offset, length);
+    }
+    return PartsWritten::All;
+}
+
 // Until the bytes are on the disk, the disk may still turn out to be full.
 bool syncToDisk(QFileDevice &file, QString *failure)
 {
@@ -346,7 +385,7 @@ bool DataFile::save(SubjectFile &record, QString *failure)
     const std::lock_guard<std::mutex> lock(m_mutex);
     if (!merge(record.subjectId, record.header, record.rows, failure))
         return false;
-    const bool written = write(failure);
+    const bool written = write(failure) == Done;
     // Once the table holds the record's rows as bytes, the next save needs to
     // look only at the rows the record changes until then.
     if (m_changedLines.isEmpty() && !m_headerChanged && record.header == m_header)
@@ -358,7 +397,9 @@ void DataFile::startSavingInBackground()
 {
     if (!m_worker)
         m_worker = std::make_unique<SaveWorker>(
-            [this](QList<SaveWorker::Record> &batch) { writeBatch(batch); });
+            [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded) {
+                return writeBatch(batch, superseded);
+            });
 }
 
 void DataFile::saveInBackground(const SubjectFile &record)
@@ -376,9 +417,13 @@ void DataFile::finishSaves()
 
 // Each record merged as save() merges it, then one write for them all. A
 // record that cannot be merged is reported even when the others were written.
-void DataFile::writeBatch(QList<SaveWorker::Record> &batch)
+// A write given up for newer values is reported with the write that takes its
+// values along.
+bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
+                          const SaveWorker::Superseded &superseded)
 {
     QString failure;
+    Progress progress = Done;
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         bool merged = false;
@@ -390,10 +435,16 @@ void DataFile::writeBatch(QList<SaveWorker::Record> &batch)
                 failure = reason;
         }
         QString reason;
-        if (merged && !write(&reason))
+        if (merged || m_gaveUpWrite) {
+            progress = write(&reason, superseded);
+            m_gaveUpWrite = progress == GivenUp;
+        }
+        if (progress == Failed)
             failure = reason;
     }
-    SaveStatus::instance()->postResult(batch.last().filePath, failure);
+    if (progress != GivenUp || !failure.isEmpty())
+        SaveStatus::instance()->postResult(batch.last().filePath, failure);
+    return progress != GivenUp;
 }
 
 bool DataFile::merge(const QString &subject, const QStringList &header, SubjectRows &rows,
@@ -511,7 +562,7 @@ bool DataFile::isColumnEmpty(int column) const
 // only changed lines are encoded again. Unchanged lines that already follow
 // one another with this line end between them are copied as one run, so that
 // a save of one edit costs little more than the copy of the file's bytes.
-bool DataFile::encodeLines(QString *failure)
+DataFile::Progress DataFile::encodeLines(QString *failure, const SaveWorker::Superseded &superseded)
 {
     const QByteArray lineEnd = m_encoding.encode(u"\r\n", nullptr);
     const QByteArray fieldSeparator = m_encoding.encode(u"\t", nullptr);
@@ -523,17 +574,27 @@ bool DataFile::encodeLines(QString *failure)
     std::vector<LineTable::Line> lines(static_cast<size_t>(lineCount()));
 
     // The run of old bytes waiting to be copied, and where it goes in bytes.
+    // Runs end after a part's length, so that newer values are asked for
+    // between the parts.
     qsizetype runStart = 0;
     qsizetype runEnd = -1;
     qsizetype runTarget = 0;
+    qsizetype nextAsking = partBytes;
     const auto copyRun = [&] {
         if (runEnd >= 0)
             bytes.append(old.constData() + runStart, runEnd - runStart);
         runEnd = -1;
     };
     const auto continuesRun = [&](const LineTable::Line &known) {
-        return runEnd >= 0 && known.offset == runEnd + lineEnd.size() &&
+        return runEnd >= 0 && runEnd - runStart < partBytes &&
+               known.offset == runEnd + lineEnd.size() &&
                QByteArrayView(old).sliced(runEnd, lineEnd.size()) == lineEnd;
+    };
+    const auto isSuperseded = [&] {
+        if (!superseded || bytes.size() < nextAsking)
+            return false;
+        nextAsking = bytes.size() + partBytes;
+        return superseded();
     };
 
     for (qsizetype i = 0; i < lineCount(); ++i) {
@@ -548,6 +609,8 @@ bool DataFile::encodeLines(QString *failure)
             continue;
         }
         copyRun();
+        if (isSuperseded())
+            return GivenUp;
         if (i > 0)
             bytes.append(lineEnd);
         line.offset = bytes.size();
@@ -569,7 +632,7 @@ bool DataFile::encodeLines(QString *failure)
             const QByteArray encoded = m_encoding.encode(text, &reason);
             if (!reason.isEmpty()) {
                 *failure = reason;
-                return false;
+                return Failed;
             }
             bytes.append(encoded);
             cells = i == 0 ? m_header.size() : changed->size();
@@ -585,39 +648,47 @@ bool DataFile::encodeLines(QString *failure)
     m_table.reset(new LineTable(bytes, m_encoding, std::move(lines)));
     m_changedLines.clear();
     m_headerChanged = false;
-    return true;
+    return Done;
 }
 
 // The one place where a save checks the file, writes it and commits it. The
 // lock is held from the change-on-disk check to the new stamp, so that a save
 // of another process either comes before it or sees its change.
-bool DataFile::write(QString *failure)
+DataFile::Progress DataFile::write(QString *failure, const SaveWorker::Superseded &superseded)
 {
     const FileLock lock(m_path);
     if (!checkTarget(lock, failure))
-        return false;
-    if (!encodeLines(failure) || !readsBackAsWritten(failure))
-        return false;
+        return Failed;
+    const Progress encoded = encodeLines(failure, superseded);
+    if (encoded != Done)
+        return encoded;
+    if (!readsBackAsWritten(failure))
+        return Failed;
+    const auto inPlace = [&] {
+        return writeInPlace(failure) ? Done : Failed;
+    };
     // A folder that refuses the temporary file leaves only the write in place.
     if (!QFileInfo(QFileInfo(m_path).absolutePath()).isWritable())
-        return writeInPlace(failure);
+        return inPlace();
     // A replace would split a hard link, or give the file another owner,
     // group, mode or attributes.
     const FileMetadata metadata = FileMetadata::of(m_path);
     if (metadata.hasOtherLinks()) {
         tellWrittenInPlace(hardLinksNotice);
-        return writeInPlace(failure);
+        return inPlace();
     }
-    switch (replace(metadata, failure)) {
+    switch (replace(metadata, superseded, failure)) {
     case Replaced:
-        return true;
+        return Done;
     case NotReplaced:
-        return false;
+        return Failed;
+    case Abandoned:
+        return GivenUp;
     case MetadataRefused:
         tellWrittenInPlace(metadataNotice);
-        return writeInPlace(failure);
+        return inPlace();
     }
-    return false;
+    return Failed;
 }
 
 void DataFile::tellWrittenInPlace(const char *notice)
@@ -671,7 +742,8 @@ bool DataFile::isUnchangedOnDisk() const
 
 // A new file beside the old one, with the old one's metadata, renamed over it
 // once it is whole.
-DataFile::Replacement DataFile::replace(const FileMetadata &metadata, QString *failure)
+DataFile::Replacement DataFile::replace(const FileMetadata &metadata,
+                                        const SaveWorker::Superseded &superseded, QString *failure)
 {
     QSaveFile file(m_path);
     file.setDirectWriteFallback(false);
@@ -679,7 +751,12 @@ DataFile::Replacement DataFile::replace(const FileMetadata &metadata, QString *f
         *failure = translated(writeFailedReason).arg(file.errorString());
         return NotReplaced;
     }
-    if (!writeAll(file, m_table->bytes(), failure) || !syncToDisk(file, failure)) {
+    const PartsWritten written = writeInParts(file, m_table->bytes(), superseded, failure);
+    if (written != PartsWritten::All) {
+        file.cancelWriting();
+        return written == PartsWritten::GivenUp ? Abandoned : NotReplaced;
+    }
+    if (!syncToDisk(file, failure)) {
         file.cancelWriting();
         return NotReplaced;
     }

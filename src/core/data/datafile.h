@@ -101,7 +101,7 @@ public:
 private:
     explicit DataFile(const QString &path);
 
-    void writeBatch(QList<SaveWorker::Record> &batch);
+    bool writeBatch(QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded);
 
     void parse(const QByteArray &bytes);
 
@@ -116,8 +116,16 @@ private:
     void removeColumn(int column);
     bool isColumnEmpty(int column) const;
 
-    bool encodeLines(QString *failure);
-    bool write(QString *failure);
+    // How far a write got; a background write gives up for newer values
+    // only before the file is touched or while its new copy is written.
+    enum Progress
+    {
+        Done,
+        Failed,
+        GivenUp,
+    };
+    Progress encodeLines(QString *failure, const SaveWorker::Superseded &superseded);
+    Progress write(QString *failure, const SaveWorker::Superseded &superseded = {});
     bool checkTarget(const FileLock &lock, QString *failure) const;
     bool isUnchangedOnDisk() const;
     enum Replacement
@@ -126,8 +134,11 @@ private:
         NotReplaced,
         // The new file could not take the old one's metadata.
         MetadataRefused,
+        // Given up for newer values; the old file stays.
+        Abandoned,
     };
-    Replacement replace(const FileMetadata &metadata, QString *failure);
+    Replacement replace(const FileMetadata &metadata, const SaveWorker::Superseded &superseded,
+                        QString *failure);
     bool writeInPlace(QString *failure);
     void tellWrittenInPlace(const char *notice);
     void takeStamp(const FileStamp &written);
@@ -143,6 +154,9 @@ private:
     // The bytes the file held when it was last read or written; they tell
     // whether a file whose status changed holds another program's edit.
     QByteArray m_onDisk;
+    // Whether a background write gave up values that the table holds but
+    // the file does not, so that the next one writes even without a record.
+    bool m_gaveUpWrite = false;
     // Whether the scorer was told why this file is written in place.
     bool m_toldWrittenInPlace = false;
     // The bytes as last read or encoded, and the lines changed since, as

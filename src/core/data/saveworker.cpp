@@ -15,6 +15,13 @@ SaveWorker::~SaveWorker()
 void SaveWorker::hand(Record record)
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
+    const auto now = Clock::now();
+    if (m_waiting.isEmpty())
+        m_waitingSince = now;
+    if (!m_unwritten) {
+        m_unwritten = true;
+        m_unwrittenSince = now;
+    }
     const auto waiting =
         std::find_if(m_waiting.begin(), m_waiting.end(), [&record](const Record &other) {
             return other.subjectId == record.subjectId;
@@ -42,6 +49,12 @@ void SaveWorker::finish()
         m_thread.join();
 }
 
+bool SaveWorker::isSuperseded() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return !m_waiting.isEmpty() && Clock::now() - m_unwrittenSince < longestGivingUp;
+}
+
 void SaveWorker::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
@@ -49,10 +62,15 @@ void SaveWorker::run()
         QList<Record> batch;
         batch.swap(m_waiting);
         lock.unlock();
-        m_write(batch);
+        const bool done = m_write(batch, [this] { return isSuperseded(); });
         // The batch's copies of the values go here, not where the next one is taken.
         batch.clear();
         lock.lock();
+        // Values given up stay unwritten until a later write takes them along.
+        if (done) {
+            m_unwritten = !m_waiting.isEmpty();
+            m_unwrittenSince = m_waitingSince;
+        }
     }
     m_running = false;
     m_idle.notify_all();
