@@ -8,13 +8,13 @@
 
 #include <QFileInfo>
 
-DatParser::DatParser(const QString &fileName)
+DatParser::DatParser(const QString &fileName, const StoryFilter &stories)
     : fileName(fileName)
     , m_file(DataFile::read(fileName))
 {
     m_usable = runCheck(m_checkError);
     if (m_usable)
-        makeRecords();
+        makeRecords(stories);
 }
 
 QList<QStringList> DatParser::table() const
@@ -75,7 +75,7 @@ void DatParser::loadInto(SubjectMap &subjects) const
 }
 
 // Rows that hold no subject form one record, as any other subject.
-void DatParser::makeRecords()
+void DatParser::makeRecords(const StoryFilter &stories)
 {
     const SubjectFile firstRecord(m_file->header(), m_file->line(1), fileName);
     const QString name = QFileInfo(fileName).fileName();
@@ -88,24 +88,44 @@ void DatParser::makeRecords()
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
+        if (!stories.isEmpty())
+            record.storyRows(stories);
         m_keys.append({subjectId, name});
         m_records.append(record);
     }
 }
 
-// The journal is opened here, on the thread that saves the records.
+// Unless a worker opened the journal before, it is opened here, on the
+// thread that saves the records.
 void DatParser::addTo(SubjectMap &subjects) const
 {
     QList<const SubjectFile *> records;
     records.reserve(m_records.size());
     for (qsizetype i = 0; i < m_records.size(); ++i)
         records.append(&*subjects.insert(m_keys.at(i), m_records.at(i)));
-    if (ChangeJournal::isEnabled() && !m_file->journal()) {
-        const auto journal =
-            QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath());
-        m_file->attachJournal(journal);
-        JournalReconciler::reconcile(*journal, records, m_file->stamp().token());
-    }
+    attachJournal(records);
+}
+
+void DatParser::openJournal(int recentChanges) const
+{
+    QList<const SubjectFile *> records;
+    records.reserve(m_records.size());
+    for (const SubjectFile &record : m_records)
+        records.append(&record);
+    if (!m_usable || !attachJournal(records))
+        return;
+    m_file->journal()->prefetchRecentChanges(recentChanges);
+    m_file->journal()->release();
+}
+
+bool DatParser::attachJournal(const QList<const SubjectFile *> &records) const
+{
+    if (!ChangeJournal::isEnabled() || m_file->journal())
+        return false;
+    const auto journal = QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath());
+    m_file->attachJournal(journal);
+    JournalReconciler::reconcile(*journal, records, m_file->stamp().token());
+    return true;
 }
 
 QString DatParser::canonicalPath() const

@@ -17,7 +17,9 @@ class DatParser
     Q_DECLARE_TR_FUNCTIONS(DatParser)
 
 public:
-    explicit DatParser(const QString &fileName);
+    // With a filter named, every record's stories are found at once, on the
+    // thread that parses, rather than at their first look on the window's.
+    explicit DatParser(const QString &fileName, const StoryFilter &stories = {});
 
     bool check(QString &error) const;
     // Why this file cannot join the subjects already loaded (the same file, or
@@ -36,6 +38,11 @@ public:
     QString canonicalPath() const;
     // Whether the file on disk is still the one that was read.
     bool isCurrent() const;
+    // Opens the file's change journal on this thread and brings it in line
+    // with the file, as loading would, then lets go of it there, with the
+    // last recentChanges changes read: a worker does the journal's work of a
+    // load, and the thread that adds the records opens it again at its use.
+    void openJournal(int recentChanges) const;
 
     // Whether a record stands for a loaded subject; a default-constructed one holds no key.
     static bool holdsKey(const SubjectFile &record);
@@ -55,8 +62,10 @@ private:
     friend class FileSetLoader;
     // Adds the file's subjects without checking them again.
     void addTo(SubjectMap &subjects) const;
+    // Attaches the journal and reconciles it with records, once per file.
+    bool attachJournal(const QList<const SubjectFile *> &records) const;
     bool runCheck(QString &error) const;
-    void makeRecords();
+    void makeRecords(const StoryFilter &stories);
 
     QSharedPointer<DataFile> m_file;
     bool m_usable = false;

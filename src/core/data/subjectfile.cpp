@@ -7,7 +7,6 @@
 #include "core/history/changejournal.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/fieldnames.h"
-#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -125,19 +124,21 @@ bool SubjectFile::storyFilterStopped() const
 // cells changed.
 const QList<qsizetype> &SubjectFile::storyRows() const
 {
+    return storyRows(StoryFilter::current());
+}
+
+const QList<qsizetype> &SubjectFile::storyRows(const StoryFilter &filter) const
+{
     StoryRows &found = m_storyRows;
-    const QString field = SettingsKeys::rowFilterField.value();
-    const QString regExp = SettingsKeys::rowFilterRegExp.value();
-    if (!found.cellsChanged && found.field == field && found.regExp == regExp &&
-        found.rowsRevision == rows.revision() && found.headerData == header.constData() &&
-        found.headerSize == header.size())
+    if (!found.cellsChanged && found.filter == filter && found.rowsRevision == rows.revision() &&
+        found.headerData == header.constData() && found.headerSize == header.size())
         return found.rows;
 
-    found = StoryRows{field, regExp, rows.revision(), header.constData(), header.size(), false, {}};
-    const int column = fieldIndex(field);
+    found = StoryRows{filter, rows.revision(), header.constData(), header.size(), false, {}};
+    const int column = fieldIndex(filter.field);
     if (column == -1)
         return found.rows;
-    const QRegExp storyPattern(regExp, Qt::CaseSensitive, QRegExp::RegExp);
+    const QRegExp storyPattern(filter.regExp, Qt::CaseSensitive, QRegExp::RegExp);
     // A slow filter would stall every look at the subject; all its rows get
     // the time one story's matching gets. Most rows repeat a few trial codes:
     // each is decoded and matched once.
@@ -287,7 +288,7 @@ void SubjectFile::setValue(int i, const QString &field, const QString &value,
                          ? FieldText::singleRow(value)
                          : value);
     }
-    if (column == fieldIndex(m_storyRows.field))
+    if (column == fieldIndex(m_storyRows.filter.field))
         m_storyRows.cellsChanged = true;
     save();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/storyfilter.h"
 #include "core/data/subjectkey.h"
 #include "core/data/subjectrows.h"
 #include "core/history/changeorigin.h"
@@ -68,6 +69,9 @@ public:
     // header or the row-filter settings have changed since the last call: a
     // lookup by story number costs no walk over the rows.
     const QList<qsizetype> &storyRows() const;
+    // The same under filter, which a worker thread hands in in place of the
+    // settings it must not read.
+    const QList<qsizetype> &storyRows(const StoryFilter &filter) const;
     // The key of every story, in story order.
     QList<StoryKey> storyKeys() const;
     // The next typing into this record's data file starts a journal entry of its own.
@@ -87,8 +91,7 @@ private:
     // Which rows are stories under the row-filter settings they were found with.
     struct StoryRows
     {
-        QString field;
-        QString regExp;
+        StoryFilter filter;
         quint64 rowsRevision = 0;
         const QString *headerData = nullptr;
         qsizetype headerSize = -1;

@@ -89,13 +89,14 @@ void hide(const QString &path)
 
 // SQLite keeps three files open for each journal, and thousands of data files
 // may be loaded at once: only the journals used last stay open, the others
-// open again at their next use. Journals are used on the thread that loads
-// the data files.
+// open again at their next use. A connection belongs to the thread that
+// opened it, and so does its place in this list: each thread closes only
+// its own.
 constexpr qsizetype openJournalLimit = 16;
 
 QList<ChangeJournal *> &openJournals()
 {
-    static QList<ChangeJournal *> journals;
+    thread_local QList<ChangeJournal *> journals;
     return journals;
 }
 
@@ -361,8 +362,11 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
         return false;
     }
     m_burst.reset();
-    for (const HistoryEntry &entry : std::as_const(entries))
-        HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+    // Originals and reconciliations tell what a load found, not a change.
+    for (const HistoryEntry &entry : std::as_const(entries)) {
+        if (entry.origin != ChangeOrigin::Original && entry.origin != ChangeOrigin::Reconcile)
+            HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+    }
     return true;
 }
 
@@ -427,12 +431,28 @@ void ChangeJournal::forEachLatestEntry(const std::function<void(const HistoryEnt
 
 QList<HistoryEntry> ChangeJournal::recentChanges(int count)
 {
+    if (m_prefetchedChanges && m_prefetchedCount == count) {
+        const QList<HistoryEntry> prefetched = *m_prefetchedChanges;
+        m_prefetchedChanges.reset();
+        return prefetched;
+    }
     QList<HistoryEntry> recent =
         select(QStringLiteral("WHERE origin NOT IN ('original', 'reconcile') "
                               "ORDER BY id DESC LIMIT ?"),
                {count});
     std::reverse(recent.begin(), recent.end());
     return recent;
+}
+
+void ChangeJournal::prefetchRecentChanges(int count)
+{
+    m_prefetchedChanges = recentChanges(count);
+    m_prefetchedCount = count;
+}
+
+void ChangeJournal::release()
+{
+    close();
 }
 
 bool ChangeJournal::holdsAgreement(const Agreement &agreement)

@@ -54,6 +54,13 @@ public:
     void forEachLatestEntry(const std::function<void(const HistoryEntry &)> &visit);
     // The last count entries that are no originals nor reconciliations, oldest first.
     QList<HistoryEntry> recentChanges(int count);
+    // Reads them now, on a worker, for the first recentChanges() of count.
+    void prefetchRecentChanges(int count);
+
+    // Closes the connection of this thread: a journal brought in line with
+    // its file on a worker is let go there, and the thread that uses it
+    // next opens it again.
+    void release();
 
     // What the data file was last found to hold: its stamp and a digest of
     // its stories. While the agreement holds, the file holds exactly the last
@@ -106,4 +113,6 @@ private:
     std::optional<Burst> m_burst;
     // The journal's data version when beginAgreement() was called.
     std::optional<qint64> m_agreementBase;
+    std::optional<QList<HistoryEntry>> m_prefetchedChanges;
+    int m_prefetchedCount = 0;
 };

@@ -54,14 +54,19 @@ void HistoryStatus::reportRecorded(const QString &dataFilePath, const HistoryEnt
 
 QString HistoryStatus::message(const QString &dataFilePath) const
 {
+    const std::lock_guard<std::mutex> lock(m_mutex);
     return m_messages.value(dataFilePath);
 }
 
 void HistoryStatus::setMessage(const QString &dataFilePath, const QString &message)
 {
-    if (m_messages.value(dataFilePath) == message && m_messages.contains(dataFilePath))
-        return;
-    m_messages.insert(dataFilePath, message);
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto known = m_messages.constFind(dataFilePath);
+        if (known != m_messages.cend() && *known == message)
+            return;
+        m_messages.insert(dataFilePath, message);
+    }
     if (!message.isEmpty())
         qWarning().noquote() << message;
     emit messageChanged(dataFilePath, message);

@@ -6,9 +6,13 @@
 #include <QObject>
 #include <QString>
 
+#include <mutex>
+
 // The one process-wide channel through which the change journals report:
 // where a data file's history is kept, when it is off and why, and every entry
-// recorded. A journal never fails a save; it says so here instead.
+// recorded. A journal never fails a save; it says so here instead. Journals
+// report from whichever thread uses them: the signals reach receivers of
+// another thread queued.
 class HistoryStatus : public QObject
 {
     Q_OBJECT
@@ -44,5 +48,6 @@ private:
     void setMessage(const QString &dataFilePath, const QString &message);
 
     QString m_session;
+    mutable std::mutex m_mutex;
     QHash<QString, QString> m_messages;
 };

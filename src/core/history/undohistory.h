@@ -21,6 +21,9 @@ public:
         HistoryEntry entry;
     };
 
+    // Changes of earlier runs that Undo can reach, per data file.
+    static constexpr int replayedChanges = 1000;
+
     explicit UndoHistory(const QString &session);
 
     // The entries of earlier runs of a file, oldest first.

@@ -65,9 +65,6 @@
 
 namespace {
 
-// Changes of earlier runs that Undo can reach, per data file.
-constexpr int replayedChanges = 1000;
-
 // Narrower than the layout allows: the window shrinks as far as it can.
 constexpr int narrowestWidth = 300;
 
@@ -1205,8 +1202,8 @@ void MainWindow::followLoadedFiles()
             !subject.dataFile->journal())
             continue;
         followedFiles.insert(subject.filePath);
-        undoHistory.replay(subject.filePath,
-                           subject.dataFile->journal()->recentChanges(replayedChanges));
+        undoHistory.replay(subject.filePath, subject.dataFile->journal()->recentChanges(
+                                                 UndoHistory::replayedChanges));
     }
     const QSet<QString> followed = followedFiles;
     for (const QString &filePath : followed) {

@@ -1,5 +1,6 @@
 #include "gui/subjects/dataview.h"
 
+#include "core/data/datafile.h"
 #include "core/data/datparser.h"
 #include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
@@ -437,6 +438,16 @@ QStringList DataView::localPaths(const QList<QUrl> &urls)
     return paths;
 }
 
+QSet<QString> DataView::loadedFiles() const
+{
+    QSet<QString> files;
+    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
+        if (subject.dataFile)
+            files.insert(subject.dataFile->canonicalPath());
+    }
+    return files;
+}
+
 // Files the drag read are read again only where they changed since; a drag
 // check still running is waited for.
 void DataView::loadFiles(const QList<QUrl> &urls)
@@ -453,7 +464,8 @@ void DataView::loadFiles(const QList<QUrl> &urls)
     }
     m_stage = Stage::Loading;
     m_dataModel->finishSaves();
-    m_parse.start(localPaths(urls), sameAsDrag ? m_parse.results() : QList<ParsedFile>());
+    m_parse.startLoading(localPaths(urls), sameAsDrag ? m_parse.results() : QList<ParsedFile>(),
+                         loadedFiles());
 }
 
 void DataView::parseFinished()
@@ -467,7 +479,7 @@ void DataView::parseFinished()
         return;
     case Stage::WaitingForDragCheck:
         m_stage = Stage::Loading;
-        m_parse.start(m_parse.paths(), m_parse.results());
+        m_parse.startLoading(m_parse.paths(), m_parse.results(), loadedFiles());
         return;
     case Stage::Loading:
         finishLoading();

@@ -9,6 +9,7 @@
 #include <QListView>
 #include <QModelIndexList>
 #include <QPair>
+#include <QSet>
 #include <QUrl>
 
 #include <vector>
@@ -106,6 +107,8 @@ private:
     };
 
     static QStringList localPaths(const QList<QUrl> &urls);
+    // The canonical paths of the files whose subjects are in the list.
+    QSet<QString> loadedFiles() const;
     void forgetMatches();
     void parseFinished();
     QString checkDraggedFiles();

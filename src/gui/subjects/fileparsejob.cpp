@@ -1,6 +1,7 @@
 #include "gui/subjects/fileparsejob.h"
 
 #include "core/data/datparser.h"
+#include "core/history/undohistory.h"
 
 #include <QtConcurrent/QtConcurrentMap>
 
@@ -26,6 +27,18 @@ FileParseJob::~FileParseJob()
 
 void FileParseJob::start(const QStringList &paths, const QList<ParsedFile> &previous)
 {
+    run(paths, previous, std::nullopt);
+}
+
+void FileParseJob::startLoading(const QStringList &paths, const QList<ParsedFile> &previous,
+                                const QSet<QString> &loadedFiles)
+{
+    run(paths, previous, loadedFiles);
+}
+
+void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previous,
+                       const std::optional<QSet<QString>> &journalsBut)
+{
     cancel();
     m_paths = paths;
     m_results.clear();
@@ -33,11 +46,16 @@ void FileParseJob::start(const QStringList &paths, const QList<ParsedFile> &prev
     tasks.reserve(paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i)
         tasks.append({paths.at(i), previous.value(i)});
-    m_watcher.setFuture(QtConcurrent::mapped(tasks, [](const Task &task) -> ParsedFile {
-        if (task.previous && task.previous->isCurrent())
-            return task.previous;
-        return ParsedFile(new DatParser(task.path));
-    }));
+    const StoryFilter stories = StoryFilter::current();
+    m_watcher.setFuture(
+        QtConcurrent::mapped(tasks, [stories, journalsBut](const Task &task) -> ParsedFile {
+            ParsedFile parsed = task.previous && task.previous->isCurrent()
+                                    ? task.previous
+                                    : ParsedFile(new DatParser(task.path, stories));
+            if (journalsBut && !journalsBut->contains(parsed->canonicalPath()))
+                parsed->openJournal(UndoHistory::replayedChanges);
+            return parsed;
+        }));
 }
 
 void FileParseJob::cancel()

@@ -3,8 +3,11 @@
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+
+#include <optional>
 
 class DatParser;
 
@@ -24,6 +27,11 @@ public:
     // Starts parsing paths, in place of any run still going. previous holds,
     // at the same places, files parsed before or nulls; it may be empty.
     void start(const QStringList &paths, const QList<ParsedFile> &previous = {});
+    // The same for loading them: the workers also bring each file's change
+    // journal in line with it, except for the files in loadedFiles (by
+    // canonical path), whose journals the window uses.
+    void startLoading(const QStringList &paths, const QList<ParsedFile> &previous,
+                      const QSet<QString> &loadedFiles);
     // Stops the run; finished() does not come for it.
     void cancel();
 
@@ -42,6 +50,8 @@ private:
         QString path;
         ParsedFile previous;
     };
+    void run(const QStringList &paths, const QList<ParsedFile> &previous,
+             const std::optional<QSet<QString>> &journalsBut);
 
     QFutureWatcher<ParsedFile> m_watcher;
     QStringList m_paths;
