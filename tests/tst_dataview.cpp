@@ -1,3 +1,5 @@
+#include "core/data/datafile.h"
+#include "core/history/changejournal.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 #include "gui/subjects/infodataviewdelegate.h"
@@ -396,6 +398,10 @@ void TestDataView::openFilesLoadsAndReportsAsDrop()
     QVERIFY(!outcomes.at(2).writable);
     QCOMPARE(outcomes.at(3).reason, QStringLiteral("This file is already loaded."));
     QCOMPARE(m_view->selectionMode(), QAbstractItemView::ExtendedSelection);
+    // Named twice, the file has its originals recorded once.
+    const SubjectFile &loaded = m_view->dataModel()->subjects().first();
+    QVERIFY(loaded.storyCount() > 0);
+    QCOMPARE(loaded.dataFile->journal()->originals().size(), 2 * loaded.storyCount());
 }
 
 void TestDataView::loadingShowsProgressAndEscCancels()

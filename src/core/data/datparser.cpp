@@ -11,10 +11,11 @@
 DatParser::DatParser(const QString &fileName, const StoryFilter &stories)
     : fileName(fileName)
     , m_file(DataFile::read(fileName))
+    , m_stories(stories)
 {
     m_usable = runCheck(m_checkError);
     if (m_usable)
-        makeRecords(stories);
+        makeRecords();
 }
 
 QList<QStringList> DatParser::table() const
@@ -75,7 +76,7 @@ void DatParser::loadInto(SubjectMap &subjects) const
 }
 
 // Rows that hold no subject form one record, as any other subject.
-void DatParser::makeRecords(const StoryFilter &stories)
+void DatParser::makeRecords()
 {
     const SubjectFile firstRecord(m_file->header(), m_file->line(1), fileName);
     const QString name = QFileInfo(fileName).fileName();
@@ -88,8 +89,8 @@ void DatParser::makeRecords(const StoryFilter &stories)
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
-        if (!stories.isEmpty())
-            record.storyRows(stories);
+        if (!m_stories.isEmpty())
+            record.storyRows(m_stories);
         m_keys.append({subjectId, name});
         m_records.append(record);
     }
@@ -103,7 +104,7 @@ void DatParser::addTo(SubjectMap &subjects) const
     records.reserve(m_records.size());
     for (qsizetype i = 0; i < m_records.size(); ++i)
         records.append(&*subjects.insert(m_keys.at(i), m_records.at(i)));
-    attachJournal(records);
+    attachJournal(records, StoryFilter::current());
 }
 
 void DatParser::openJournal(int recentChanges) const
@@ -112,19 +113,22 @@ void DatParser::openJournal(int recentChanges) const
     records.reserve(m_records.size());
     for (const SubjectFile &record : m_records)
         records.append(&record);
-    if (!m_usable || !attachJournal(records))
+    // A worker must not read the settings: the filter came with the parse.
+    if (!m_usable || m_stories.isEmpty() || !attachJournal(records, m_stories))
         return;
-    m_file->journal()->prefetchRecentChanges(recentChanges);
+    if (recentChanges > 0)
+        m_file->journal()->prefetchRecentChanges(recentChanges);
     m_file->journal()->release();
 }
 
-bool DatParser::attachJournal(const QList<const SubjectFile *> &records) const
+bool DatParser::attachJournal(const QList<const SubjectFile *> &records,
+                              const StoryFilter &stories) const
 {
     if (!ChangeJournal::isEnabled() || m_file->journal())
         return false;
     const auto journal = QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath());
     m_file->attachJournal(journal);
-    JournalReconciler::reconcile(*journal, records, m_file->stamp().token());
+    JournalReconciler::reconcile(*journal, records, m_file->stamp().token(), stories);
     return true;
 }
 

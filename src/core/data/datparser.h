@@ -39,10 +39,11 @@ public:
     // Whether the file on disk is still the one that was read.
     bool isCurrent() const;
     // Opens the file's change journal on this thread and brings it in line
-    // with the file, as loading would, then lets go of it there, with the
-    // last recentChanges changes read: a worker does the journal's work of a
+    // with the file under the row filter handed to the constructor (without
+    // one, it does nothing), then lets go of it there, with the last
+    // recentChanges changes read: a worker does the journal's work of a
     // load, and the thread that adds the records opens it again at its use.
-    void openJournal(int recentChanges) const;
+    void openJournal(int recentChanges = 0) const;
 
     // Whether a record stands for a loaded subject; a default-constructed one holds no key.
     static bool holdsKey(const SubjectFile &record);
@@ -63,11 +64,13 @@ private:
     // Adds the file's subjects without checking them again.
     void addTo(SubjectMap &subjects) const;
     // Attaches the journal and reconciles it with records, once per file.
-    bool attachJournal(const QList<const SubjectFile *> &records) const;
+    bool attachJournal(const QList<const SubjectFile *> &records, const StoryFilter &stories) const;
     bool runCheck(QString &error) const;
-    void makeRecords(const StoryFilter &stories);
+    void makeRecords();
 
     QSharedPointer<DataFile> m_file;
+    // The row filter handed in, or an empty one.
+    StoryFilter m_stories;
     bool m_usable = false;
     // Empty when the check passed or found no reason.
     QString m_checkError;

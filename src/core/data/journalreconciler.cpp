@@ -1,10 +1,10 @@
 #include "core/data/journalreconciler.h"
 
+#include "core/data/storyfilter.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/settings/fieldnames.h"
 
-#include <QCryptographicHash>
 #include <QHash>
 
 namespace JournalReconciler {
@@ -37,46 +37,36 @@ bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
     return committed;
 }
 
-// Which stories the file has, as the row filter now finds them: a story that
-// the filter newly takes in has no original yet.
-QString digestOf(const QList<StoryKey> &order)
-{
-    QCryptographicHash digest(QCryptographicHash::Sha256);
-    for (const StoryKey &key : order) {
-        digest.addData(key.subject.toUtf8());
-        digest.addData(QByteArrayView("\x1f"));
-        digest.addData(key.trialcode.toUtf8());
-        digest.addData(QByteArray::number(key.occurrence).append('\x1e'));
-    }
-    return QString::fromLatin1(digest.result().toHex());
-}
-
 } // namespace
 
 void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
-               const QString &fileStamp)
+               const QString &fileStamp, const StoryFilter &stories)
 {
+    const ChangeJournal::Agreement agreement{fileStamp,
+                                             stories.field + QLatin1Char('\n') + stories.regExp};
+    if (journal.holdsAgreement(agreement))
+        return;
+    journal.beginAgreement();
+
     struct Story
     {
         const SubjectFile *record = nullptr;
         qsizetype row = 0;
         bool journalled = false;
     };
-    QHash<StoryKey, Story> stories;
+    QHash<StoryKey, Story> found;
     QList<StoryKey> order;
+    // Stories a slow filter left unfound get no original yet: no agreement.
+    bool complete = true;
     for (const SubjectFile *record : records) {
-        const QList<qsizetype> rows = record->storyRows();
-        const QList<StoryKey> keys = record->storyKeys();
+        const QList<qsizetype> rows = record->storyRows(stories);
+        const QList<StoryKey> keys = record->storyKeys(stories);
+        complete = complete && !record->storyFilterStopped(stories);
         for (int i = 0; i < keys.size(); ++i) {
-            stories.insert(keys.at(i), {record, rows.at(i)});
+            found.insert(keys.at(i), {record, rows.at(i)});
             order.append(keys.at(i));
         }
     }
-    const ChangeJournal::Agreement agreement{fileStamp, digestOf(order)};
-    if (journal.holdsAgreement(agreement))
-        return;
-    journal.beginAgreement();
-
     const auto valueOf = [](const Story &story, const QString &field) {
         const int column = story.record->fieldIndex(field);
         return column == -1 ? QString() : story.record->rows.cell(story.row, column);
@@ -85,8 +75,8 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
     // The journal's last entries one at a time: a large journal is never read whole.
     QList<HistoryEntry> entries;
     journal.forEachLatestEntry([&](const HistoryEntry &last) {
-        const auto story = stories.find(last.story);
-        if (story == stories.end())
+        const auto story = found.find(last.story);
+        if (story == found.end())
             return;
         story->journalled = true;
         const QString now = valueOf(*story, last.field);
@@ -95,11 +85,11 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
                 entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
     });
     // Only a journal that took every entry agrees with the file.
-    bool complete = journal.recordAll(entries);
+    complete = journal.recordAll(entries) && complete;
     entries.clear();
 
     for (const StoryKey &key : std::as_const(order)) {
-        const Story &story = stories[key];
+        const Story &story = found[key];
         if (story.journalled)
             continue;
         const QString response = valueOf(story, FieldNames::response);

@@ -4,6 +4,7 @@
 
 class ChangeJournal;
 class SubjectFile;
+struct StoryFilter;
 
 // Brings a data file's journal in line with the file as it was just loaded.
 // The data file is the truth: where a field's last entry does not hold what
@@ -11,11 +12,12 @@ class SubjectFile;
 // another program), an entry of origin reconcile records the file's value.
 // Stories without any entry get their response and note as loaded as their
 // original, once. fileStamp is the file's stamp as it was read (empty when
-// it tells no change apart): once the journal agrees with it, a later load
-// of the unchanged file compares nothing.
+// it tells no change apart): the stamp fixes the file's bytes and stories
+// their stories, so once the journal agrees with both, a later load of the
+// unchanged file under the same row filter compares nothing.
 namespace JournalReconciler {
 
 void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
-               const QString &fileStamp);
+               const QString &fileStamp, const StoryFilter &stories);
 
 } // namespace JournalReconciler

@@ -115,7 +115,12 @@ int SubjectFile::storyCount() const
 
 bool SubjectFile::storyFilterStopped() const
 {
-    storyRows();
+    return storyFilterStopped(StoryFilter::current());
+}
+
+bool SubjectFile::storyFilterStopped(const StoryFilter &filter) const
+{
+    storyRows(filter);
     return m_storyRows.filterStopped;
 }
 
@@ -324,10 +329,15 @@ int SubjectFile::storyOf(const StoryKey &key) const
 
 QList<StoryKey> SubjectFile::storyKeys() const
 {
+    return storyKeys(StoryFilter::current());
+}
+
+QList<StoryKey> SubjectFile::storyKeys(const StoryFilter &filter) const
+{
     const int column = fieldIndex(FieldNames::trialcode);
     QHash<QString, int> seen;
     QList<StoryKey> keys;
-    for (const qsizetype row : storyRows()) {
+    for (const qsizetype row : storyRows(filter)) {
         const QString trialcode = column == -1 ? QString() : rows.cell(row, column);
         keys.append({subjectId, trialcode, ++seen[trialcode]});
     }

@@ -30,6 +30,7 @@ public:
     // Whether the row filter took longer than its time limit on this
     // subject's rows, so that the stories are those of the rows before.
     bool storyFilterStopped() const;
+    bool storyFilterStopped(const StoryFilter &filter) const;
     const QStringList &story(int i) const;
     QStringList &storyForWrite(int i);
     int storyIndexOf(const QString &field, const QString &value) const;
@@ -74,6 +75,7 @@ public:
     const QList<qsizetype> &storyRows(const StoryFilter &filter) const;
     // The key of every story, in story order.
     QList<StoryKey> storyKeys() const;
+    QList<StoryKey> storyKeys(const StoryFilter &filter) const;
     // The next typing into this record's data file starts a journal entry of its own.
     void endTypingBurst() const;
 

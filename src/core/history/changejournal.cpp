@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
@@ -455,9 +456,48 @@ void ChangeJournal::release()
     close();
 }
 
+// A journal that is not open and has no log beside it holds all it has in
+// its own file: it is read as it stands, without locks, a log or its index,
+// so that a check of many unchanged files creates and removes no files. Any
+// doubt (a log, an error) leaves it to the journal opened as always.
+bool ChangeJournal::agreementOnDiskIs(const Agreement &agreement)
+{
+    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+    if (!QSqlDatabase::isDriverAvailable(driver) || !QFileInfo::exists(m_path) ||
+        QFileInfo::exists(m_path + QStringLiteral("-wal")))
+        return false;
+    const QString probe = m_connection + QStringLiteral("-probe");
+    bool holds = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, probe);
+        QUrl location = QUrl::fromLocalFile(m_path);
+        location.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(location.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+        if (db.open()) {
+            QSqlQuery query(db);
+            holds = query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
+                    query.value(0).toInt() == schemaVersion &&
+                    query.exec(QStringLiteral("SELECT file_stamp, stories FROM agreement "
+                                              "WHERE id = 1")) &&
+                    query.next() && query.value(0).toString() == agreement.fileStamp &&
+                    query.value(1).toString() == agreement.stories;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(probe);
+    if (holds)
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    return holds;
+}
+
 bool ChangeJournal::holdsAgreement(const Agreement &agreement)
 {
-    if (agreement.fileStamp.isEmpty() || !ensureOpen())
+    if (agreement.fileStamp.isEmpty())
+        return false;
+    if (!m_open && agreementOnDiskIs(agreement))
+        return true;
+    if (!ensureOpen())
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(QStringLiteral("SELECT file_stamp, stories FROM agreement WHERE id = 1"))) {

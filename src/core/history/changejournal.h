@@ -89,6 +89,7 @@ private:
     };
 
     bool ensureOpen();
+    bool agreementOnDiskIs(const Agreement &agreement);
     bool open();
     void close();
     // Reports the failure; a damaged journal is set aside so that the next

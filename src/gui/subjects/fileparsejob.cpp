@@ -5,6 +5,9 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
+#include <memory>
+#include <mutex>
+
 FileParseJob::FileParseJob(QObject *parent)
     : QObject(parent)
 {
@@ -47,12 +50,32 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
     for (qsizetype i = 0; i < paths.size(); ++i)
         tasks.append({paths.at(i), previous.value(i)});
     const StoryFilter stories = StoryFilter::current();
-    m_watcher.setFuture(
-        QtConcurrent::mapped(tasks, [stories, journalsBut](const Task &task) -> ParsedFile {
+    // A file named twice (or through a link) has one journal, brought in
+    // line by one worker only: two at once would both record its originals.
+    struct Journals
+    {
+        std::mutex mutex;
+        QSet<QString> claimed;
+    };
+    const auto journals = std::make_shared<Journals>();
+    if (journalsBut)
+        journals->claimed = *journalsBut;
+    const bool openJournals = journalsBut.has_value();
+    m_watcher.setFuture(QtConcurrent::mapped(
+        tasks, [stories, journals, openJournals](const Task &task) -> ParsedFile {
             ParsedFile parsed = task.previous && task.previous->isCurrent()
                                     ? task.previous
                                     : ParsedFile(new DatParser(task.path, stories));
-            if (journalsBut && !journalsBut->contains(parsed->canonicalPath()))
+            if (!openJournals)
+                return parsed;
+            bool claimed = false;
+            {
+                const std::lock_guard<std::mutex> lock(journals->mutex);
+                const QString file = parsed->canonicalPath();
+                claimed = !file.isEmpty() && !journals->claimed.contains(file);
+                journals->claimed.insert(file);
+            }
+            if (claimed)
                 parsed->openJournal(UndoHistory::replayedChanges);
             return parsed;
         }));
