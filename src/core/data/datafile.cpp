@@ -656,6 +656,9 @@ DataFile::Progress DataFile::encodeLines(QString *failure, const SaveWorker::Sup
 // of another process either comes before it or sees its change.
 DataFile::Progress DataFile::write(QString *failure, const SaveWorker::Superseded &superseded)
 {
+    // Values replaced while they were merged are not worth the lock nor a copy.
+    if (superseded && superseded())
+        return GivenUp;
     const FileLock lock(m_path);
     if (!checkTarget(lock, failure))
         return Failed;
