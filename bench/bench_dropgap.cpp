@@ -1,7 +1,10 @@
-// Dragging 50 data files of 1 MB onto the subject list of the real main
-// window and dropping them there, with the event loop running: the longest
-// time between two turns of the loop, which is the longest the window stops
-// answering, against a raw read of the same bytes in the same run.
+// Dragging 50 data files of 1 MB (or COUNT files of BYTES each, as given)
+// onto the subject list of the real main window and dropping them there,
+// with the event loop running: the longest time between two turns of the
+// loop, which is the longest the window stops answering, against a raw read
+// of the same bytes in the same run.
+//
+//   bench_dropgap [COUNT BYTES]
 
 #include "benchdata.h"
 #include "benchgui.h"
@@ -28,8 +31,8 @@
 
 namespace {
 
-constexpr int fileCount = 50;
-constexpr qint64 fileBytes = 1000 * 1000;
+constexpr int defaultFileCount = 50;
+constexpr qint64 defaultFileBytes = 1000 * 1000;
 constexpr int runs = 5;
 // Long enough for the layout and painting that follow a drop.
 constexpr int settleMSecs = 300;
@@ -71,7 +74,7 @@ struct DroppedFiles
     int subjects = 0;
 };
 
-DroppedFiles writeFiles(const QDir &dir)
+DroppedFiles writeFiles(const QDir &dir, int fileCount, qint64 fileBytes)
 {
     DroppedFiles files;
     for (int file = 0; file < fileCount; ++file) {
@@ -126,7 +129,11 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
 
-    const DroppedFiles files = writeFiles(QDir(dir.path()));
+    const int fileCount = argc > 2 ? QByteArray(argv[1]).toInt() : defaultFileCount;
+    const qint64 fileBytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : defaultFileBytes;
+    if (fileCount <= 0 || fileBytes <= 0)
+        qFatal("usage: bench_dropgap [COUNT BYTES]");
+    const DroppedFiles files = writeFiles(QDir(dir.path()), fileCount, fileBytes);
     qint64 bytes = 0;
     const double rawRead = BenchData::medianMSecs(runs, [&] { bytes = readAll(files.paths); });
 
