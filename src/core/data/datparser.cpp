@@ -116,9 +116,8 @@ void DatParser::openJournal(int recentChanges) const
     // A worker must not read the settings: the filter came with the parse.
     if (!m_usable || m_stories.isEmpty() || !attachJournal(records, m_stories))
         return;
-    if (recentChanges > 0)
-        m_file->journal()->prefetchRecentChanges(recentChanges);
-    m_file->journal()->release();
+    m_file->journal()->prefetchRecentChanges(recentChanges);
+    m_file->journal()->close();
 }
 
 bool DatParser::attachJournal(const QList<const SubjectFile *> &records,

@@ -43,7 +43,7 @@ public:
     // one, it does nothing), then lets go of it there, with the last
     // recentChanges changes read: a worker does the journal's work of a
     // load, and the thread that adds the records opens it again at its use.
-    void openJournal(int recentChanges = 0) const;
+    void openJournal(int recentChanges) const;
 
     // Whether a record stands for a loaded subject; a default-constructed one holds no key.
     static bool holdsKey(const SubjectFile &record);

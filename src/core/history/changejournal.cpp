@@ -451,11 +451,6 @@ void ChangeJournal::prefetchRecentChanges(int count)
     m_prefetchedCount = count;
 }
 
-void ChangeJournal::release()
-{
-    close();
-}
-
 // A journal that is not open and has no log beside it holds all it has in
 // its own file: it is read as it stands, without locks, a log or its index,
 // so that a check of many unchanged files creates and removes no files. Any

@@ -60,7 +60,7 @@ public:
     // Closes the connection of this thread: a journal brought in line with
     // its file on a worker is let go there, and the thread that uses it
     // next opens it again.
-    void release();
+    void close();
 
     // What the data file was last found to hold: its stamp and a digest of
     // its stories. While the agreement holds, the file holds exactly the last
@@ -91,7 +91,6 @@ private:
     bool ensureOpen();
     bool agreementOnDiskIs(const Agreement &agreement);
     bool open();
-    void close();
     // Reports the failure; a damaged journal is set aside so that the next
     // attempt starts a new one. True when it was damaged.
     bool handleFailure(const QSqlError &error);
