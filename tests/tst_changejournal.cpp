@@ -42,6 +42,8 @@ private slots:
     void unchangedFileIsNotComparedAgain();
     void changesSinceTheLastLoadAreReconciled_data();
     void changesSinceTheLastLoadAreReconciled();
+    void agreementNoteIsTakenOnlyAsWritten_data();
+    void agreementNoteIsTakenOnlyAsWritten();
     void folderMovedWithItsJournalKeepsTheHistory();
     void readOnlyFolderKeepsTheJournalInTheDataLocation();
     void damagedJournalIsSetAsideAndANewOneStarted();
@@ -276,8 +278,11 @@ void TestChangeJournal::unchangedFileIsNotComparedAgain()
     typed.field = response;
     typed.after = QStringLiteral("Typed");
     typed.origin = ChangeOrigin::Typing;
+    const QString note = JournalLocation::besideDataFile(m_file) + QStringLiteral("-agreed");
+    QVERIFY(QFileInfo::exists(note));
     QVERIFY(m_subjects.first().dataFile->journal()->record(typed));
     QCOMPARE(agreements(), 0);
+    QVERIFY(!QFileInfo::exists(note));
 }
 
 // The file's stamp tells apart an edit that kept its size and modification
@@ -354,6 +359,48 @@ void TestChangeJournal::changesSinceTheLastLoadAreReconciled()
     // Agreeing again, the next load adds nothing.
     loadFile();
     QCOMPARE(entries().size(), all.size());
+}
+
+// The note beside the journal stands in for its agreement only while it is
+// whole and the journal it was written for is there, whole too; otherwise the
+// journal itself decides. Here the journal holds an entry behind its own back
+// and no agreement, so that a trusted note shows as that entry left alone.
+void TestChangeJournal::agreementNoteIsTakenOnlyAsWritten_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<int>("entries");
+    QTest::addColumn<QString>("firstAfter");
+    QTest::newRow("note as written") << "none" << 6 << "Hidden";
+    QTest::newRow("note cut short") << "cut" << 7 << "Hidden";
+    QTest::newRow("journal removed") << "removed" << 6 << "The first story";
+    QTest::newRow("journal overwritten") << "damaged" << 6 << "The first story";
+}
+
+void TestChangeJournal::agreementNoteIsTakenOnlyAsWritten()
+{
+    QFETCH(QString, change);
+    const QString journal = JournalLocation::besideDataFile(m_file);
+    const QString note = journal + QStringLiteral("-agreed");
+    loadFile();
+    m_subjects.clear();
+    QVERIFY(QFileInfo::exists(note));
+    queryJournal(QStringLiteral("DELETE FROM agreement"));
+    queryJournal(QStringLiteral("DROP TRIGGER entry_continued"));
+    queryJournal(QStringLiteral("UPDATE entries SET value_after = 'Hidden' WHERE id = 1"));
+    if (change == QLatin1String("cut")) {
+        QVERIFY(QFile::resize(note, QFileInfo(note).size() - 1));
+    } else if (change == QLatin1String("removed")) {
+        QVERIFY(QFile::remove(journal));
+    } else if (change == QLatin1String("damaged")) {
+        writeFile(journal, QByteArray(8192, 'x'));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was damaged")));
+    }
+    loadFile();
+    const QList<HistoryEntry> all = entries();
+    QTEST(int(all.size()), "entries");
+    QTEST(all.first().after, "firstAfter");
+    // Whatever was found, the load that agreed left its note.
+    QVERIFY(QFileInfo::exists(note));
 }
 
 void TestChangeJournal::folderMovedWithItsJournalKeepsTheHistory()

@@ -218,7 +218,7 @@ DataFile::DataFile(const QString &path)
 QSharedPointer<DataFile> DataFile::read(const QString &path)
 {
     QSharedPointer<DataFile> file(new DataFile(path));
-    const QString restored = InPlaceCopy::restoreIfTorn(path);
+    const QString restored = InPlaceCopy::restoreIfTorn(path, file->m_canonicalPath);
     if (!restored.isEmpty())
         SaveStatus::instance()->reportNotice(path, restored);
     FileStamp stamp;
@@ -782,7 +782,7 @@ DataFile::Replacement DataFile::replace(const FileMetadata &metadata,
 // disk, so that a crash in between leaves a file the next load puts back.
 bool DataFile::writeInPlace(QString *failure)
 {
-    InPlaceCopy copy(m_path);
+    InPlaceCopy copy(m_path, m_canonicalPath);
     if (!copy.keep(m_onDisk, m_table->bytes(), failure))
         return false;
     QFile file(m_path);

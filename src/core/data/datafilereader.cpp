@@ -101,7 +101,9 @@ bool DataFileReader::read(const QString &path, QByteArray &bytes, FileStamp &sta
     if (!openRegularFile(path, file, size, failure))
         return false;
     stamp = FileStamp::ofDescriptor(file.handle());
-    const qint64 available = availableMemory();
+    // Any machine holds a small file; asking costs more than reading it.
+    constexpr qint64 alwaysHeldBytes = 1 << 20;
+    const qint64 available = size <= alwaysHeldBytes ? -1 : availableMemory();
     if (available >= 0 && size > available / memoryPerByte) {
         failure = tooLargeReason(size, available);
         return false;

@@ -33,10 +33,10 @@ QString copiesFolder()
     return AppConstants::userDataFolder() + QStringLiteral("/in-place-copies");
 }
 
-QString baseName(const QString &path)
+QString baseName(const QString &path, const QString &canonicalPath)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    const QString key = canonical.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonical;
+    const QString key =
+        canonicalPath.isEmpty() ? QFileInfo(path).absoluteFilePath() : canonicalPath;
     return copiesFolder() + QLatin1Char('/') +
            QString::fromLatin1(
                QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
@@ -82,11 +82,13 @@ bool writeInPlace(const QString &path, const QByteArray &bytes)
 
 } // namespace
 
-InPlaceCopy::InPlaceCopy(const QString &path)
+InPlaceCopy::InPlaceCopy(const QString &path, const QString &canonicalPath)
     : m_path(path)
-    , m_copyPath(baseName(path) + QStringLiteral(".copy"))
-    , m_recordPath(baseName(path) + QStringLiteral(".record"))
-{}
+{
+    const QString base = baseName(path, canonicalPath);
+    m_copyPath = base + QStringLiteral(".copy");
+    m_recordPath = base + QStringLiteral(".record");
+}
 
 bool InPlaceCopy::keep(const QByteArray &current, const QByteArray &next, QString *failure)
 {
@@ -109,9 +111,9 @@ void InPlaceCopy::remove() const
     QFile::remove(m_copyPath);
 }
 
-QString InPlaceCopy::restoreIfTorn(const QString &path)
+QString InPlaceCopy::restoreIfTorn(const QString &path, const QString &canonicalPath)
 {
-    const InPlaceCopy copy(path);
+    const InPlaceCopy copy(path, canonicalPath);
     Record record;
     if (!readRecord(copy.m_recordPath, record))
         return {};

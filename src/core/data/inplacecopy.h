@@ -15,7 +15,9 @@ class InPlaceCopy
     Q_DECLARE_TR_FUNCTIONS(InPlaceCopy)
 
 public:
-    explicit InPlaceCopy(const QString &path);
+    // Named after the file's canonical path (its absolute path when empty),
+    // which a load and the saves after it share.
+    InPlaceCopy(const QString &path, const QString &canonicalPath);
 
     // Keeps current, what the file holds now, with the record that it is
     // about to become next. False with failure when the copy cannot be kept.
@@ -25,7 +27,7 @@ public:
 
     // Puts the kept copy back when the file at path was left by a write that
     // did not end. Returns what was done, for the scorer, or nothing.
-    static QString restoreIfTorn(const QString &path);
+    static QString restoreIfTorn(const QString &path, const QString &canonicalPath);
 
 private:
     QString m_path;

@@ -76,6 +76,39 @@ QString reasonOf(const QSqlError &error)
         .arg(text);
 }
 
+// The whole note, compared byte for byte: a note cut short matches nothing.
+QByteArray noteText(const ChangeJournal::Agreement &agreement)
+{
+    return QStringLiteral("quillmar agreement 1\n%1\n%2")
+        .arg(agreement.fileStamp, agreement.stories)
+        .toUtf8();
+}
+
+// Whether the file at path begins as an SQLite database of its size does: a
+// journal cut short or overwritten is not taken on a note's word, so that its
+// load finds it damaged and starts a new one with the file's originals.
+bool looksLikeWholeDatabase(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return false;
+    const QByteArray header = file.read(100);
+    const auto number = [&header](int offset, int bytes) {
+        quint32 value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(header.at(offset + i));
+        return value;
+    };
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        return false;
+    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
+    if (pageSize < 512 || file.size() % pageSize != 0)
+        return false;
+    // The page count holds only where the change counter says it does.
+    const bool countHolds = number(24, 4) == number(92, 4) && number(28, 4) != 0;
+    return !countHolds || file.size() == qint64(number(28, 4)) * pageSize;
+}
+
 void hide(const QString &path)
 {
 #ifdef Q_OS_WIN
@@ -210,8 +243,11 @@ bool ChangeJournal::open()
         return false;
     }
     query.finish();
-    if (!existed)
+    if (!existed) {
         hide(m_path);
+        // Left behind by a journal removed by hand, it is not this one's.
+        forgetAgreementNote();
+    }
     m_insert.emplace(db);
     m_insert->prepare(QStringLiteral("INSERT INTO entries (time, subject, trialcode, occurrence, "
                                      "field, value_before, value_after, origin, target, session) "
@@ -265,6 +301,7 @@ bool ChangeJournal::setAside()
         if (QFileInfo::exists(m_path + companion))
             QFile::rename(m_path + companion, setAsidePath + companion);
     }
+    forgetAgreementNote();
     HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
     return true;
 }
@@ -282,9 +319,8 @@ bool ChangeJournal::record(HistoryEntry &entry)
         m_continue->addBindValue(text(entry.after));
         m_continue->addBindValue(entry.time);
         m_continue->addBindValue(m_burst->id);
-        if (!m_continue->exec()) {
-            const QSqlError error = m_continue->lastError();
-            if (handleFailure(error))
+        if (const std::optional<QSqlError> error = execChange(*m_continue)) {
+            if (handleFailure(*error))
                 return record(entry);
             return false;
         }
@@ -322,14 +358,34 @@ void ChangeJournal::bindInsert(const HistoryEntry &entry)
 bool ChangeJournal::insert(HistoryEntry &entry)
 {
     bindInsert(entry);
-    if (!m_insert->exec()) {
-        const QSqlError error = m_insert->lastError();
-        if (handleFailure(error) && ensureOpen())
+    if (const std::optional<QSqlError> error = execChange(*m_insert)) {
+        if (handleFailure(*error) && ensureOpen())
             return insert(entry);
         return false;
     }
     entry.id = m_insert->lastInsertId().toLongLong();
     return true;
+}
+
+// The write lock is taken by the change itself, and the note removed while it
+// is held: an agreement noted before the change cannot outlive it, and none
+// can be noted between the change and its commit.
+std::optional<QSqlError> ChangeJournal::execChange(QSqlQuery &change)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return db.lastError();
+    std::optional<QSqlError> error;
+    if (!change.exec())
+        error = change.lastError();
+    else {
+        forgetAgreementNote();
+        if (!db.commit())
+            error = db.lastError();
+    }
+    if (error)
+        db.rollback();
+    return error;
 }
 
 bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
@@ -356,6 +412,7 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
         }
         entry.id = m_insert->lastInsertId().toLongLong();
     }
+    forgetAgreementNote();
     if (!db.commit()) {
         const QSqlError error = db.lastError();
         db.rollback();
@@ -451,6 +508,41 @@ void ChangeJournal::prefetchRecentChanges(int count)
     m_prefetchedCount = count;
 }
 
+QString ChangeJournal::agreementNotePath() const
+{
+    return m_path + QStringLiteral("-agreed");
+}
+
+bool ChangeJournal::agreementNoted(const Agreement &agreement)
+{
+    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+    QFile note(agreementNotePath());
+    const QByteArray expected = noteText(agreement);
+    if (!note.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+        note.read(expected.size() + 1) != expected || !looksLikeWholeDatabase(m_path))
+        return false;
+    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    return true;
+}
+
+// Written in place, without a flush: a note cut short or lost by a crash only
+// sends the next load to the journal itself.
+void ChangeJournal::noteAgreement(const Agreement &agreement)
+{
+    QFile note(agreementNotePath());
+    const bool existed = note.exists();
+    const QByteArray text = noteText(agreement);
+    if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate) || note.write(text) != text.size())
+        note.remove();
+    else if (!existed)
+        hide(note.fileName());
+}
+
+void ChangeJournal::forgetAgreementNote()
+{
+    QFile::remove(agreementNotePath());
+}
+
 // A journal that is not open and has no log beside it holds all it has in
 // its own file: it is read as it stands, without locks, a log or its index,
 // so that a check of many unchanged files creates and removes no files. Any
@@ -490,7 +582,7 @@ bool ChangeJournal::holdsAgreement(const Agreement &agreement)
 {
     if (agreement.fileStamp.isEmpty())
         return false;
-    if (!m_open && agreementOnDiskIs(agreement))
+    if (!m_open && (agreementNoted(agreement) || agreementOnDiskIs(agreement)))
         return true;
     if (!ensureOpen())
         return false;
@@ -541,8 +633,12 @@ bool ChangeJournal::agree(const Agreement &agreement)
                                  "VALUES (1, ?, ?)"));
     query.addBindValue(agreement.fileStamp);
     query.addBindValue(agreement.stories);
-    if (unchanged && query.exec() && query.exec(QStringLiteral("COMMIT")))
-        return true;
+    if (unchanged && query.exec()) {
+        noteAgreement(agreement);
+        if (query.exec(QStringLiteral("COMMIT")))
+            return true;
+    }
+    forgetAgreementNote();
     query.exec(QStringLiteral("ROLLBACK"));
     return false;
 }

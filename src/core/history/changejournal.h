@@ -4,13 +4,12 @@
 
 #include <QElapsedTimer>
 #include <QList>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
 #include <functional>
 #include <optional>
-
-class QSqlError;
 
 // The change journal of one data file: an SQLite database (write-ahead log,
 // busy timeout) with one entry per change of a story's field. The journal
@@ -89,6 +88,14 @@ private:
     };
 
     bool ensureOpen();
+    // The agreement is also noted in a small file beside the journal, which
+    // a check of thousands of unchanged files reads in place of thousands of
+    // databases. Only a program that holds the journal's write lock writes
+    // or removes the note, and every change removes it before it commits.
+    QString agreementNotePath() const;
+    bool agreementNoted(const Agreement &agreement);
+    void noteAgreement(const Agreement &agreement);
+    void forgetAgreementNote();
     bool agreementOnDiskIs(const Agreement &agreement);
     bool open();
     // Reports the failure; a damaged journal is set aside so that the next
@@ -98,6 +105,8 @@ private:
     bool setAside();
     void bindInsert(const HistoryEntry &entry);
     bool insert(HistoryEntry &entry);
+    // Executes one change in a transaction of its own; the error when it fails.
+    std::optional<QSqlError> execChange(QSqlQuery &change);
     QList<HistoryEntry> select(const QString &condition, const QVariantList &values);
     void selectEach(const QString &condition, const QVariantList &values,
                     const std::function<void(const HistoryEntry &)> &visit);

@@ -80,12 +80,26 @@ bool hasNoteToVisit(const SubjectFile &subject, int story)
     return !subject.value(story, FieldNames::note).trimmed().isEmpty();
 }
 
+// And the icon they show, so that an icon is set only when it changes:
+// setting one repaints the list, at every keystroke.
+constexpr int storyIconRole = Qt::UserRole + 1;
+
+enum class StoryIcon
+{
+    Seen = 1,
+    SeenWithNote,
+    WordsChanged
+};
+
 // The same picture for the selected item: the style's selected tint turns the
 // orange button a muddy grey.
-QIcon storyIcon(bool withNote)
+QIcon storyIcon(StoryIcon kind)
 {
-    const QPixmap picture(withNote ? QStringLiteral(":/new/Icons/seen4.png")
-                                   : QStringLiteral(":/new/Icons/seen3.png"));
+    if (kind == StoryIcon::WordsChanged)
+        return QIcon(QStringLiteral(":/new/Icons/words_changed.png"));
+    const QPixmap picture(kind == StoryIcon::SeenWithNote
+                              ? QStringLiteral(":/new/Icons/seen4.png")
+                              : QStringLiteral(":/new/Icons/seen3.png"));
     QIcon icon(picture);
     icon.addPixmap(picture, QIcon::Selected);
     return icon;
@@ -576,14 +590,20 @@ void MainWindow::updateStoryIcons()
         const int story = storyOfItem(item);
         if (story < 0)
             continue;
-        if (changedWordsOfRows.value(row)) {
-            item->setIcon(QIcon(QStringLiteral(":/new/Icons/words_changed.png")));
-            item->setToolTip(tr("The participant's words differ from the original "
-                                "(Edit › Story history… shows the changes)."));
-        } else {
-            item->setIcon(storyIcon(currentSubject->hasNote(story)));
-            item->setToolTip(QString());
+        const bool wordsChanged = changedWordsOfRows.value(row);
+        const StoryIcon icon = wordsChanged                     ? StoryIcon::WordsChanged
+                               : currentSubject->hasNote(story) ? StoryIcon::SeenWithNote
+                                                                : StoryIcon::Seen;
+        if (item->data(storyIconRole).toInt() != int(icon)) {
+            item->setData(storyIconRole, int(icon));
+            item->setIcon(storyIcon(icon));
         }
+        const QString toolTip = wordsChanged
+                                    ? tr("The participant's words differ from the original "
+                                         "(Edit › Story history… shows the changes).")
+                                    : QString();
+        if (item->toolTip() != toolTip)
+            item->setToolTip(toolTip);
     }
 }
 
