@@ -27,6 +27,11 @@ const QString driver = QStringLiteral("QSQLITE");
 const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=150");
 constexpr qint64 burstPauseMSecs = 1000;
 constexpr int schemaVersion = 2;
+// Committed entries survive a killed process; only a power cut may lose the
+// last ones, which the next load reconciles.
+const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
+// SQLite's default.
+constexpr int walAutoCheckpointPages = 1000;
 
 // SQLite's primary result codes of a damaged file.
 const QString corruptCode = QStringLiteral("11");
@@ -187,6 +192,7 @@ bool ChangeJournal::open()
         return false;
     }
     const bool existed = QFileInfo::exists(m_path);
+    m_logMayBeEmpty = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
     db.setDatabaseName(m_path);
     db.setConnectOptions(connectOptions);
@@ -199,9 +205,6 @@ bool ChangeJournal::open()
     // flush: one cut short by a power cut is set aside as damaged.
     const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF")};
     const QString writeAheadLog = QStringLiteral("PRAGMA journal_mode=WAL");
-    // Committed entries survive a killed process; only a power cut may lose
-    // the last ones, which the next load reconciles.
-    const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
     // The tables are made once: a journal that is only read is not written,
     // so loading thousands of files costs no write to their journals.
     const QStringList tables = {
@@ -373,7 +376,8 @@ bool ChangeJournal::insert(HistoryEntry &entry)
 std::optional<QSqlError> ChangeJournal::execChange(QSqlQuery &change)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction())
+    const bool intoEmptyLog = m_logMayBeEmpty && beginIntoEmptyLog();
+    if (!intoEmptyLog && !db.transaction())
         return db.lastError();
     std::optional<QSqlError> error;
     if (!change.exec())
@@ -385,7 +389,37 @@ std::optional<QSqlError> ChangeJournal::execChange(QSqlQuery &change)
     }
     if (error)
         db.rollback();
+    if (intoEmptyLog)
+        flushAsUsual();
     return error;
+}
+
+// The log that a connection finds missing it makes anew, and its first write
+// would wait for two flushes to disk, at the first keystroke into a story.
+// Such a log holds no earlier frames that a power cut could mix with new
+// ones, so that write goes without them, as a commit goes without a flush
+// anyway; the flushes follow at the next checkpoint. Checked under the write
+// lock; a log already written to is written as usual.
+bool ChangeJournal::beginIntoEmptyLog()
+{
+    m_logMayBeEmpty = false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (query.exec(QStringLiteral("PRAGMA synchronous=OFF")) &&
+        query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")) &&
+        query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        if (QFileInfo(m_path + QStringLiteral("-wal")).size() == 0)
+            return true;
+        query.exec(QStringLiteral("ROLLBACK"));
+    }
+    flushAsUsual();
+    return false;
+}
+
+void ChangeJournal::flushAsUsual()
+{
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.exec(normalSync);
+    query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(walAutoCheckpointPages));
 }
 
 bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)

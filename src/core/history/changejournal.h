@@ -107,6 +107,8 @@ private:
     bool insert(HistoryEntry &entry);
     // Executes one change in a transaction of its own; the error when it fails.
     std::optional<QSqlError> execChange(QSqlQuery &change);
+    bool beginIntoEmptyLog();
+    void flushAsUsual();
     QList<HistoryEntry> select(const QString &condition, const QVariantList &values);
     void selectEach(const QString &condition, const QVariantList &values,
                     const std::function<void(const HistoryEntry &)> &visit);
@@ -116,6 +118,8 @@ private:
     QString m_connection;
     QString m_path;
     bool m_open = false;
+    // The log was missing when the connection opened.
+    bool m_logMayBeEmpty = false;
     bool m_beside = false;
     std::optional<QSqlQuery> m_insert;
     std::optional<QSqlQuery> m_continue;
