@@ -4,11 +4,19 @@
 // loop, which is the longest the window stops answering, against a raw read
 // of the same bytes in the same run.
 //
+// With --subjects: one file of 8,000 subjects (or N) whose subjects the
+// window showed last, dragged in and dropped; the longest gap of each step
+// (the drag's check, the drop until every subject is in the list, the layout
+// and painting after it) and the time of a scroll to the bottom of the list
+// until it is painted.
+//
 //   bench_dropgap [COUNT BYTES]
+//   bench_dropgap --subjects [N]
 
 #include "benchdata.h"
 #include "benchgui.h"
 #include "core/settings/appsettings.h"
+#include "core/settings/settingskeys.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
@@ -22,17 +30,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 namespace {
 
 constexpr int defaultFileCount = 50;
 constexpr qint64 defaultFileBytes = 1000 * 1000;
+constexpr int defaultSubjects = 8000;
 constexpr int runs = 5;
 // Long enough for the layout and painting that follow a drop.
 constexpr int settleMSecs = 300;
@@ -54,6 +65,13 @@ public:
     }
 
     double longestGapMSecs() const { return double(m_longestGap) / 1e6; }
+    // The longest gap so far, and a new count from now on.
+    double takeLongestGapMSecs()
+    {
+        const double longest = longestGapMSecs();
+        m_longestGap = 0;
+        return longest;
+    }
 
 private:
     QTimer m_timer;
@@ -119,6 +137,91 @@ double longestGapOfDrop(const QStringList &paths, int expectedSubjects)
     return turns.longestGapMSecs();
 }
 
+// Runs the event loop until done() holds, testing it once per turn.
+void runEventLoopUntil(const std::function<bool()> &done)
+{
+    while (!done())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+struct SubjectSteps
+{
+    std::vector<double> dragEnter;
+    std::vector<double> drop;
+    std::vector<double> layout;
+    std::vector<double> scrollToBottom;
+};
+
+// Each step's longest gap is taken at the first turn after the step ended, so
+// that the turn which ended it counts in it.
+void measureSubjectSteps(const QString &path, int expectedSubjects, SubjectSteps &steps)
+{
+    MainWindow window;
+    window.show();
+    auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
+    runEventLoop(settleMSecs);
+    const auto data = BenchGui::filesMimeData({path});
+    const auto checking = [view] {
+        return view->model()->index(0, 0).data(Qt::UserRole).toString() ==
+               QStringLiteral("checking files..");
+    };
+
+    LoopTurns turns;
+    QCoreApplication::postEvent(view->viewport(),
+                                new QDragEnterEvent(QPoint(10, 10), Qt::CopyAction, data.get(),
+                                                    Qt::LeftButton, Qt::NoModifier));
+    runEventLoopUntil([&] { return !checking() && view->model() != view->dataModel(); });
+    runEventLoop(0);
+    steps.dragEnter.push_back(turns.takeLongestGapMSecs());
+
+    QCoreApplication::postEvent(view->viewport(),
+                                new QDropEvent(QPointF(10, 10), Qt::CopyAction, data.get(),
+                                               Qt::LeftButton, Qt::NoModifier));
+    runEventLoopUntil([&] {
+        return !view->isLoading() && view->dataModel()->subjects().size() == expectedSubjects;
+    });
+    runEventLoop(0);
+    steps.drop.push_back(turns.takeLongestGapMSecs());
+
+    runEventLoop(settleMSecs);
+    steps.layout.push_back(turns.takeLongestGapMSecs());
+
+    if (view->model()->rowCount() != expectedSubjects)
+        qFatal("expected %d rows", expectedSubjects);
+    view->scrollToTop();
+    view->viewport()->repaint();
+    steps.scrollToBottom.push_back(BenchData::elapsedMSecs([view] {
+        view->scrollToBottom();
+        view->viewport()->repaint();
+    }));
+}
+
+int benchSubjects(const QDir &dir, int subjects)
+{
+    BenchData::Shape shape;
+    shape.rows = 4;
+    shape.storyBytes = 150;
+    const QString path = dir.filePath(QStringLiteral("subjects.dat"));
+    BenchData::writeBytes(path, BenchData::generate(subjects, shape));
+    // The scorer worked on this file before: the window selects its subjects again.
+    appSettings()->setValue(SettingsKeys::lastSubject, path);
+
+    SubjectSteps steps;
+    for (int run = 0; run < runs; ++run)
+        measureSubjectSteps(path, subjects, steps);
+
+    std::printf("one file of %d subjects, %.1f MB, medians of %d runs\n", subjects,
+                double(QFileInfo(path).size()) / 1e6, runs);
+    BenchData::report("subjects: drag-enter, longest gap", BenchData::median(steps.dragEnter),
+                      "ms");
+    BenchData::report("subjects: drop, longest gap", BenchData::median(steps.drop), "ms");
+    BenchData::report("subjects: layout after the drop, longest gap",
+                      BenchData::median(steps.layout), "ms");
+    BenchData::report("subjects: scroll to bottom until painted",
+                      BenchData::median(steps.scrollToBottom), "ms");
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -129,6 +232,12 @@ int main(int argc, char *argv[])
     QTemporaryDir dir;
     AppSettings settings(dir.filePath(QStringLiteral("settings.ini")));
 
+    if (argc > 1 && QByteArray(argv[1]) == "--subjects") {
+        const int subjects = argc > 2 ? QByteArray(argv[2]).toInt() : defaultSubjects;
+        if (subjects <= 0)
+            qFatal("usage: bench_dropgap --subjects [N]");
+        return benchSubjects(QDir(dir.path()), subjects);
+    }
     const int fileCount = argc > 2 ? QByteArray(argv[1]).toInt() : defaultFileCount;
     const qint64 fileBytes = argc > 2 ? QByteArray(argv[2]).toLongLong() : defaultFileBytes;
     if (fileCount <= 0 || fileBytes <= 0)

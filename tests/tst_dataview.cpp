@@ -14,6 +14,7 @@
 #include <QTest>
 
 #include <memory>
+#include <numeric>
 #include <unistd.h>
 
 using namespace SubjectListTesting;
@@ -73,6 +74,7 @@ private slots:
     void dropWithoutUrlsKeepsSubjects();
     void notWritableFileIsReportedAndLoaded();
     void dropReselectsSubjectsOfLastFile();
+    void reselectingManySubjectsIsOneSelectionChange();
     void dropSelectsNothingForUnknownLastFile();
     void deleteKeyRemovesSelectedSubjects_data();
     void deleteKeyRemovesSelectedSubjects();
@@ -582,6 +584,28 @@ void TestDataView::dropReselectsSubjectsOfLastFile()
     QVERIFY(m_view->viewport()->rect().intersects(last));
     QVERIFY(
         !m_view->viewport()->rect().intersects(m_view->visualRect(m_view->model()->index(0, 0))));
+}
+
+// A file of more subjects than the list shows: the window is told once, not
+// once per subject, and the last of them is scrolled into view.
+void TestDataView::reselectingManySubjectsIsOneSelectionChange()
+{
+    QStringList many;
+    for (int i = 0; i < 300; ++i)
+        many.append(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
+    const QString path = validFile(QStringLiteral("many.dat"), many);
+    appSettings()->setValue(SettingsKeys::lastSubject, path);
+    QSignalSpy selection(m_view.get(), &DataView::selectionChangedSignal);
+
+    dropFiles({path});
+
+    QCOMPARE(selection.size(), 1);
+    QCOMPARE(selection.first().first().value<QModelIndexList>().size(), 300);
+    QList<int> all(300);
+    std::iota(all.begin(), all.end(), 0);
+    QCOMPARE(selectedRows(), all);
+    const QRect last = m_view->visualRect(m_view->model()->index(299, 0));
+    QVERIFY(m_view->viewport()->rect().intersects(last));
 }
 
 void TestDataView::dropSelectsNothingForUnknownLastFile()

@@ -1,9 +1,11 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "gui/subjects/dataviewdelegate.h"
 #include "gui/subjects/infodatamodel.h"
 #include "gui/subjects/infodataviewdelegate.h"
 #include "subjectlisttesting.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QIcon>
 #include <QImage>
@@ -77,6 +79,7 @@ private slots:
     void cleanup();
 
     void sizeHints();
+    void sizeHintFollowsFontAndIconSize();
     void personFigureTellsState_data();
     void personFigureTellsState();
     void statusIconsShareTheirBottomEdge_data();
@@ -172,6 +175,38 @@ void TestDataViewDelegate::sizeHints()
     QVERIFY(lowestPaintedLine(tall) < hint.height());
     QCOMPARE(render(subject, QSize(rowSize.width(), hint.height())),
              tall.copy(0, 0, rowSize.width(), hint.height()));
+}
+
+// The rows' size is measured once per font and icon size; a change of either
+// is measured anew, as a delegate that never measured a row would.
+void TestDataViewDelegate::sizeHintFollowsFontAndIconSize()
+{
+    const QModelIndex subject =
+        loadSubject({}, {row(QStringLiteral("1"), QStringLiteral("story"))});
+    QAbstractItemDelegate *delegate = m_view->itemDelegate();
+    const QSize small = delegate->sizeHint(option(rowSize), subject);
+
+    QStyleOptionViewItem larger = option(rowSize);
+    larger.decorationSize = decoration * 2;
+    const QSize wide = delegate->sizeHint(larger, subject);
+    QCOMPARE(wide.width(), 3 * QIcon(QStringLiteral(":/new/Icons/person.png"))
+                                   .actualSize(larger.decorationSize)
+                                   .width());
+    QCOMPARE(wide, DataViewDelegate().sizeHint(larger, subject));
+
+    const QFont font = QApplication::font();
+    QFont large = font;
+    if (font.pointSizeF() > 0)
+        large.setPointSizeF(font.pointSizeF() * 6);
+    else
+        large.setPixelSize(font.pixelSize() * 6);
+    QApplication::setFont(large);
+    const QSize tall = delegate->sizeHint(option(rowSize), subject);
+    const QSize fresh = DataViewDelegate().sizeHint(option(rowSize), subject);
+    QApplication::setFont(font);
+    QCOMPARE(tall, fresh);
+    QVERIFY(tall.height() > small.height());
+    QCOMPARE(delegate->sizeHint(option(rowSize), subject), small);
 }
 
 void TestDataViewDelegate::personFigureTellsState_data()

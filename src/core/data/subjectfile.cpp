@@ -246,7 +246,16 @@ bool SubjectFile::anyStoryMatches(const QString &text) const
 
 bool SubjectFile::isScored() const
 {
-    return storyCount() > 0 && value(0, FieldNames::scored) == FieldNames::scoredValue;
+    return isScored(StoryFilter::current());
+}
+
+bool SubjectFile::isScored(const StoryFilter &filter) const
+{
+    const QList<qsizetype> &stories = storyRows(filter);
+    if (stories.isEmpty())
+        return false;
+    const int column = fieldIndex(FieldNames::scored);
+    return column != -1 && rows.at(stories.first()).value(column) == FieldNames::scoredValue;
 }
 
 void SubjectFile::markScored()

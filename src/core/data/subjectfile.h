@@ -43,6 +43,8 @@ public:
 
     // Whether the subject is marked as scored: its first story says so.
     bool isScored() const;
+    // The same under filter, read once for many subjects.
+    bool isScored(const StoryFilter &filter) const;
     // Marks a subject with stories as scored and saves it.
     void markScored();
     bool hasNote(int i) const;

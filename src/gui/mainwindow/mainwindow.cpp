@@ -363,17 +363,16 @@ void MainWindow::updateCodeInfo()
     ui->labelInfoCodes->setVisible(!lines.isEmpty());
 }
 
-// The empty list holds a row without a subject.
+// Over the store itself, with the story filter read once: it runs for every
+// change of the list, however long.
 void MainWindow::updateScoredFigure()
 {
-    int subjects = 0;
-    int scored = 0;
-    for (int row = 0; row < ui->dataView->dataModel()->rowCount(); ++row) {
-        if (const SubjectFile *subject = subjectAt(row)) {
-            ++subjects;
-            scored += subject->isScored() ? 1 : 0;
-        }
-    }
+    const SubjectMap &loaded = ui->dataView->dataModel()->subjects();
+    const StoryFilter filter = StoryFilter::current();
+    const auto scored =
+        std::count_if(loaded.cbegin(), loaded.cend(),
+                      [&filter](const SubjectFile &subject) { return subject.isScored(filter); });
+    const qsizetype subjects = loaded.size();
     scoredFigure->setText(tr("%1 of %2 subjects scored").arg(scored).arg(subjects));
     scoredFigure->setVisible(subjects > 0);
 }

@@ -29,6 +29,8 @@ namespace {
 
 constexpr int shortListLength = 15;
 constexpr int longListLength = 20;
+// More rows than a screen can show.
+constexpr qsizetype largeSelectionRows = 200;
 const QString entryMarker = QStringLiteral("   -> ");
 const QString reasonIndent(10, QLatin1Char(' '));
 
@@ -307,6 +309,18 @@ QList<QPair<QModelIndex, SubjectFile *>> DataView::selectedSubjects() const
     return subjects;
 }
 
+// The rectangle of every row of a large selection costs far more than
+// drawing the visible rows anew; it would also lay out the whole list.
+QRegion DataView::visualRegionForSelection(const QItemSelection &selection) const
+{
+    qsizetype rows = 0;
+    for (const QItemSelectionRange &range : selection)
+        rows += range.height();
+    if (rows > largeSelectionRows)
+        return QRegion(viewport()->rect());
+    return QListView::visualRegionForSelection(selection);
+}
+
 void DataView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QListView::selectionChanged(selected, deselected);
@@ -548,18 +562,33 @@ void DataView::reportOutcomes(const QList<FileSetLoader::Outcome> &outcomes)
     }
 }
 
+// Every subject of the file shown last is selected, in one change: one
+// change per row would show the first of them again for every row.
 void DataView::reselectLastSubject()
 {
     const QString lastSubject = SettingsKeys::lastSubject.value();
+    QItemSelection selection;
+    int firstOfRun = -1;
     int row = 0;
+    const auto endRun = [&] {
+        if (firstOfRun >= 0)
+            selection.select(m_dataModel->index(firstOfRun, 0), m_dataModel->index(row - 1, 0));
+        firstOfRun = -1;
+    };
     for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
         if (subject.filePath == lastSubject) {
-            const QModelIndex index = m_dataModel->index(row, 0);
-            selectionModel()->select(index, QItemSelectionModel::Select);
-            scrollTo(index, QAbstractItemView::EnsureVisible);
+            if (firstOfRun < 0)
+                firstOfRun = row;
+        } else {
+            endRun();
         }
         ++row;
     }
+    endRun();
+    if (selection.isEmpty())
+        return;
+    selectionModel()->select(selection, QItemSelectionModel::Select);
+    scrollTo(selection.last().bottomRight(), QAbstractItemView::EnsureVisible);
 }
 
 void DataView::showDragFeedback()

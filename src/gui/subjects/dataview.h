@@ -70,6 +70,7 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    QRegion visualRegionForSelection(const QItemSelection &selection) const override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
 

@@ -26,6 +26,22 @@ bool isPlaceholder(const QModelIndex &index)
     return !index.data(DataModel::EmptyHintRole).toString().isEmpty();
 }
 
+} // namespace
+
+bool DataViewDelegate::SizeKey::operator==(const SizeKey &other) const
+{
+    return iconKey == other.iconKey && decorationSize == other.decorationSize &&
+           fontKey == other.fontKey;
+}
+
+size_t qHash(const DataViewDelegate::SizeKey &key, size_t seed)
+{
+    return qHashMulti(seed, key.iconKey, key.decorationSize.width(), key.decorationSize.height(),
+                      key.fontKey);
+}
+
+namespace {
+
 QSize personSize(const QModelIndex &index, const QSize &decorationSize)
 {
     return iconOf(index).actualSize(decorationSize) * personScale;
@@ -100,12 +116,22 @@ QSize DataViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
                      qMax(emptyHintSize.height(), dropArrowTop(0, width) + dropArrowBox.height()));
     }
 
-    const QSize picture = personSize(index, option.decorationSize);
-    const QFontMetrics metrics(QApplication::font());
+    // A long list lays out every row. A line of text is as high as its font
+    // whatever it says, so rows of one icon, icon size and font are of one
+    // size: it is measured on the first of them.
+    const QIcon icon = iconOf(index);
+    const QFont font = QApplication::font();
+    const SizeKey key{icon.cacheKey(), option.decorationSize, font.key()};
+    if (const auto known = m_sizes.constFind(key); known != m_sizes.cend())
+        return *known;
+    const QSize picture = icon.actualSize(option.decorationSize) * personScale;
+    const QFontMetrics metrics(font);
     const QRect responses =
         metrics.boundingRect(index.data(DataModel::ResponsesTextRole).toString());
-    return QSize(picture.width(),
-                 qMax(responses.height() + metrics.height() + 10, picture.height() + 6));
+    const QSize size(picture.width(),
+                     qMax(responses.height() + metrics.height() + 10, picture.height() + 6));
+    m_sizes.insert(key, size);
+    return size;
 }
 
 void DataViewDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIcon>
 #include <QStyledItemDelegate>
 
@@ -16,6 +17,16 @@ public:
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
+    // What the size of a subject row depends on.
+    struct SizeKey
+    {
+        qint64 iconKey;
+        QSize decorationSize;
+        QString fontKey;
+
+        bool operator==(const SizeKey &other) const;
+    };
+
 private:
     void paintSubject(QPainter *painter, const QStyleOptionViewItem &option,
                       const QModelIndex &index) const;
@@ -29,4 +40,7 @@ private:
     const QIcon m_note;
     const QIcon m_wordsChanged;
     const QIcon m_dropArrow;
+    mutable QHash<SizeKey, QSize> m_sizes;
 };
+
+size_t qHash(const DataViewDelegate::SizeKey &key, size_t seed = 0);
