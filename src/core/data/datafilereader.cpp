@@ -57,7 +57,9 @@ bool openRegularFile(const QString &path, QFile &file, qint64 &size, QString &fa
     }
     ::fcntl(descriptor, F_SETFL, ::fcntl(descriptor, F_GETFL) & ~O_NONBLOCK);
     size = qint64(status.st_size);
-    return file.open(descriptor, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+    // Read straight into the buffer of the whole file, not through a second one.
+    return file.open(descriptor, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                     QFileDevice::AutoCloseHandle);
 #else
     const QFileInfo info(path);
     if (info.exists() && !info.isDir() && !info.isFile()) {
@@ -65,7 +67,7 @@ bool openRegularFile(const QString &path, QFile &file, qint64 &size, QString &fa
         return false;
     }
     file.setFileName(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return false;
     size = file.size();
     return true;
