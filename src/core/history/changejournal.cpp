@@ -206,8 +206,10 @@ bool ChangeJournal::open()
     const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF")};
     const QString writeAheadLog = QStringLiteral("PRAGMA journal_mode=WAL");
     // The tables are made once: a journal that is only read is not written,
-    // so loading thousands of files costs no write to their journals.
+    // so loading thousands of files costs no write to their journals. One
+    // transaction makes them all, with one commit.
     const QStringList tables = {
+        QStringLiteral("BEGIN"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, "
                        "time TEXT NOT NULL, subject TEXT NOT NULL, trialcode TEXT NOT NULL, "
                        "occurrence INTEGER NOT NULL, field TEXT NOT NULL, "
@@ -225,6 +227,7 @@ bool ChangeJournal::open()
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS entry_continued AFTER UPDATE ON entries "
                        "BEGIN DELETE FROM agreement; END"),
         QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion),
+        QStringLiteral("COMMIT"),
     };
     const auto execAll = [&query](const QStringList &statements) {
         return std::all_of(statements.cbegin(), statements.cend(),
