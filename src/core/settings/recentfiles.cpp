@@ -38,7 +38,11 @@ void RecentFiles::clear()
         store({});
 }
 
+// A settings file written is flushed to disk: an unchanged list is not written.
 void RecentFiles::store(const QStringList &paths)
 {
+    if (m_store.contains(SettingsKeys::recentFiles) &&
+        m_store.value(SettingsKeys::recentFiles).toStringList() == paths)
+        return;
     m_store.setValue(SettingsKeys::recentFiles, paths);
 }

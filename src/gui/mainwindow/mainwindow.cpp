@@ -457,7 +457,10 @@ void MainWindow::refreshStoryList()
 {
     if (!currentSubject)
         return;
-    appSettings()->setValue(SettingsKeys::lastSubject, currentSubject->filePath);
+    // Written only when it changes: every write of the settings file is flushed to disk.
+    if (SettingsKeys::lastSubject.value() != currentSubject->filePath ||
+        !appSettings()->contains(SettingsKeys::lastSubject))
+        appSettings()->setValue(SettingsKeys::lastSubject, currentSubject->filePath);
     ui->listWidget->clear();
     ui->responseEdit->clear();
 

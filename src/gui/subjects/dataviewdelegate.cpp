@@ -26,22 +26,6 @@ bool isPlaceholder(const QModelIndex &index)
     return !index.data(DataModel::EmptyHintRole).toString().isEmpty();
 }
 
-} // namespace
-
-bool DataViewDelegate::SizeKey::operator==(const SizeKey &other) const
-{
-    return iconKey == other.iconKey && decorationSize == other.decorationSize &&
-           fontKey == other.fontKey;
-}
-
-size_t qHash(const DataViewDelegate::SizeKey &key, size_t seed)
-{
-    return qHashMulti(seed, key.iconKey, key.decorationSize.width(), key.decorationSize.height(),
-                      key.fontKey);
-}
-
-namespace {
-
 QSize personSize(const QModelIndex &index, const QSize &decorationSize)
 {
     return iconOf(index).actualSize(decorationSize) * personScale;
@@ -121,16 +105,16 @@ QSize DataViewDelegate::sizeHint(const QStyleOptionViewItem &option, const QMode
     // size: it is measured on the first of them.
     const QIcon icon = iconOf(index);
     const QFont font = QApplication::font();
-    const SizeKey key{icon.cacheKey(), option.decorationSize, font.key()};
-    if (const auto known = m_sizes.constFind(key); known != m_sizes.cend())
-        return *known;
+    if (m_rowSize && m_rowSize->iconKey == icon.cacheKey() &&
+        m_rowSize->decorationSize == option.decorationSize && m_rowSize->font == font)
+        return m_rowSize->size;
     const QSize picture = icon.actualSize(option.decorationSize) * personScale;
     const QFontMetrics metrics(font);
     const QRect responses =
         metrics.boundingRect(index.data(DataModel::ResponsesTextRole).toString());
     const QSize size(picture.width(),
                      qMax(responses.height() + metrics.height() + 10, picture.height() + 6));
-    m_sizes.insert(key, size);
+    m_rowSize = RowSize{icon.cacheKey(), option.decorationSize, font, size};
     return size;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
-#include <QHash>
+#include <QFont>
 #include <QIcon>
 #include <QStyledItemDelegate>
+
+#include <optional>
 
 // Paints a subject row (person figure, number, title, file name, story count
 // and status icons) or, while nothing is loaded, the invitation to drop files.
@@ -17,16 +19,6 @@ public:
                const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
-    // What the size of a subject row depends on.
-    struct SizeKey
-    {
-        qint64 iconKey;
-        QSize decorationSize;
-        QString fontKey;
-
-        bool operator==(const SizeKey &other) const;
-    };
-
 private:
     void paintSubject(QPainter *painter, const QStyleOptionViewItem &option,
                       const QModelIndex &index) const;
@@ -40,7 +32,13 @@ private:
     const QIcon m_note;
     const QIcon m_wordsChanged;
     const QIcon m_dropArrow;
-    mutable QHash<SizeKey, QSize> m_sizes;
+    // The size of the subject rows last measured, and what it depends on.
+    struct RowSize
+    {
+        qint64 iconKey;
+        QSize decorationSize;
+        QFont font;
+        QSize size;
+    };
+    mutable std::optional<RowSize> m_rowSize;
 };
-
-size_t qHash(const DataViewDelegate::SizeKey &key, size_t seed = 0);
