@@ -84,22 +84,19 @@ bool hasNoteToVisit(const SubjectFile &subject, int story)
 // setting one repaints the list, at every keystroke.
 constexpr int storyIconRole = Qt::UserRole + 1;
 
+// In the order of MainWindow::storyIcons.
 enum class StoryIcon
 {
-    Seen = 1,
+    Seen,
     SeenWithNote,
     WordsChanged
 };
 
 // The same picture for the selected item: the style's selected tint turns the
 // orange button a muddy grey.
-QIcon storyIcon(StoryIcon kind)
+QIcon seenIcon(const QString &picturePath)
 {
-    if (kind == StoryIcon::WordsChanged)
-        return QIcon(QStringLiteral(":/new/Icons/words_changed.png"));
-    const QPixmap picture(kind == StoryIcon::SeenWithNote
-                              ? QStringLiteral(":/new/Icons/seen4.png")
-                              : QStringLiteral(":/new/Icons/seen3.png"));
+    const QPixmap picture(picturePath);
     QIcon icon(picture);
     icon.addPixmap(picture, QIcon::Selected);
     return icon;
@@ -117,6 +114,9 @@ QString storedText(const QTextEdit *editor)
 MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::MainWindow>())
+    , storyIcons{seenIcon(QStringLiteral(":/new/Icons/seen3.png")),
+                 seenIcon(QStringLiteral(":/new/Icons/seen4.png")),
+                 QIcon(QStringLiteral(":/new/Icons/words_changed.png"))}
     , undoHistory(HistoryStatus::instance()->session())
 {
     ui->setupUi(this);
@@ -596,9 +596,9 @@ void MainWindow::updateStoryIcons()
         const StoryIcon icon = wordsChanged                     ? StoryIcon::WordsChanged
                                : currentSubject->hasNote(story) ? StoryIcon::SeenWithNote
                                                                 : StoryIcon::Seen;
-        if (item->data(storyIconRole).toInt() != int(icon)) {
+        if (item->data(storyIconRole) != int(icon)) {
             item->setData(storyIconRole, int(icon));
-            item->setIcon(storyIcon(icon));
+            item->setIcon(storyIcons.at(int(icon)));
         }
         const QString toolTip = wordsChanged
                                     ? tr("The participant's words differ from the original "

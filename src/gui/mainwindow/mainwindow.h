@@ -6,11 +6,13 @@
 #include "core/history/storykey.h"
 #include "core/history/undohistory.h"
 
+#include <QIcon>
 #include <QMainWindow>
 #include <QModelIndexList>
 #include <QPointer>
 #include <QSet>
 
+#include <array>
 #include <memory>
 
 class CodeCompleter;
@@ -197,6 +199,8 @@ private:
     int showJournalledStory(const QString &filePath, const StoryKey &key);
     QString stepDescription(const UndoHistory::Step &step) const;
 
+    // The story list's icons, loaded once: seen, seen with a note, words changed.
+    const std::array<QIcon, 3> storyIcons;
     UndoHistory undoHistory;
     QSet<QString> followedFiles;
 
