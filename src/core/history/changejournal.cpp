@@ -24,7 +24,8 @@ namespace {
 const QString driver = QStringLiteral("QSQLITE");
 // Long enough for another Quillmar to finish its entry, short enough that a
 // journal locked by another program does not hold up the save.
-const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=150");
+constexpr int busyTimeoutMSecs = 150;
+const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMSecs);
 constexpr qint64 burstPauseMSecs = 1000;
 constexpr int schemaVersion = 2;
 // Committed entries survive a killed process; only a power cut may lose the
@@ -407,9 +408,14 @@ bool ChangeJournal::beginIntoEmptyLog()
 {
     m_logMayBeEmpty = false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (query.exec(QStringLiteral("PRAGMA synchronous=OFF")) &&
-        query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")) &&
-        query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+    // Without waiting: a journal locked by another program is waited for
+    // once, by the change as usual.
+    const bool writeLocked = query.exec(QStringLiteral("PRAGMA busy_timeout=0")) &&
+                             query.exec(QStringLiteral("PRAGMA synchronous=OFF")) &&
+                             query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")) &&
+                             query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMSecs));
+    if (writeLocked) {
         if (QFileInfo(m_path + QStringLiteral("-wal")).size() == 0)
             return true;
         query.exec(QStringLiteral("ROLLBACK"));
