@@ -255,7 +255,7 @@ bool SubjectFile::isScored(const StoryFilter &filter) const
     if (stories.isEmpty())
         return false;
     const int column = fieldIndex(FieldNames::scored);
-    return column != -1 && rows.at(stories.first()).value(column) == FieldNames::scoredValue;
+    return column != -1 && rows.cell(stories.first(), column) == FieldNames::scoredValue;
 }
 
 void SubjectFile::markScored()

@@ -558,7 +558,6 @@ QString ChangeJournal::agreementNotePath() const
 
 bool ChangeJournal::agreementNoted(const Agreement &agreement)
 {
-    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
     QFile note(agreementNotePath());
     const QByteArray expected = noteText(agreement);
     if (!note.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
@@ -592,7 +591,6 @@ void ChangeJournal::forgetAgreementNote()
 // doubt (a log, an error) leaves it to the journal opened as always.
 bool ChangeJournal::agreementOnDiskIs(const Agreement &agreement)
 {
-    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
     if (!QSqlDatabase::isDriverAvailable(driver) || !QFileInfo::exists(m_path) ||
         QFileInfo::exists(m_path + QStringLiteral("-wal")))
         return false;
@@ -625,8 +623,12 @@ bool ChangeJournal::holdsAgreement(const Agreement &agreement)
 {
     if (agreement.fileStamp.isEmpty())
         return false;
-    if (!m_open && (agreementNoted(agreement) || agreementOnDiskIs(agreement)))
-        return true;
+    if (!m_open) {
+        // Where the journal is, as its opening would find it.
+        m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+        if (agreementNoted(agreement) || agreementOnDiskIs(agreement))
+            return true;
+    }
     if (!ensureOpen())
         return false;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
