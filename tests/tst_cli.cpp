@@ -9,6 +9,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
+#include "matchlimittesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -1005,9 +1006,10 @@ void TestCli::changedWordsListsStoriesWhoseWordsChanged()
 // A story left out would read as unchanged: the run fails and names it.
 void TestCli::changedWordsStopsAtASlowCodeSyntax()
 {
-    // Each search tries the run of a's from every place in it: seconds.
+    // Each search tries the run of a's from every place in it: hundreds of
+    // times the limit.
     writeFile(path(QStringLiteral("edited.txt")),
-              "#response: b.dat/10/story3\n" + QByteArray(1500, 'a') + "y aaach more\n");
+              "#response: b.dat/10/story3\n" + QByteArray(4800, 'a') + "y aaach more\n");
     QCOMPARE(cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
                  QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
                              QStringLiteral("b.dat")})
@@ -1018,12 +1020,14 @@ void TestCli::changedWordsStopsAtASlowCodeSyntax()
         store.setValue(SettingsKeys::codeSyntax.key, QStringLiteral("(a|aa)+[code]"));
     }
     const QByteArray before = readFile(path(QStringLiteral("b.dat")));
+    const MatchLimitForTest limit;
     const Run run = cli(QStringList{QStringLiteral("changed-words")} + settingsArgument() +
                         QStringList{QStringLiteral("b.dat")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"));
-    QCOMPARE(run.err, QByteArray("b.dat: subject 10, story3 (1): matching the codes took longer "
-                                 "than 2 s; its words were not compared\n"));
+    QCOMPARE(run.err, "b.dat: subject 10, story3 (1): matching the codes took longer than " +
+                          MatchLimitForTest::seconds().toUtf8() +
+                          " s; its words were not compared\n");
     QCOMPARE(readFile(path(QStringLiteral("b.dat"))), before);
 }
 

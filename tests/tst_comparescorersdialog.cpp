@@ -7,6 +7,7 @@
 #include "gui/settings/programtranslation.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "matchlimittesting.h"
 #include "subjectlisttesting.h"
 
 #include <QAbstractItemModelTester>
@@ -621,6 +622,7 @@ void TestCompareScorersDialog::saysWhyNothingWasCompared()
 // comparison stops at the first story's time limit and offers nothing to save.
 void TestCompareScorersDialog::slowSyntaxComparesNothing()
 {
+    const MatchLimitForTest limit;
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
     QByteArray slow;
     for (int i = 0; i < 8; ++i)
@@ -633,15 +635,17 @@ void TestCompareScorersDialog::slowSyntaxComparesNothing()
                                                       m_study->path(QStringLiteral("slow/b")));
 
     const QString summary = child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText();
-    QVERIFY2(summary.startsWith(QStringLiteral("Matching story 1 (story1) of subject 1 in ") +
-                                QDir::toNativeSeparators(fileOfA) +
-                                QStringLiteral(" took longer than 2 s")),
+    QVERIFY2(summary.startsWith(
+                 QStringLiteral("Matching story 1 (story1) of subject 1 in ") +
+                 QDir::toNativeSeparators(fileOfA) +
+                 QStringLiteral(" took longer than %1 s").arg(MatchLimitForTest::seconds())),
              qPrintable(summary));
     QVERIFY2(summary.endsWith(QStringLiteral(" Nothing was compared.")), qPrintable(summary));
     QCOMPARE(disagreementView()->model()->rowCount(), 0);
     QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonSaveReport")->isEnabled());
     QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonWriteConsensus")->isEnabled());
     QCOMPARE(DataFileTesting::readFile(fileOfA), study);
+    QVERIFY(MatchLimitForTest::searchesGivenUpEnd());
 }
 
 void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow_data()

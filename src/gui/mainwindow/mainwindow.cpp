@@ -121,7 +121,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
     placeContentInScrollArea();
-    highlighter = new Highlighter(ui->responseEdit);
+    highlighter = new Highlighter(ui->responseEdit, patternSearcher);
     codeCompleter = new CodeCompleter(ui->responseEdit);
     scoredFigure = new QLabel(ui->statusBar);
     scoredFigure->setObjectName(QStringLiteral("scoredFigure"));
@@ -286,7 +286,7 @@ void MainWindow::countOtherStories()
     if (!currentSubject)
         return;
     const int shown = selectedStory();
-    MatchRun run;
+    MatchRun run(MatchDeadline::windowLimit(), patternSearcher);
     if (run.stopsAtStoryFilter(*currentSubject)) {
         otherStoriesStopped = run.message();
         return;
@@ -311,7 +311,7 @@ void MainWindow::countOtherStories()
 // The highlighter has checked the response by the time its text is reported changed.
 void MainWindow::updateCodeInfo()
 {
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     QList<int> inStory = highlighter->matchingStopped()
                              ? QList<int>()
                              : codeScheme.counts(storedText(ui->responseEdit), deadline);
@@ -346,7 +346,7 @@ void MainWindow::updateCodeInfo()
         lines.append(tr("Matching the codes of this story took too long and stopped after %1 s: "
                         "its codes are not all marked, checked or counted. The code syntax or "
                         "the codes in the settings may repeat within a repetition or refer back.")
-                         .arg(MatchDeadline::storyLimitMs / 1000));
+                         .arg(MatchDeadline::limitSeconds(MatchDeadline::windowLimit().ms)));
     if (!otherStoriesStopped.isEmpty())
         lines.append(tr("The codes of the other stories of this subject are not counted: %1")
                          .arg(otherStoriesStopped));
@@ -568,7 +568,7 @@ void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 void MainWindow::updateStoryInfo()
 {
     // Counting would match the patterns that ran out of time again.
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     const int words = highlighter->matchingStopped()
                           ? 0
                           : CodePatterns::countWords(storedText(ui->responseEdit), deadline);
@@ -1371,7 +1371,7 @@ void MainWindow::loadSubjectOriginals()
     changedWordsOfRows = QList<bool>(ui->listWidget->count(), false);
     if (!subjectOriginals)
         return;
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     const std::optional<QList<bool>> changed =
         ParticipantWords().changedStories(*currentSubject, *subjectOriginals, deadline);
     if (!changed) {
@@ -1396,7 +1396,7 @@ void MainWindow::markChangedWords(int storyRow)
         story < 0 ? std::nullopt : subjectOriginals->response(currentSubject->storyKey(story));
     bool changed = false;
     if (original) {
-        const MatchDeadline deadline;
+        const MatchDeadline deadline = windowDeadline();
         const std::optional<bool> differ = ParticipantWords().differ(
             *original, currentSubject->value(story, FieldNames::response), deadline);
         if (!differ)
@@ -1417,11 +1417,16 @@ void MainWindow::showSubjectWordsChanged()
     ui->dataView->viewport()->update();
 }
 
+MatchDeadline MainWindow::windowDeadline() const
+{
+    return MatchDeadline(MatchDeadline::windowLimit(), patternSearcher);
+}
+
 QString MainWindow::wordsNotComparedMessage()
 {
     return tr("The participant's words could not be compared with the original: matching the "
               "codes took longer than %1 s.")
-        .arg(MatchDeadline::storyLimitMs / 1000);
+        .arg(MatchDeadline::limitSeconds(MatchDeadline::windowLimit().ms));
 }
 
 QPair<QString, StoryKey> MainWindow::shownStoryKey() const
@@ -1443,14 +1448,14 @@ bool MainWindow::refuseWordChange()
         return false;
     const QString before = currentSubject->value(story, FieldNames::response);
     const QString after = storedText(ui->responseEdit);
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     const std::optional<bool> keeps = ParticipantWords().editKeepsWords(before, after, deadline);
     if (!keeps) {
         // Refusing every keystroke would stop the scorer; the journal keeps the text before.
         ui->statusBar->showMessage(
             tr("The participant's text could not be checked: matching the codes took longer "
                "than %1 s. The edit was kept.")
-                .arg(MatchDeadline::storyLimitMs / 1000),
+                .arg(MatchDeadline::limitSeconds(MatchDeadline::windowLimit().ms)),
             10000);
         return false;
     }

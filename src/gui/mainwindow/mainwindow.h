@@ -2,6 +2,7 @@
 
 #include "core/coding/codescheme.h"
 #include "core/data/filesetloader.h"
+#include "core/data/matchdeadline.h"
 #include "core/history/changeorigin.h"
 #include "core/history/storykey.h"
 #include "core/history/undohistory.h"
@@ -174,6 +175,9 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     // Owned by the subject list's model; null while no subject is active.
     SubjectFile *currentSubject = nullptr;
+    // Shared by every match of the window, so that a search given up on holds
+    // the window up once, not at every story.
+    std::shared_ptr<PatternSearcher> patternSearcher = std::make_shared<PatternSearcher>();
     Highlighter *highlighter = nullptr;
     CodeCompleter *codeCompleter = nullptr;
     CodeScheme codeScheme = CodeScheme::fromSettings();
@@ -209,6 +213,7 @@ private:
 
     void markChangedWords(int storyRow);
     void showSubjectWordsChanged();
+    MatchDeadline windowDeadline() const;
     static QString wordsNotComparedMessage();
     bool refuseWordChange();
     QPair<QString, StoryKey> shownStoryKey() const;
