@@ -16,6 +16,11 @@ for tool in Rscript pspp-convert; do
         { echo "$tool is missing: run scripts/install-deps.sh" >&2; exit 1; }
 done
 
+# R and PSPP read the files in a UTF-8 locale whatever the user's is: in the C
+# locale, or in one that is not installed, R cannot open a file whose name is
+# not ASCII. quillmar-cli itself runs in the user's locale.
+oracle() { LC_ALL=C.UTF-8 LANGUAGE= "$@"; }
+
 # A copy: loading a data file journals its originals beside it.
 mkdir "$out/data"
 cp "$fixtures"/*.dat "$fixtures/settings.ini" "$out/data"
@@ -33,9 +38,9 @@ for level in story subject sentence; do
             exit 1
         fi
     done
-    pspp-convert "$out/$level.sav" "$out/$level.pspp.csv"
+    oracle pspp-convert "$out/$level.sav" "$out/$level.pspp.csv"
 done
 "$cli" scores --settings "$fixtures/settings.ini" --level story --bom -o "$out/bom.csv" \
     "$fixtures"/*.dat
 
-Rscript --vanilla "$here/scores_in_r.R" "$out"
+oracle Rscript --vanilla "$here/scores_in_r.R" "$out"

@@ -592,7 +592,8 @@ void TestCompareScorersDialog::calibratesAgainstScorerBAsTheExpert()
     // Down to 0.55: ach1 meets it in category agreement (0.67), but its subject
     // totals, A 2 1 3 and B 1 1 1, give an ICC of 0 (psych::ICC: -1e-16).
     criterion->selectAll();
-    QTest::keyClicks(criterion, QStringLiteral("0.55"));
+    // As the scorer types it, with the decimal point of their language.
+    QTest::keyClicks(criterion, criterion->locale().toString(0.55, 'f', 2));
     QCOMPARE(appSettings()->value(SettingsKeys::agreementCriterion).toDouble(), 0.55);
     lines = simplifiedLines(summary->toPlainText());
     QVERIFY(lines.contains("Scorer B is the expert; training criterion 0.55."));
