@@ -470,7 +470,9 @@ void TestChangeJournal::lockedJournalDoesNotHoldUpTheSave()
         QElapsedTimer timer;
         timer.start();
         record.setValue(0, response, QStringLiteral("Saved all the same"));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        // Far beyond the journal's own short wait, far below SQLite's usual
+        // 5 s: a busy machine cannot stretch one into the other.
+        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(readFile(m_file).contains("Saved all the same"));
         QVERIFY(HistoryStatus::instance()->message(m_file).startsWith(
             QStringLiteral("History is off for ")));

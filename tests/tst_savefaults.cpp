@@ -327,6 +327,12 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         QVERIFY(QFile::setPermissions(m_folder, readOnly));
     const QString settings = m_dir->filePath(QStringLiteral("saveloop.ini"));
     const QRegularExpression version(QStringLiteral("^version [0-9]+$"));
+    // A failure names its seed; QUILLMAR_TEST_SEED gives it back to replay the kills.
+    bool seedGiven = false;
+    const quint32 givenSeed = qgetenv("QUILLMAR_TEST_SEED").toUInt(&seedGiven);
+    const quint32 seed = seedGiven ? givenSeed : QRandomGenerator::system()->generate();
+    qInfo("kill moments from seed %u (QUILLMAR_TEST_SEED=%u to replay them)", seed, seed);
+    QRandomGenerator random(seed);
     for (int kill = 0; kill < kills; ++kill) {
         QProcess saver;
         saver.start(QStringLiteral(QUILLMAR_SAVELOOP), {m_file, settings});
@@ -337,7 +343,7 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         QVERIFY(saver.canReadLine() || saver.waitForReadyRead());
         QCOMPARE(saver.readLine(), QByteArray("saved\n"));
         const qint64 saveMicroseconds = std::max<qint64>(firstSave.nsecsElapsed() / 1000, 1);
-        QThread::usleep(QRandomGenerator::global()->bounded(3 * saveMicroseconds));
+        QThread::usleep(random.bounded(3 * saveMicroseconds));
         QCOMPARE(::kill(pid_t(saver.processId()), SIGKILL), 0);
         QVERIFY(saver.waitForFinished());
 

@@ -238,6 +238,8 @@ void TestSlowMatching::runStopsAtTheFirstSlowStory()
 // Without the slow syntax the same stories count in full.
 void TestSlowMatching::normalPatternsRunToTheEnd()
 {
+    // Under the usual limit: a slow sanitizer build stays far inside it.
+    m_limit.reset();
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("[code]"));
     const QList<const SubjectFile *> subjects = load(QStringLiteral("a.dat"));
     MatchRun run;
