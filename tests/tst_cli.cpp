@@ -649,7 +649,10 @@ void TestCli::agreementComparesTheScorersFiles()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(report.disagreements.size(), 1);
     QCOMPARE(run.out, AgreementReportWriter::summaryText(report).toUtf8());
-    QCOMPARE(readFile(reportPath), AgreementReportWriter::tabSeparatedText(report).toUtf8());
+    // The file adds how it was made.
+    QVERIFY(readFile(reportPath)
+                .startsWith(AgreementReportWriter::tabSeparatedText(report).toUtf8() +
+                            "\nHow it was made\nProgram\tQuillmar " QUILLMAR_VERSION "\n"));
 }
 
 void TestCli::agreementExitStatus_data()

@@ -6,6 +6,7 @@
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -163,10 +164,32 @@ void TestConsensusCopy::writesTheChosenResponses()
     QString error;
     QVERIFY2(copy.write(folder, error), qPrintable(error));
 
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"study.dat"});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"consensus-about.txt", "study.dat"}));
     QCOMPARE(readFile(folder + QStringLiteral("/study.dat")),
              studyWith(responseB1, "=ach1 =ach2 plain, agreed", responseA3));
     QVERIFY(sidesUnchanged());
+
+    // Beside the copy, how it was made: both sides' files, the choices, and
+    // the copy's own size and hash.
+    const QByteArray written = readFile(folder + QStringLiteral("/study.dat"));
+    const QStringList about =
+        QString::fromUtf8(readFile(folder + QStringLiteral("/consensus-about.txt")))
+            .split(QStringLiteral("\r\n"));
+    const auto facts = [](const QByteArray &bytes) {
+        return QStringLiteral("study.dat, %1 bytes, SHA-256 %2")
+            .arg(bytes.size())
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    };
+    QVERIFY2(about.contains("Export: consensus copy, starting from scorer A's files"),
+             qPrintable(about.join('\n')));
+    QVERIFY(about.contains("Data file of scorer A: " + facts(readFile(path("a/study.dat")))));
+    QVERIFY(about.contains("Data file of scorer B: " + facts(readFile(path("b/study.dat")))));
+    QVERIFY(about.contains("Stories with scorer A's response: 1"));
+    QVERIFY(about.contains("Stories with scorer B's response: 1"));
+    QVERIFY(about.contains("Stories with an edited response: 1"));
+    QVERIFY(about.contains("Written file: " + facts(written)));
 
     // A second copy replaces the first as a whole.
     copy.take(1, Choice::B);
