@@ -97,6 +97,11 @@ for (level in c("story", "subject", "sentence")) {
     core <- paste(readLines(properties, warn = FALSE, encoding = "UTF-8"), collapse = "")
     check(grepl("<dc:title>Scores written by Quillmar</dc:title>", core, fixed = TRUE),
           paste(level, ": the Excel file's properties name Quillmar"))
+    custom <- unzip(file.path(out, paste0(level, ".xlsx")), "docProps/custom.xml",
+                    exdir = file.path(out, level))
+    custom <- paste(readLines(custom, warn = FALSE, encoding = "UTF-8"), collapse = "")
+    check(grepl("name=\"Program\"><vt:lpwstr>Quillmar ", custom, fixed = TRUE),
+          paste(level, ": the Excel file's custom property names Quillmar"))
 
     # The header row of the sheet is frozen.
     sheet <- unzip(file.path(out, paste0(level, ".xlsx")), "xl/worksheets/sheet1.xml",

@@ -101,7 +101,14 @@ lxw_error setProperties(lxw_workbook *book, const ExportProvenance &provenance)
     properties.title = const_cast<char *>(title.constData());
     properties.comments = const_cast<char *>(comments.constData());
     properties.created = time_t(provenance.madeAt().toSecsSinceEpoch());
-    return workbook_set_properties(book, &properties);
+    const lxw_error set = workbook_set_properties(book, &properties);
+    if (set != LXW_NO_ERROR)
+        return set;
+    // The library names itself Excel in app.xml; a custom property says which
+    // program wrote the file.
+    const QByteArray program =
+        (QStringLiteral("Quillmar ") + QStringLiteral(QUILLMAR_VERSION)).toUtf8();
+    return workbook_set_custom_property_string(book, "Program", program.constData());
 }
 
 } // namespace
