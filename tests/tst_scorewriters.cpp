@@ -174,6 +174,30 @@ void TestScoreWriters::uniqueNamesAndMeanings_data()
                        "Pow_er_2_sum per 1,000 words (Pow_er_2_sum / wc * 1,000)",
                        "least-squares residual of Pow_er_2_sum on words / 1,000",
                        "robust residual of Pow_er_2_sum on words / 1,000, Huber k = 1.345"};
+    QTest::newRow("story level, two groups of one name")
+        << ScoreLevel::Story
+        << QList<ScoreColumn>{column("file", "", false),
+                              column("subject", "", false),
+                              column("trialcode", "", false),
+                              column("occurrence"),
+                              column("position"),
+                              column("blocknum"),
+                              column("wc"),
+                              column("sentences"),
+                              column("Power_sum", "Power"),
+                              column("Power_sum", "Power")}
+        << QStringList{"file",     "subject", "trialcode", "occurrence", "position",
+                       "blocknum", "wc",      "sentences", "Power_sum",  "Power_2_sum"}
+        << QStringList{"the data file's name",
+                       "the subject's id",
+                       "the story's trialcode",
+                       "1, 2, ... among the subject's stories with this trialcode",
+                       "the story's place among the subject's stories, from 1",
+                       "the story's block number",
+                       "words of the story, codes not counted",
+                       "sentences of the story",
+                       "Power imagery, every code of the group counted, in the story",
+                       "Power imagery, every code of the group counted, in the story"};
     // A code named as a fixed column, and a group named as a code's sum.
     QTest::newRow("story level, a code named wc")
         << ScoreLevel::Story

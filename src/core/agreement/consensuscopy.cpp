@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -240,13 +241,15 @@ QByteArray ConsensusCopy::aboutText(const QList<std::pair<QString, QByteArray>> 
     ExportProvenance provenance = AgreementProvenance::of(
         m_compared, QStringLiteral("consensus copy, starting from scorer %1's files").arg(side),
         QDateTime::currentDateTimeUtc());
-    int taken[3] = {0, 0, 0};
-    for (const Story &story : m_stories)
-        ++taken[int(story.choice)];
+    const auto storiesWith = [this](Choice choice) {
+        return QString::number(
+            std::count_if(m_stories.cbegin(), m_stories.cend(),
+                          [choice](const Story &s) { return s.choice == choice; }));
+    };
     provenance.add(QStringLiteral("Disagreeing stories"), QString::number(m_stories.size()));
-    provenance.add(QStringLiteral("Stories with scorer A's response"), QString::number(taken[0]));
-    provenance.add(QStringLiteral("Stories with scorer B's response"), QString::number(taken[1]));
-    provenance.add(QStringLiteral("Stories with an edited response"), QString::number(taken[2]));
+    provenance.add(QStringLiteral("Stories with scorer A's response"), storiesWith(Choice::A));
+    provenance.add(QStringLiteral("Stories with scorer B's response"), storiesWith(Choice::B));
+    provenance.add(QStringLiteral("Stories with an edited response"), storiesWith(Choice::Edited));
     for (const auto &[path, bytes] : copies)
         provenance.addWrittenFile(QFileInfo(path).fileName(), bytes);
     const QString lineEnd = QStringLiteral("\r\n");

@@ -57,7 +57,8 @@ QList<FixedColumn> fixedColumns(ScoreLevel level)
     return {};
 }
 
-// What a group's column holds, told by the part of its name after the stem.
+// What a group's column holds, told by its kind: the part of its name after
+// the stem.
 QString groupMeaning(const QString &suffix, const QString &groupName, const QString &stem,
                      ScoreLevel level)
 {
@@ -101,19 +102,31 @@ void apply(ScoreTable &table, ScoreLevel level)
         if (column.groupName.isEmpty())
             taken.insert(column.name);
     }
-    // The stem of each group, unique among the groups and the other columns.
-    QHash<QString, QString> stemOf;
+    // Each group's stem, unique among the groups and the other columns. Two
+    // groups may share a name: a column kind seen again starts the next one.
+    QList<QString> stemOfColumn(table.columns.size());
     QSet<QString> stems;
-    for (const ScoreColumn &column : std::as_const(table.columns)) {
-        if (column.groupName.isEmpty() || stemOf.contains(column.groupName))
+    QHash<QString, QSet<QString>> kindsOfGroup;
+    QHash<QString, QString> stemOfGroup;
+    for (qsizetype c = 0; c < table.columns.size(); ++c) {
+        const ScoreColumn &column = table.columns.at(c);
+        if (column.groupName.isEmpty())
             continue;
-        QString stem = ScoreTableBuilder::columnStem(column.groupName);
-        for (int n = 2; stems.contains(stem) || taken.contains(stem + QStringLiteral("_sum")) ||
-                        (level == ScoreLevel::Sentence && taken.contains(stem));
-             ++n)
-            stem = ScoreTableBuilder::columnStem(column.groupName) + QStringLiteral("_%1").arg(n);
-        stems.insert(stem);
-        stemOf.insert(column.groupName, stem);
+        const QString builtStem = ScoreTableBuilder::columnStem(column.groupName);
+        const QString kind = column.name.mid(builtStem.size());
+        QSet<QString> &kinds = kindsOfGroup[column.groupName];
+        if (kinds.contains(kind) || !stemOfGroup.contains(column.groupName)) {
+            kinds.clear();
+            QString stem = builtStem;
+            for (int n = 2; stems.contains(stem) || taken.contains(stem + QStringLiteral("_sum")) ||
+                            (level == ScoreLevel::Sentence && taken.contains(stem));
+                 ++n)
+                stem = builtStem + QStringLiteral("_%1").arg(n);
+            stems.insert(stem);
+            stemOfGroup.insert(column.groupName, stem);
+        }
+        kinds.insert(kind);
+        stemOfColumn[c] = stemOfGroup.value(column.groupName);
     }
 
     QSet<QString> names;
@@ -126,11 +139,10 @@ void apply(ScoreTable &table, ScoreLevel level)
                         ? fixed.at(c).meaning
                         : QStringLiteral("count of the code %1 in the story").arg(column.name));
         } else {
-            const QString builtStem = ScoreTableBuilder::columnStem(column.groupName);
-            const QString suffix = column.name.mid(builtStem.size());
-            const QString stem = stemOf.value(column.groupName);
-            column.name = stem + suffix;
-            table.meanings << groupMeaning(suffix, column.groupName, stem, level);
+            const QString kind =
+                column.name.mid(ScoreTableBuilder::columnStem(column.groupName).size());
+            column.name = stemOfColumn.at(c) + kind;
+            table.meanings << groupMeaning(kind, column.groupName, stemOfColumn.at(c), level);
         }
         column.name = freeName(column.name, names);
         names.insert(column.name);
