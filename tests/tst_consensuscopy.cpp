@@ -88,6 +88,7 @@ private slots:
     void startsFromScorerB();
     void refusesAFolderOfEitherSide_data();
     void refusesAFolderOfEitherSide();
+    void refusesADataFileOfTheDescriptionsName();
     void writesNothingWhenACopyCannotBeMade();
     void refusesAFileThatChangedSinceTheComparison();
 
@@ -230,6 +231,10 @@ void TestConsensusCopy::refusesAFolderOfEitherSide_data()
         << QStringLiteral("%1/study.dat is a link or one of the compared data files. Choose a "
                           "folder of its own for the consensus copy.");
     QTest::newRow("a file") << "a/study.dat" << QStringLiteral("%1 is no folder.");
+    QTest::newRow("a link where the description goes")
+        << "aboutLink"
+        << QStringLiteral("%1/consensus-about.txt is a link or one of the compared data files. "
+                          "Choose a folder of its own for the consensus copy.");
 }
 
 void TestConsensusCopy::refusesAFolderOfEitherSide()
@@ -240,6 +245,9 @@ void TestConsensusCopy::refusesAFolderOfEitherSide()
     QVERIFY(QDir().mkpath(path(QStringLiteral("withLink"))));
     QVERIFY(QFile::link(path(QStringLiteral("a/study.dat")),
                         path(QStringLiteral("withLink/study.dat"))));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("aboutLink"))));
+    QVERIFY(QFile::link(path(QStringLiteral("b/extra.dat")),
+                        path(QStringLiteral("aboutLink/consensus-about.txt"))));
 
     const ConsensusCopy copy(compare(), Choice::B);
     QString error;
@@ -248,6 +256,19 @@ void TestConsensusCopy::refusesAFolderOfEitherSide()
     QCOMPARE(error, reason.arg(QDir::toNativeSeparators(path(folder))));
     QCOMPARE(copy.refusal(path(folder)), error);
     QVERIFY(sidesUnchanged());
+}
+
+// A data file of the description's name would be overwritten by it.
+void TestConsensusCopy::refusesADataFileOfTheDescriptionsName()
+{
+    writeFile(path(QStringLiteral("a/consensus-about.txt")), studyByA);
+    writeFile(path(QStringLiteral("b/consensus-about.txt")), studyByB);
+    const ConsensusCopy copy(compare(), Choice::A);
+    QString error;
+    QVERIFY(!copy.write(path(QStringLiteral("consensus")), error));
+    QCOMPARE(error, QStringLiteral("A compared data file is named consensus-about.txt, as the "
+                                   "consensus copy's description is. Rename the data file first."));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("consensus"))));
 }
 
 void TestConsensusCopy::writesNothingWhenACopyCannotBeMade()
