@@ -43,4 +43,18 @@ done
 "$cli" scores --settings "$fixtures/settings.ini" --level story --bom -o "$out/bom.csv" \
     "$fixtures"/*.dat
 
+# The SPSS file's label and documents as PSPP shows them.
+printf "GET FILE='%s'.\nDISPLAY FILE LABEL.\nDISPLAY DOCUMENTS.\n" "$out/subject.sav" >"$out/about.sps"
+oracle pspp -O format=txt -O width=200 -o "$out/subject.pspp.txt" "$out/about.sps" >/dev/null
+# The data files' hashes, from an independent tool.
+(cd "$fixtures" && oracle sha256sum ./*.dat) >"$out/sha256.txt"
+
+# Two groups whose names give one column stem.
+sed -e 's|^groupName0=.*|groupName0=Pow er|' -e 's|^groupName1=.*|groupName1=Pow-er|' \
+    "$fixtures/settings.ini" >"$out/colliding.ini"
+for format in csv xlsx; do
+    "$cli" scores --settings "$out/colliding.ini" --level subject -o "$out/colliding.$format" \
+        "$fixtures"/*.dat 2>/dev/null || [ $? -eq 2 ]
+done
+
 oracle Rscript --vanilla "$here/scores_in_r.R" "$out"

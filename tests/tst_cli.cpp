@@ -55,6 +55,8 @@ private slots:
     void agreementExitStatus_data();
     void agreementExitStatus();
     void agreementAgainstAnExpert();
+    void agreementRefusesACriterionOutsideItsRange_data();
+    void agreementRefusesACriterionOutsideItsRange();
     void agreementWritesAConsensusCopy_data();
     void agreementWritesAConsensusCopy();
     void usageErrors_data();
@@ -650,7 +652,10 @@ void TestCli::agreementComparesTheScorersFiles()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(report.disagreements.size(), 1);
     QCOMPARE(run.out, AgreementReportWriter::summaryText(report).toUtf8());
-    QCOMPARE(readFile(reportPath), AgreementReportWriter::tabSeparatedText(report).toUtf8());
+    // The file adds how it was made.
+    QVERIFY(readFile(reportPath)
+                .startsWith(AgreementReportWriter::tabSeparatedText(report).toUtf8() +
+                            "\nHow it was made\nProgram\tQuillmar " QUILLMAR_VERSION "\n"));
 }
 
 void TestCli::agreementExitStatus_data()
@@ -724,6 +729,42 @@ void TestCli::agreementAgainstAnExpert()
     const QList<QByteArray> reportLines = readFile(reportPath).split('\n');
     QVERIFY(reportLines.contains("Training criterion\t0.75"));
     QVERIFY(reportLines.contains("Groups meeting the criterion\t1 of 2"));
+}
+
+// A criterion outside (0, 1] is refused as a value of the wrong type is: told
+// on standard error, and the default 0.85 holds.
+void TestCli::agreementRefusesACriterionOutsideItsRange_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QByteArray>("criterion");
+
+    const QByteArray refused = "ignored setting agreement/criterion (%1 is not above 0 and at "
+                               "most 1)\n";
+    QTest::newRow("0") << "0" << QByteArray(refused).replace("%1", "0") << QByteArray("0.85");
+    QTest::newRow("1.5") << "1.5" << QByteArray(refused).replace("%1", "1.5") << QByteArray("0.85");
+    QTest::newRow("-0.1") << "-0.1" << QByteArray(refused).replace("%1", "-0.1")
+                          << QByteArray("0.85");
+    QTest::newRow("1") << "1" << QByteArray() << QByteArray("1.00");
+}
+
+void TestCli::agreementRefusesACriterionOutsideItsRange()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, criterion);
+    writeFile(path(QStringLiteral("expert/a.dat")),
+              QByteArray(twoSubjects).replace("=ach to win", "to win"));
+    QSettings(m_cliSettings, QSettings::IniFormat)
+        .setValue(SettingsKeys::agreementCriterion, stored);
+
+    const Run run = cli(QStringList{QStringLiteral("agreement")} + settingsArgument() +
+                        QStringList{"--a", "a.dat", "--b", "expert", "--expert"});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, err);
+    QVERIFY2(run.out.contains("Scorer B is the expert; training criterion " + criterion + ".\n"),
+             run.out);
 }
 
 void TestCli::agreementWritesAConsensusCopy_data()

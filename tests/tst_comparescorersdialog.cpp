@@ -525,7 +525,8 @@ void TestCompareScorersDialog::choosesTheConsensusStoryByStory()
                  QStringList{QStringLiteral("The consensus copy of 1 data file(s) is in %1.")
                                  .arg(QDir::toNativeSeparators(folder))});
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"study.dat"});
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             (QStringList{"consensus-about.txt", "study.dat"}));
     // Saved as every edit saves a data file: CR LF line ends, none after the
     // last row.
     QCOMPARE(DataFileTesting::readFile(folder + QStringLiteral("/study.dat")),
@@ -585,8 +586,9 @@ void TestCompareScorersDialog::calibratesAgainstScorerBAsTheExpert()
     QStringList lines = simplifiedLines(summary->toPlainText());
     QVERIFY2(lines.contains("Meets the training criterion in 1 of 2 groups"),
              qPrintable(lines.join('\n')));
-    QVERIFY(lines.contains("Group 1 6 4 3 0.60 -1.00 -0.87 3 0.67 [-1.40, 0.70] n/a below"));
-    QVERIFY(lines.contains("aff1 Group 2 1 1 1 1.00 1.00 1.00 meets"));
+    // Judged against the criterion, with three decimals: r is -sqrt(3) / 2.
+    QVERIFY(lines.contains("Group 1 6 4 3 0.600 -1.000 -0.866 3 0.667 [-1.400, 0.701] n/a below"));
+    QVERIFY(lines.contains("aff1 Group 2 1 1 1 1.000 1.000 1.000 meets"));
     QVERIFY(!appSettings()->contains(SettingsKeys::agreementCriterion));
 
     // Down to 0.55: ach1 meets it in category agreement (0.67), but its subject
@@ -597,7 +599,7 @@ void TestCompareScorersDialog::calibratesAgainstScorerBAsTheExpert()
     QCOMPARE(appSettings()->value(SettingsKeys::agreementCriterion).toDouble(), 0.55);
     lines = simplifiedLines(summary->toPlainText());
     QVERIFY(lines.contains("Scorer B is the expert; training criterion 0.55."));
-    QVERIFY(lines.contains("ach1 Group 1 6 3 3 0.67 1.00 0.00 below"));
+    QVERIFY(lines.contains("ach1 Group 1 6 3 3 0.667 1.000 0.000 below"));
 
     QTest::mouseClick(expert, Qt::LeftButton);
     QVERIFY(!summary->toPlainText().contains("training criterion"));

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -158,6 +159,8 @@ private slots:
     void cancelWritesNothing();
     void noSubjectsNoDialog();
     void failureShownAndNoFileLeft();
+    void codebookBesideTheScores();
+    void codebookNeverWritesThroughALink();
     void countTableWarnsOfLeftOutStories();
 
 private:
@@ -398,6 +401,52 @@ void TestScoresExport::failureShownAndNoFileLeft()
                                                     QDir::toNativeSeparators(target) + ": "),
              qPrintable(answerer.messages().first()));
     QVERIFY(!QFileInfo::exists(path("missing")));
+}
+
+void TestScoresExport::codebookBesideTheScores()
+{
+    loadFixtures();
+    const QByteArray data = FixtureFiles::readFile(path("a.dat"));
+    DialogAnswerer answerer([&](ScoresExportDialog *dialog) {
+        typeFile(dialog, path("s.csv"));
+        clickExport(dialog);
+    });
+    m_commands->exportScores();
+
+    QCOMPARE(answerer.messages(), QStringList());
+    QCOMPARE(FixtureFiles::readFile(path("s.csv")), storyCsv);
+    const QStringList codebook =
+        QString::fromUtf8(FixtureFiles::readFile(path("s.csv.codebook.txt")))
+            .split(QStringLiteral("\r\n"));
+    QVERIFY2(codebook.first().startsWith("Quillmar " QUILLMAR_VERSION ", scores per story, "),
+             qPrintable(codebook.join('\n')));
+    QVERIFY(codebook.contains("Group_1_sum: Group 1 imagery, every code of the group counted, in "
+                              "the story"));
+    QVERIFY(codebook.contains(
+        QStringLiteral("Data file: a.dat, %1 bytes, SHA-256 %2")
+            .arg(data.size())
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()))));
+    QVERIFY(codebook.contains("Subjects: 3"));
+}
+
+// The codebook's place is checked as the scores' is, before anything is written.
+void TestScoresExport::codebookNeverWritesThroughALink()
+{
+    loadFixtures();
+    const QByteArray data = FixtureFiles::readFile(path("a.dat"));
+    QVERIFY(QFile::link(path("a.dat"), path("s.csv.codebook.txt")));
+    DialogAnswerer answerer([&](ScoresExportDialog *dialog) {
+        typeFile(dialog, path("s.csv"));
+        clickExport(dialog);
+    });
+    m_commands->exportScores();
+
+    QCOMPARE(answerer.messages(),
+             QStringList{QDir::toNativeSeparators(path("s.csv.codebook.txt")) +
+                         " is a symbolic link; an export never writes through one."});
+    QVERIFY(!QFileInfo::exists(path("s.csv")));
+    QCOMPARE(FixtureFiles::readFile(path("a.dat")), data);
 }
 
 void TestScoresExport::countTableWarnsOfLeftOutStories()

@@ -285,6 +285,10 @@ Durch die Konsenskopie ersetzen?</translation>
         <source>Cannot read the copy of %1: %2</source>
         <translation>Die Kopie von %1 kann nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>A compared data file is named %1, as the consensus copy&apos;s description is. Rename the data file first.</source>
+        <translation>Eine der verglichenen Datendateien heißt %1, wie die Beschreibung der Konsenskopie. Benennen Sie die Datendatei zuerst um.</translation>
+    </message>
 </context>
 <context>
     <name>CountTable</name>
@@ -1136,10 +1140,6 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
 </context>
 <context>
     <name>SavScoreWriter</name>
-    <message>
-        <source>%1 (group %2)</source>
-        <translation>%1 (Gruppe %2)</translation>
-    </message>
     <message>
         <source>SPSS file: %1</source>
         <translation>SPSS-Datei: %1</translation>

@@ -266,6 +266,8 @@ void ScoreTableBuilder::addResiduals(ScoreTable &table, int firstGroupColumn) co
             y << table.rows.at(r).at(sumColumn).toDouble();
         const QList<double> residuals = ResidualRegression::leastSquaresResiduals(x, y);
         const ResidualRegression::RobustFit robust = ResidualRegression::huberResiduals(x, y);
+        table.robustFits << RobustFitNote{m_groups.at(g).name, int(fitted.size()), robust.rounds,
+                                          robust.converged};
         for (qsizetype k = 0; k < fitted.size(); ++k) {
             QVariantList &row = table.rows[fitted.at(k)];
             row[sumColumn + 2] = residuals.at(k);
