@@ -66,6 +66,9 @@ HistoryEntry entryAt(const QSqlQuery &query)
     entry.before = query.value(6).toString();
     entry.after = query.value(7).toString();
     entry.origin = ChangeOrigins::fromName(query.value(8).toString());
+    // An original is stored once, as its value after.
+    if (entry.origin == ChangeOrigin::Original)
+        entry.before = entry.after;
     entry.target = query.value(9).toLongLong();
     entry.session = query.value(10).toString();
     return entry;
@@ -390,7 +393,8 @@ void ChangeJournal::bindInsert(const HistoryEntry &entry)
     m_insert->addBindValue(text(entry.story.trialcode));
     m_insert->addBindValue(entry.story.occurrence);
     m_insert->addBindValue(text(entry.field));
-    m_insert->addBindValue(text(entry.before));
+    m_insert->addBindValue(entry.origin == ChangeOrigin::Original ? text(QString())
+                                                                  : text(entry.before));
     m_insert->addBindValue(text(entry.after));
     m_insert->addBindValue(ChangeOrigins::name(entry.origin));
     m_insert->addBindValue(entry.target);

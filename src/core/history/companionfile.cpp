@@ -99,8 +99,8 @@ bool CompanionFile::create(const QString &path, const QByteArray &bytes,
                                   O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (descriptor < 0) {
         const QString link = errno == EEXIST ? refusal(path) : QString();
-        *failure = !link.isEmpty() ? link
-                                   : tr("%1 cannot be made (%2)").arg(shown(path), systemError());
+        *failure =
+            !link.isEmpty() ? link : tr("%1 cannot be made (%2)").arg(shown(path), systemError());
         return false;
     }
     applyTo(descriptor, permissions);
@@ -118,8 +118,8 @@ bool CompanionFile::create(const QString &path, const QByteArray &bytes,
 
 bool CompanionFile::openForReading(const QString &path, QFile &file)
 {
-    const int descriptor = ::open(native(path).constData(),
-                                  O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    const int descriptor =
+        ::open(native(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
         return false;
     struct stat status
@@ -207,8 +207,8 @@ bool CompanionFile::openForReading(const QString &path, QFile &file)
     return refusal(path).isEmpty() && file.open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
-bool CompanionFile::replace(const QString &path, const QByteArray &bytes, const Permissions &,
-                            bool, QString *failure)
+bool CompanionFile::replace(const QString &path, const QByteArray &bytes, const Permissions &, bool,
+                            QString *failure)
 {
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())

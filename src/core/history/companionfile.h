@@ -35,8 +35,8 @@ public:
 
     // Makes the file at path, which must not exist yet, with permissions and
     // bytes, without a flush. False with failure when it cannot.
-    static bool create(const QString &path, const QByteArray &bytes,
-                       const Permissions &permissions, QString *failure);
+    static bool create(const QString &path, const QByteArray &bytes, const Permissions &permissions,
+                       QString *failure);
     // Opens an existing regular file for reading, not through a link.
     static bool openForReading(const QString &path, QFile &file);
     // A new file with permissions and bytes takes path's place; a link there
