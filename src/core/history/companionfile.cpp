@@ -3,8 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #ifdef Q_OS_UNIX
 #include <cerrno>
@@ -31,6 +31,22 @@ QByteArray native(const QString &path)
 QString systemError()
 {
     return QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool writeAll(int descriptor, QByteArrayView bytes)
+{
+    while (!bytes.isEmpty()) {
+        const ssize_t written = ::write(descriptor, bytes.data(), size_t(bytes.size()));
+        if (written < 0 && errno != EINTR)
+            return false;
+        if (written == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        if (written > 0)
+            bytes = bytes.sliced(written);
+    }
+    return true;
 }
 
 // Owner and group first, as a change of them may clear mode bits; a group
@@ -136,21 +152,56 @@ bool CompanionFile::openForReading(const QString &path, QFile &file)
 bool CompanionFile::replace(const QString &path, const QByteArray &bytes,
                             const Permissions &permissions, bool sync, QString *failure)
 {
-    // Made exclusively and only the user's, then given its permissions.
-    QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
-    bool written = file.open();
-    if (written) {
-        applyTo(int(file.handle()), permissions);
-        written = file.write(bytes) == bytes.size() && file.flush() &&
-                  (!sync || ::fsync(int(file.handle())) == 0);
+    const QByteArray target = native(path);
+    const auto freeName = [&target] {
+        return target + '.' + QByteArray::number(QRandomGenerator::global()->generate64(), 36);
+    };
+    // Only the user's until it has its permissions.
+    const auto fill = [&](int descriptor) {
+        applyTo(descriptor, permissions);
+        return writeAll(descriptor, bytes) && (!sync || ::fsync(descriptor) == 0);
+    };
+    QByteArray temporary;
+    bool written = false;
+    int error = 0;
+#ifdef O_TMPFILE
+    // Without a name until it is whole: a process killed while writing it
+    // leaves nothing behind.
+    const int unnamed = ::open(native(QFileInfo(path).absolutePath()).constData(),
+                               O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (unnamed >= 0) {
+        temporary = freeName();
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(unnamed);
+        written = fill(unnamed) && ::linkat(AT_FDCWD, self.constData(), AT_FDCWD,
+                                            temporary.constData(), AT_SYMLINK_FOLLOW) == 0;
+        error = errno;
+        ::close(unnamed);
+    }
+#endif
+    if (!written) {
+        int descriptor = -1;
+        for (int attempt = 0; attempt < 16 && descriptor < 0; ++attempt) {
+            temporary = freeName();
+            descriptor = ::open(temporary.constData(),
+                                O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+            if (descriptor < 0 && errno != EEXIST)
+                break;
+        }
+        written = descriptor >= 0 && fill(descriptor);
+        error = errno;
+        if (descriptor >= 0)
+            ::close(descriptor);
+        else
+            temporary.clear();
     }
     // A rename replaces a link at path itself.
-    if (written && ::rename(native(file.fileName()).constData(), native(path).constData()) == 0) {
-        file.setAutoRemove(false);
+    if (written && ::rename(temporary.constData(), target.constData()) == 0)
         return true;
-    }
+    error = written ? errno : error;
+    if (!temporary.isEmpty())
+        ::unlink(temporary.constData());
     *failure = tr("%1 cannot be written (%2)")
-                   .arg(shown(path), written ? systemError() : file.errorString());
+                   .arg(shown(path), QString::fromLocal8Bit(std::strerror(error)));
     return false;
 }
 
