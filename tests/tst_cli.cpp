@@ -863,10 +863,8 @@ void TestCli::outputThatCannotBeWritten_data()
         << QStringList{"agreement", "--a", "a.dat", "--b", "a.dat", "-o", "pipe.txt"} << false
         << QByteArray("quillmar-cli agreement: pipe.txt is no regular file") << 1;
     QTest::newRow("scores into a pipe")
-        << QStringList{"scores", "--level", "story", "--format", "csv", "-o", "pipe.txt",
-                       "a.dat"}
-        << false
-        << QByteArray("quillmar-cli scores: pipe.txt is no regular file") << 1;
+        << QStringList{"scores", "--level", "story", "--format", "csv", "-o", "pipe.txt", "a.dat"}
+        << false << QByteArray("quillmar-cli scores: pipe.txt is no regular file") << 1;
     QTest::newRow("table into a read-only folder")
         << QStringList{"count-table", "-o", "locked/table.txt", "a.dat"} << true
         << QByteArray("quillmar-cli count-table: cannot write the table into locked/table.txt\n")

@@ -288,8 +288,7 @@ bool ChangeJournal::open()
     // A journal made before it took its data file's permissions gets them
     // now, and so do the log and its index that SQLite made with the
     // journal's mode, though not its group.
-    for (const QString &companion :
-         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+    for (const QString &companion : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         CompanionFile::conform(m_path + companion, permissions);
     if (foundEmpty && madeTables)
         HistoryStatus::instance()->reportStartedInEmpty(m_dataFilePath, m_path);
@@ -625,8 +624,8 @@ CompanionFile::Permissions ChangeJournal::companionPermissions() const
 
 QString ChangeJournal::linkRefusal() const
 {
-    for (const QString &companion : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"),
-                                     QStringLiteral("-journal")}) {
+    for (const QString &companion :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
         if (const QString refusal = CompanionFile::refusal(m_path + companion); !refusal.isEmpty())
             return refusal;
     }

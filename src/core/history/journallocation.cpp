@@ -44,8 +44,7 @@ QString besideDataFile(const QString &dataFilePath)
     if (QFileInfo(usual).fileName().toUtf8().size() <= longestJournalName ||
         QFileInfo::exists(usual))
         return usual;
-    return file.absoluteDir().filePath(QLatin1Char('.') + shortenedName(file.fileName()) +
-                                       suffix);
+    return file.absoluteDir().filePath(QLatin1Char('.') + shortenedName(file.fileName()) + suffix);
 }
 
 QString inDataLocation(const QString &canonicalPath)
