@@ -17,6 +17,7 @@
 
 #include <fcntl.h>
 #include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utime.h>
@@ -43,6 +44,7 @@ private slots:
     void inPlaceCopyIsTheUsersOnlyAndNotWrittenThroughALink();
     void otherUsersReadNoJournalOfAPrivateFile();
     void secondScorerOfAGroupFolderWritesTheJournal();
+    void journalOfAnotherUsersFileIsTheirs();
     void longNamesKeepAHistoryBesideTheFile_data();
     void longNamesKeepAHistoryBesideTheFile();
     void emptyJournalIsStartedAnewWithAMessage();
@@ -119,6 +121,11 @@ public:
     ThrowawayUser &operator=(const ThrowawayUser &) = delete;
 
     bool isValid() const { return m_valid; }
+    uid_t id() const
+    {
+        const passwd *entry = ::getpwnam(m_name.toUtf8().constData());
+        return entry ? entry->pw_uid : uid_t(-1);
+    }
     QString name() const { return m_name; }
     // Whether the user may do what test (-r, -w) asks of path.
     bool may(const QString &test, const QString &path) const
@@ -373,6 +380,28 @@ void TestCompanionFiles::secondScorerOfAGroupFolderWritesTheJournal()
         const QString path = journal() + companion;
         if (QFileInfo::exists(path))
             QVERIFY2(second.may(QStringLiteral("-w"), path), qPrintable(path));
+    }
+}
+
+// Root scores a file of a scorer's (an administrator fixing a file, say): the
+// journal is the scorer's, not root's.
+void TestCompanionFiles::journalOfAnotherUsersFileIsTheirs()
+{
+    if (geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    ThrowawayUser scorer;
+    QVERIFY2(scorer.isValid(), "groupadd or useradd failed");
+    QCOMPARE(::chown(QFile::encodeName(m_file).constData(), scorer.id(), gid_t(-1)), 0);
+    QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), 0600), 0);
+
+    loadFile().setValue(0, QStringLiteral("response"), QStringLiteral("Fixed by root"));
+
+    for (const QString &companion : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")}) {
+        struct stat status
+        {};
+        QCOMPARE(::lstat(QFile::encodeName(journal() + companion).constData(), &status), 0);
+        QCOMPARE(status.st_uid, scorer.id());
+        QCOMPARE(int(status.st_mode & 07777), 0600);
     }
 }
 

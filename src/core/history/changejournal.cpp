@@ -263,10 +263,18 @@ bool ChangeJournal::open()
         return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
                query.value(0).toInt() == schemaVersion;
     };
+    // Whether this connection made the tables of a file it found empty, and
+    // not another Quillmar that was making the same journal at that moment.
     bool madeTables = false;
     const auto makeTables = [&] {
+        if (!foundEmpty)
+            return execAll(tables);
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        if (hasTables())
+            return query.exec(QStringLiteral("COMMIT"));
         madeTables = true;
-        return execAll(tables);
+        return execAll(tables.mid(1));
     };
     if (!execAll(existed && !foundEmpty ? QStringList() : making) || !execAll({writeAheadLog}) ||
         (!hasTables() && !makeTables()) || !execAll({normalSync})) {
