@@ -896,6 +896,17 @@ void TestCli::outputThatCannotBeWritten_data()
         << QByteArray("quillmar-cli agreement: a.dat is one of the data files; an export never "
                       "writes over one.\n")
         << 1;
+    QTest::newRow("table into a pipe")
+        << QStringList{"count-table", "-o", "pipe.txt", "a.dat"} << false
+        << QByteArray("quillmar-cli count-table: pipe.txt is no regular file (it is a device, a "
+                      "pipe or a socket), so nothing was written into it.\n")
+        << 1;
+    QTest::newRow("report into a pipe")
+        << QStringList{"agreement", "--a", "a.dat", "--b", "a.dat", "-o", "pipe.txt"} << false
+        << QByteArray("quillmar-cli agreement: pipe.txt is no regular file") << 1;
+    QTest::newRow("scores into a pipe")
+        << QStringList{"scores", "--level", "story", "--format", "csv", "-o", "pipe.txt", "a.dat"}
+        << false << QByteArray("quillmar-cli scores: pipe.txt is no regular file") << 1;
     QTest::newRow("table into a read-only folder")
         << QStringList{"count-table", "-o", "locked/table.txt", "a.dat"} << true
         << QByteArray("quillmar-cli count-table: cannot write the table into locked/table.txt\n")
@@ -918,6 +929,8 @@ void TestCli::outputThatCannotBeWritten()
     const QString locked = path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(locked));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("pipe.txt")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
 
     const QString command = arguments.takeFirst();
     const QByteArray dataFiles =
@@ -933,6 +946,10 @@ void TestCli::outputThatCannotBeWritten()
     QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList());
     QCOMPARE(readFile(path(QStringLiteral("a.dat"))) + readFile(path(QStringLiteral("b.dat"))),
              dataFiles);
+    struct stat status
+    {};
+    QCOMPARE(::lstat(pipe.constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 void TestCli::helpAndVersion_data()

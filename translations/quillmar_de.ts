@@ -102,6 +102,25 @@ Alles sollte in Ordnung sein!</translation>
     </message>
 </context>
 <context>
+    <name>CompanionFile</name>
+    <message>
+        <source>%1 is a link, and it is not followed</source>
+        <translation>%1 ist ein Link, und ihm wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made (%2)</source>
+        <translation>%1 kann nicht angelegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written (%2)</source>
+        <translation>%1 kann nicht geschrieben werden (%2)</translation>
+    </message>
+</context>
+<context>
     <name>CompareScorersDialog</name>
     <message>
         <source>Compare scorers</source>
@@ -330,6 +349,10 @@ Durch die Konsenskopie ersetzen?</translation>
     <message>
         <source>Not enough data in file (only a header?)</source>
         <translation>Zu wenige Daten in der Datei (nur eine Kopfzeile?)</translation>
+    </message>
+    <message>
+        <source>The file&apos;s name is not UTF-8 text, and this program can only open files whose names are; rename it (for example with convmv) to load it.</source>
+        <translation>Der Name der Datei ist kein UTF-8-Text, und dieses Programm kann nur Dateien öffnen, deren Namen es sind; benennen Sie sie um (zum Beispiel mit convmv), um sie zu laden.</translation>
     </message>
 </context>
 <context>
@@ -582,6 +605,10 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
         <source>%1 is one of the data files; an export never writes over one.</source>
         <translation>%1 ist eine der Datendateien; ein Export überschreibt nie eine Datendatei.</translation>
     </message>
+    <message>
+        <source>%1 is no regular file (it is a device, a pipe or a socket), so nothing was written into it.</source>
+        <translation>%1 ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein Socket), daher wurde nichts hineingeschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>FileDeleter</name>
@@ -664,6 +691,10 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>The history of %1 was damaged; it was set aside as %2 and a new one started.</source>
         <translation>Der Verlauf von %1 war beschädigt; er wurde als %2 beiseitegelegt und ein neuer begonnen.</translation>
+    </message>
+    <message>
+        <source>The history of %1 was an empty file (%2), which held nothing; a new one was started in it.</source>
+        <translation>Der Verlauf von %1 war eine leere Datei (%2), die nichts enthielt; darin wurde ein neuer begonnen.</translation>
     </message>
 </context>
 <context>

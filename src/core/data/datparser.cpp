@@ -159,6 +159,11 @@ QString DatParser::alreadyLoadedReason()
 QString DatParser::unreadableReason(const QString &path)
 {
     const QFileInfo file(path);
+    // Qt names files by UTF-8 text only: a name of other bytes reaches it
+    // with replacement characters, and no file has that name.
+    if (!file.exists() && path.contains(QChar::ReplacementCharacter))
+        return tr("The file's name is not UTF-8 text, and this program can only open files whose "
+                  "names are; rename it (for example with convmv) to load it.");
     if (!file.exists())
         return tr("No such file.");
     if (file.isDir())

@@ -1,12 +1,12 @@
 #include "core/data/inplacecopy.h"
 
+#include "core/history/companionfile.h"
 #include "core/settings/appconstants.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -42,25 +42,40 @@ QString baseName(const QString &path, const QString &canonicalPath)
                QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+// Only the user's, as everything in the data location: a copy of a file that
+// others may not read must not be readable by them either.
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QString failure;
+    return CompanionFile::replace(path, bytes, CompanionFile::userOnly(), true, &failure);
+}
+
+QByteArray readAll(QFile &file, bool *ok)
+{
+    const QByteArray bytes = *ok ? file.readAll() : QByteArray();
+    *ok = *ok && file.error() == QFileDevice::NoError;
+    return bytes;
 }
 
 QByteArray readWhole(const QString &path, bool *ok)
 {
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = *ok ? file.readAll() : QByteArray();
-    *ok = *ok && file.error() == QFileDevice::NoError;
-    return bytes;
+    return readAll(file, ok);
+}
+
+// The copy and its record are read only where they are, never through a link.
+QByteArray readKept(const QString &path, bool *ok)
+{
+    QFile file;
+    *ok = CompanionFile::openForReading(path, file);
+    return readAll(file, ok);
 }
 
 bool readRecord(const QString &recordPath, Record &record)
 {
     bool ok = false;
-    const QList<QByteArray> lines = readWhole(recordPath, &ok).split('\n');
+    const QList<QByteArray> lines = readKept(recordPath, &ok).split('\n');
     if (!ok || lines.size() < 3)
         return false;
     record.path = QString::fromUtf8(lines.at(0));
@@ -124,7 +139,7 @@ QString InPlaceCopy::restoreIfTorn(const QString &path, const QString &canonical
         copy.remove();
         return {};
     }
-    const QByteArray kept = readWhole(copy.m_copyPath, &ok);
+    const QByteArray kept = readKept(copy.m_copyPath, &ok);
     const QString shown = QDir::toNativeSeparators(path);
     if (!ok || !writeInPlace(path, kept)) {
         return tr("%1 was left half-written by a save that was cut off, and its copy from before "

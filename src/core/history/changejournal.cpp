@@ -1,7 +1,9 @@
 #include "core/history/changejournal.h"
 
+#include "core/history/companionfile.h"
 #include "core/history/historystatus.h"
 #include "core/history/journallocation.h"
+#include "core/history/linkrefusingvfs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -64,6 +66,9 @@ HistoryEntry entryAt(const QSqlQuery &query)
     entry.before = query.value(6).toString();
     entry.after = query.value(7).toString();
     entry.origin = ChangeOrigins::fromName(query.value(8).toString());
+    // An original is stored once, as its value after.
+    if (entry.origin == ChangeOrigin::Original)
+        entry.before = entry.after;
     entry.target = query.value(9).toLongLong();
     entry.session = query.value(10).toString();
     return entry;
@@ -95,8 +100,8 @@ QByteArray noteText(const ChangeJournal::Agreement &agreement)
 // load finds it damaged and starts a new one with the file's originals.
 bool looksLikeWholeDatabase(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+    QFile file;
+    if (!CompanionFile::openForReading(path, file))
         return false;
     const QByteArray header = file.read(100);
     const auto number = [&header](int offset, int bytes) {
@@ -184,6 +189,7 @@ bool ChangeJournal::open()
                                 "ChangeJournal", "the SQLite driver of Qt SQL is not installed"));
         return false;
     }
+    LinkRefusingVfs::install();
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
     if (!m_beside && !QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         HistoryStatus::instance()->reportOff(
@@ -192,7 +198,26 @@ bool ChangeJournal::open()
                 .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
         return false;
     }
-    const bool existed = QFileInfo::exists(m_path);
+    if (const QString refusal = linkRefusal(); !refusal.isEmpty()) {
+        HistoryStatus::instance()->reportOff(m_dataFilePath, refusal);
+        return false;
+    }
+    const CompanionFile::Permissions permissions = companionPermissions();
+    bool existed = QFileInfo::exists(m_path);
+    // Left empty by a crash, a full disk or someone's hand: it holds nothing to keep.
+    const bool foundEmpty = existed && QFileInfo(m_path).size() == 0;
+    if (!existed) {
+        // Made here, so that it never has SQLite's wider permissions; one
+        // that another program made meanwhile is taken as it is.
+        QString failure;
+        if (!CompanionFile::create(m_path, {}, permissions, &failure)) {
+            existed = QFileInfo::exists(m_path) && CompanionFile::refusal(m_path).isEmpty();
+            if (!existed) {
+                HistoryStatus::instance()->reportOff(m_dataFilePath, failure);
+                return false;
+            }
+        }
+    }
     m_logMayBeEmpty = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
     db.setDatabaseName(m_path);
@@ -238,8 +263,21 @@ bool ChangeJournal::open()
         return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
                query.value(0).toInt() == schemaVersion;
     };
-    if (!execAll(existed ? QStringList() : making) || !execAll({writeAheadLog}) ||
-        (!hasTables() && !execAll(tables)) || !execAll({normalSync})) {
+    // Whether this connection made the tables of a file it found empty, and
+    // not another Quillmar that was making the same journal at that moment.
+    bool madeTables = false;
+    const auto makeTables = [&] {
+        if (!foundEmpty)
+            return execAll(tables);
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        if (hasTables())
+            return query.exec(QStringLiteral("COMMIT"));
+        madeTables = true;
+        return execAll(tables.mid(1));
+    };
+    if (!execAll(existed && !foundEmpty ? QStringList() : making) || !execAll({writeAheadLog}) ||
+        (!hasTables() && !makeTables()) || !execAll({normalSync})) {
         const QSqlError error = query.lastError();
         query = QSqlQuery();
         db = QSqlDatabase();
@@ -255,6 +293,13 @@ bool ChangeJournal::open()
         // Left behind by a journal removed by hand, it is not this one's.
         forgetAgreementNote();
     }
+    // A journal made before it took its data file's permissions gets them
+    // now, and so do the log and its index that SQLite made with the
+    // journal's mode, though not its group.
+    for (const QString &companion : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        CompanionFile::conform(m_path + companion, permissions);
+    if (foundEmpty && madeTables)
+        HistoryStatus::instance()->reportStartedInEmpty(m_dataFilePath, m_path);
     m_insert.emplace(db);
     m_insert->prepare(QStringLiteral("INSERT INTO entries (time, subject, trialcode, occurrence, "
                                      "field, value_before, value_after, origin, target, session) "
@@ -355,7 +400,8 @@ void ChangeJournal::bindInsert(const HistoryEntry &entry)
     m_insert->addBindValue(text(entry.story.trialcode));
     m_insert->addBindValue(entry.story.occurrence);
     m_insert->addBindValue(text(entry.field));
-    m_insert->addBindValue(text(entry.before));
+    m_insert->addBindValue(entry.origin == ChangeOrigin::Original ? text(QString())
+                                                                  : text(entry.before));
     m_insert->addBindValue(text(entry.after));
     m_insert->addBindValue(ChangeOrigins::name(entry.origin));
     m_insert->addBindValue(entry.target);
@@ -558,26 +604,40 @@ QString ChangeJournal::agreementNotePath() const
 
 bool ChangeJournal::agreementNoted(const Agreement &agreement)
 {
-    QFile note(agreementNotePath());
+    QFile note;
     const QByteArray expected = noteText(agreement);
-    if (!note.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
+    if (!CompanionFile::openForReading(agreementNotePath(), note) ||
         note.read(expected.size() + 1) != expected || !looksLikeWholeDatabase(m_path))
         return false;
     HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
     return true;
 }
 
-// Written in place, without a flush: a note cut short or lost by a crash only
-// sends the next load to the journal itself.
+// Made anew, without a flush: a note cut short or lost by a crash only sends
+// the next load to the journal itself. Whatever is at its place, a link
+// among them, goes first and is never written through.
 void ChangeJournal::noteAgreement(const Agreement &agreement)
 {
-    QFile note(agreementNotePath());
-    const bool existed = note.exists();
-    const QByteArray text = noteText(agreement);
-    if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate) || note.write(text) != text.size())
-        note.remove();
-    else if (!existed)
-        hide(note.fileName());
+    forgetAgreementNote();
+    QString failure;
+    if (CompanionFile::create(agreementNotePath(), noteText(agreement), companionPermissions(),
+                              &failure))
+        hide(agreementNotePath());
+}
+
+CompanionFile::Permissions ChangeJournal::companionPermissions() const
+{
+    return m_beside ? CompanionFile::of(m_dataFilePath) : CompanionFile::userOnly();
+}
+
+QString ChangeJournal::linkRefusal() const
+{
+    for (const QString &companion :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (const QString refusal = CompanionFile::refusal(m_path + companion); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
 }
 
 void ChangeJournal::forgetAgreementNote()
@@ -592,8 +652,9 @@ void ChangeJournal::forgetAgreementNote()
 bool ChangeJournal::agreementOnDiskIs(const Agreement &agreement)
 {
     if (!QSqlDatabase::isDriverAvailable(driver) || !QFileInfo::exists(m_path) ||
-        QFileInfo::exists(m_path + QStringLiteral("-wal")))
+        QFileInfo::exists(m_path + QStringLiteral("-wal")) || !linkRefusal().isEmpty())
         return false;
+    LinkRefusingVfs::install();
     const QString probe = m_connection + QStringLiteral("-probe");
     bool holds = false;
     {

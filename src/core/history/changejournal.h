@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/history/companionfile.h"
 #include "core/history/historyentry.h"
 
 #include <QElapsedTimer>
@@ -97,6 +98,12 @@ private:
     void noteAgreement(const Agreement &agreement);
     void forgetAgreementNote();
     bool agreementOnDiskIs(const Agreement &agreement);
+    // The journal's and its companions' permissions: the data file's beside
+    // it, the user's own in the data location.
+    CompanionFile::Permissions companionPermissions() const;
+    // Why the journal must not be opened: a link or another kind of file at
+    // its place or at its companions'.
+    QString linkRefusal() const;
     bool open();
     // Reports the failure; a damaged journal is set aside so that the next
     // attempt starts a new one. True when it was damaged.

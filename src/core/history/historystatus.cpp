@@ -47,6 +47,16 @@ void HistoryStatus::reportSetAside(const QString &dataFilePath, const QString &s
             .arg(QDir::toNativeSeparators(dataFilePath), QDir::toNativeSeparators(setAsidePath)));
 }
 
+void HistoryStatus::reportStartedInEmpty(const QString &dataFilePath, const QString &journalPath)
+{
+    setMessage(
+        dataFilePath,
+        QCoreApplication::translate("HistoryStatus",
+                                    "The history of %1 was an empty file (%2), which held "
+                                    "nothing; a new one was started in it.")
+            .arg(QDir::toNativeSeparators(dataFilePath), QDir::toNativeSeparators(journalPath)));
+}
+
 void HistoryStatus::reportRecorded(const QString &dataFilePath, const HistoryEntry &entry)
 {
     emit entryRecorded(dataFilePath, entry);

@@ -32,6 +32,8 @@ public:
     void reportOn(const QString &dataFilePath, const QString &journalPath, bool besideDataFile);
     // A damaged journal was renamed to setAsidePath and a new one started.
     void reportSetAside(const QString &dataFilePath, const QString &setAsidePath);
+    // The journal was an empty file, and a new one was started in it.
+    void reportStartedInEmpty(const QString &dataFilePath, const QString &journalPath);
     void reportRecorded(const QString &dataFilePath, const HistoryEntry &entry);
 
     // What the status bar says about the file's history; empty when the

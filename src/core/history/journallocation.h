@@ -4,8 +4,10 @@
 
 // Where the change journal of a data file lives: beside it as the hidden file
 // ".<data file name>.quillmar-history", so that it travels with the data when
-// a lab copies the folder; under the user's data location, named after the
-// data file's canonical path, when that folder is not writable.
+// a lab copies the folder (a name too long to hold that name and its
+// companions' is cut short and a hash of it added); under the user's data
+// location, named after the data file's canonical path, when that folder is
+// not writable.
 namespace JournalLocation {
 
 QString besideDataFile(const QString &dataFilePath);
