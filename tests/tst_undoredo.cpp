@@ -41,6 +41,8 @@ private slots:
     // A new window over the same file, as after a restart.
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
+    // Scorer B's text editor changed the story between two sessions.
+    void undoLeavesAnotherProgramsEditAlone();
 
 private:
     QTemporaryDir m_files;
@@ -204,6 +206,65 @@ void TestUndoRedo::storyHistoryRestoresAVersion()
     const QList<HistoryEntry> entries =
         session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
     QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
+}
+
+void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("g.dat")),
+                                                       table(withNote, subjectTwo));
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+        QCOMPARE(readFile(path),
+                 table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell.!"))));
+    }
+    const QByteArray byOther =
+        table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell hard. =ach1")));
+    SubjectListTesting::writeFile(path, byOther);
+
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    auto *undo = session.widget<QAction>("actionUndo");
+    QVERIFY(undo->isEnabled());
+    // The box is answered with its history button, and the history shows
+    // the other program's text as found by the load.
+    QStringList boxTexts;
+    QStringList origins;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            boxTexts.append(box->text());
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("storyHistoryButton")),
+                              Qt::LeftButton);
+        } else if (auto *dialog = qobject_cast<StoryHistoryDialog *>(modal);
+                   dialog && dialog->isVisible()) {
+            auto *versions = dialog->findChild<QTreeWidget *>(QStringLiteral("versionList"));
+            for (int i = 0; i < versions->topLevelItemCount(); ++i)
+                origins.append(versions->topLevelItem(i)->text(2));
+            dialog->reject();
+        }
+    });
+    answerer.start(10);
+    session.storyList()->setFocus();
+    QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
+    answerer.stop();
+
+    QCOMPARE(boxTexts.size(), 1);
+    QVERIFY(boxTexts.first().contains(QStringLiteral("response of story story1 of subject 2 in "
+                                                     "g.dat")));
+    // The originals of response and note, the scorer's burst, the other program's text.
+    QCOMPARE(origins, (QStringList{"original", "original", "typing", "reconcile"}));
+    QCOMPARE(readFile(path), byOther);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell hard. =ach1"));
+    // The change that no longer applies is not offered again.
+    QVERIFY(!undo->isEnabled());
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.last().origin, ChangeOrigin::Reconcile);
 }
 
 QTEST_MAIN(TestUndoRedo)

@@ -1280,7 +1280,8 @@ void MainWindow::on_actionUndo_triggered()
         return;
     }
     if (const auto step = undoHistory.nextUndo())
-        applyJournalStep(*step, step->entry.before, {ChangeOrigin::Undo, step->entry.id});
+        applyJournalStep(*step, step->entry.after, step->entry.before,
+                         {ChangeOrigin::Undo, step->entry.id});
 }
 
 void MainWindow::on_actionRedo_triggered()
@@ -1290,13 +1291,14 @@ void MainWindow::on_actionRedo_triggered()
         return;
     }
     if (const auto step = undoHistory.nextRedo())
-        applyJournalStep(*step, step->entry.after, {ChangeOrigin::Redo, step->entry.id});
+        applyJournalStep(*step, step->entry.before, step->entry.after,
+                         {ChangeOrigin::Redo, step->entry.id});
 }
 
 // The story comes into view first, so that the scorer sees what is undone;
 // the value then goes through the same save as every edit.
-void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &value,
-                                  const ChangeCause &cause)
+void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &held,
+                                  const QString &value, const ChangeCause &cause)
 {
     const int story = showJournalledStory(step.filePath, step.entry.story);
     if (story < 0) {
@@ -1310,10 +1312,46 @@ void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &
         updateUndoActions();
         return;
     }
+    // Another program's edit, found by a load, or a change the journal did
+    // not record, would be overwritten without a trace of why.
+    if (currentSubject->value(story, step.entry.field) != FieldText::singleRow(held)) {
+        undoHistory.drop(step);
+        updateUndoActions();
+        offerHistoryForChangedStory(step, cause.origin);
+        return;
+    }
     currentSubject->setValue(story, step.entry.field, value, cause);
     currentSubject->endTypingBurst();
     showCurrentStoryAgain();
     ui->dataView->viewport()->update();
+}
+
+void MainWindow::offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin)
+{
+    const HistoryEntry &entry = step.entry;
+    const QString story = tr("The %1 of story %2 of subject %3 in %4")
+                              .arg(entry.field, entry.story.trialcode, entry.story.subject,
+                                   QFileInfo(step.filePath).fileName());
+    QMessageBox box(this);
+    box.setWindowTitle(AppConstants::programName);
+    box.setIcon(QMessageBox::Information);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(origin == ChangeOrigin::Undo
+                    ? tr("%1 was changed since, by another program or another Quillmar. Undo "
+                         "would overwrite that change, so nothing was changed.")
+                          .arg(story)
+                    : tr("%1 was changed since, by another program or another Quillmar. Redo "
+                         "would overwrite that change, so nothing was changed.")
+                          .arg(story));
+    box.setInformativeText(tr("The story history shows every version and can restore any of "
+                              "them."));
+    QPushButton *history = box.addButton(tr("Story history…"), QMessageBox::AcceptRole);
+    history->setObjectName(QStringLiteral("storyHistoryButton"));
+    box.setEscapeButton(box.addButton(QMessageBox::Close));
+    box.setDefaultButton(history);
+    box.exec();
+    if (box.clickedButton() == history)
+        on_actionStoryHistory_triggered();
 }
 
 int MainWindow::showJournalledStory(const QString &filePath, const StoryKey &key)
