@@ -11,6 +11,7 @@
 #include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
+#include "core/export/unsavedstories.h"
 #include "core/history/changejournal.h"
 #include "core/history/historystatus.h"
 #include "core/history/storyoriginals.h"
@@ -36,11 +37,13 @@
 #include "gui/subjects/datamodel.h"
 #include "ui_mainwindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -1066,6 +1069,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Nothing typed is lost when the program quits.
     ui->dataView->dataModel()->finishSaves();
+    if (!mayCloseWithUnsavedStories()) {
+        event->ignore();
+        return;
+    }
     QSettings *store = appSettings();
     store->setValue(SettingsKeys::windowGeometry, saveGeometry());
     store->setValue(SettingsKeys::windowState, saveState());
@@ -1077,6 +1084,53 @@ void MainWindow::closeEvent(QCloseEvent *event)
                        sessionFiles.end());
     SessionFiles(*store).store(sessionFiles);
     QMainWindow::closeEvent(event);
+}
+
+// After failed saves the scorer's text is only in the window. Copying it
+// leaves the window open too: on some desktops the clipboard's text goes
+// with the program that put it there.
+bool MainWindow::mayCloseWithUnsavedStories()
+{
+    const UnsavedStories unsaved(ui->dataView->dataModel()->subjects());
+    if (unsaved.isEmpty())
+        return true;
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("unsavedStoriesBox"));
+    box.setWindowTitle(AppConstants::programName);
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(tr("Stories you changed could not be saved into these data files:") +
+                QStringLiteral("\n\n") + unsaved.files().join(QLatin1Char('\n')));
+    box.setInformativeText(
+        tr("Keep Trying leaves the window open and saves them again; your text stays in the "
+           "window and is written with the next save that works. Copy Unsaved Stories puts "
+           "them on the clipboard as text, to paste somewhere safe, and leaves the window "
+           "open. Quit Anyway loses them."));
+    QPushButton *keep = box.addButton(tr("Keep Trying"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepTryingButton"));
+    QPushButton *copy = box.addButton(tr("Copy Unsaved Stories"), QMessageBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copyUnsavedStoriesButton"));
+    QPushButton *quit = box.addButton(tr("Quit Anyway"), QMessageBox::DestructiveRole);
+    quit->setObjectName(QStringLiteral("quitAnywayButton"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == quit)
+        return true;
+    if (box.clickedButton() == copy) {
+        QGuiApplication::clipboard()->setText(unsaved.clipboardText());
+        ui->statusBar->showMessage(tr("The unsaved stories are on the clipboard: paste them "
+                                      "somewhere safe before you quit."),
+                                   10000);
+        return false;
+    }
+    // One record per file: a save writes the whole table.
+    QStringList again = unsaved.filePaths();
+    for (SubjectFile &subject : ui->dataView->dataModel()->subjects()) {
+        if (again.removeOne(subject.filePath))
+            subject.save();
+    }
+    return false;
 }
 
 // On a screen smaller than the layout needs (a laptop at 200 % scaling), the

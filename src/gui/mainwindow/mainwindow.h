@@ -160,6 +160,8 @@ private:
 
     void updateSubjectsTitle(int subjects);
     void reopenLastSession();
+    // False when the scorer keeps the window open for stories not saved.
+    bool mayCloseWithUnsavedStories();
     bool isSampleCopy(const QString &path) const;
     void offerSampleCodes();
     void placeContentInScrollArea();
