@@ -13,8 +13,7 @@ void appendSubjectBlocks(QString &text, const SubjectFile &subject)
     appendStoryBlocks(text, subject, subject.storyRows());
 }
 
-void appendStoryBlocks(QString &text, const SubjectFile &subject,
-                       const QList<qsizetype> &storyRows)
+void appendStoryBlocks(QString &text, const SubjectFile &subject, const QList<qsizetype> &storyRows)
 {
     const QString fileName = QFileInfo(subject.filePath).fileName();
     const int trialcodeColumn = subject.fieldIndex(FieldNames::trialcode);

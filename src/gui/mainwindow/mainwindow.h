@@ -197,8 +197,8 @@ private:
     ResponseEdit *focusedEditorWithUndo(bool redo) const;
     // Applies value where the field still holds held; otherwise says so and
     // offers the story's history.
-    void applyJournalStep(const UndoHistory::Step &step, const QString &held,
-                          const QString &value, const ChangeCause &cause);
+    void applyJournalStep(const UndoHistory::Step &step, const QString &held, const QString &value,
+                          const ChangeCause &cause);
     void offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin);
     // Shows the story of the key in the file; its story index, or -1.
     int showJournalledStory(const QString &filePath, const StoryKey &key);
