@@ -11,6 +11,9 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace CodingWindowTesting;
 
 namespace {
@@ -43,6 +46,8 @@ private slots:
     void storyHistoryRestoresAVersion();
     // Scorer B's text editor changed the story between two sessions.
     void undoLeavesAnotherProgramsEditAlone();
+    // Typing that the journal could not record, its disk being full.
+    void redoLeavesTextTheJournalMissed();
 
 private:
     QTemporaryDir m_files;
@@ -265,6 +270,47 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
     const QList<HistoryEntry> entries =
         session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
     QCOMPARE(entries.last().origin, ChangeOrigin::Reconcile);
+}
+
+void TestUndoRedo::redoLeavesTextTheJournalMissed()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("h.dat")),
+                                                       table(withNote, subjectTwo));
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    ResponseEdit *editor = session.responseEdit();
+    Session::typeAtEnd(editor, QStringLiteral("!"));
+    session.storyList()->setFocus();
+    session.widget<QAction>("actionUndo")->trigger();
+    QCOMPARE(readFile(path), table(withNote, subjectTwo));
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = rlim_t(QFileInfo(path).size());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Session::typeAtEnd(editor, QStringLiteral("?"));
+    readFile(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    auto *redo = session.widget<QAction>("actionRedo");
+    QVERIFY(redo->isEnabled());
+    BoxAnswerer answerer;
+    session.storyList()->setFocus();
+    redo->trigger();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().contains(QStringLiteral("Redo would overwrite that change")));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Rain fell.?"));
+    QCOMPARE(
+        session.dataView()->dataModel()->subjects().first().value(0, QStringLiteral("response")),
+        QStringLiteral("Rain fell.?"));
+    QVERIFY(!redo->isEnabled());
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.last().origin, ChangeOrigin::Undo);
 }
 
 QTEST_MAIN(TestUndoRedo)
