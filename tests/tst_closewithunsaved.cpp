@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 using namespace CodingWindowTesting;
