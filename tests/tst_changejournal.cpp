@@ -49,6 +49,8 @@ private slots:
     void damagedJournalIsSetAsideAndANewOneStarted();
     void lockedJournalDoesNotHoldUpTheSave();
     void fullDiskDoesNotStopTheSave();
+    void journalWithoutAWorkingLogIsOff_data();
+    void journalWithoutAWorkingLogIsOff();
     void twoConnectionsLoseNoEntry();
     void manyFilesKeepTheirJournalsWithinTheFileLimit();
 
@@ -508,6 +510,37 @@ void TestChangeJournal::fullDiskDoesNotStopTheSave()
     record.setValue(2, response, QStringLiteral("Room again"));
     QCOMPARE(entries().last().after, QStringLiteral("Room again"));
     QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+}
+
+void TestChangeJournal::journalWithoutAWorkingLogIsOff_data()
+{
+    QTest::addColumn<bool>("journalExists");
+    QTest::newRow("new journal") << false;
+    QTest::newRow("journal kept before") << true;
+}
+
+// Where the write-ahead log's shared index cannot be made (here a folder
+// holds its name), SQLite can only read: the history is off and says why,
+// and the save goes on.
+void TestChangeJournal::journalWithoutAWorkingLogIsOff()
+{
+    QFETCH(bool, journalExists);
+    const QString journal = JournalLocation::besideDataFile(m_file);
+    if (journalExists) {
+        loadFile().setValue(0, response, QStringLiteral("Journalled"));
+        QCOMPARE(entries().last().after, QStringLiteral("Journalled"));
+        m_subjects.clear();
+        QFile::remove(journal + QStringLiteral("-shm"));
+    }
+    QVERIFY(QDir().mkdir(journal + QStringLiteral("-shm")));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: ")));
+    SubjectFile &record = loadFile();
+    record.setValue(0, response, QStringLiteral("Saved without a history"));
+    QVERIFY(readFile(m_file).contains("Saved without a history"));
+    QVERIFY(HistoryStatus::instance()->message(m_file).contains(
+        QStringLiteral(": the journal's write-ahead log cannot work in this folder (")));
 }
 
 // Another Quillmar on the same file has a journal connection of its own.

@@ -11,6 +11,9 @@
 #include <QTextBrowser>
 #include <QTreeWidget>
 
+#include <csignal>
+#include <sys/resource.h>
+
 using namespace CodingWindowTesting;
 
 namespace {
@@ -41,6 +44,10 @@ private slots:
     // A new window over the same file, as after a restart.
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
+    // Scorer B's text editor changed the story between two sessions.
+    void undoLeavesAnotherProgramsEditAlone();
+    // Typing that the journal could not record, its disk being full.
+    void redoLeavesTextTheJournalMissed();
 
 private:
     QTemporaryDir m_files;
@@ -204,6 +211,106 @@ void TestUndoRedo::storyHistoryRestoresAVersion()
     const QList<HistoryEntry> entries =
         session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
     QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
+}
+
+void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("g.dat")),
+                                                       table(withNote, subjectTwo));
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+        QCOMPARE(readFile(path),
+                 table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell.!"))));
+    }
+    const QByteArray byOther =
+        table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell hard. =ach1")));
+    SubjectListTesting::writeFile(path, byOther);
+
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    auto *undo = session.widget<QAction>("actionUndo");
+    QVERIFY(undo->isEnabled());
+    // The box is answered with its history button, and the history shows
+    // the other program's text as found by the load.
+    QStringList boxTexts;
+    QStringList origins;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            boxTexts.append(box->text());
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("storyHistoryButton")),
+                              Qt::LeftButton);
+        } else if (auto *dialog = qobject_cast<StoryHistoryDialog *>(modal);
+                   dialog && dialog->isVisible()) {
+            auto *versions = dialog->findChild<QTreeWidget *>(QStringLiteral("versionList"));
+            for (int i = 0; i < versions->topLevelItemCount(); ++i)
+                origins.append(versions->topLevelItem(i)->text(2));
+            dialog->reject();
+        }
+    });
+    answerer.start(10);
+    session.storyList()->setFocus();
+    QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
+    answerer.stop();
+
+    QCOMPARE(boxTexts.size(), 1);
+    QVERIFY(boxTexts.first().contains(QStringLiteral("response of story story1 of subject 2 in "
+                                                     "g.dat")));
+    // The originals of response and note, the scorer's burst, the other program's text.
+    QCOMPARE(origins, (QStringList{"original", "original", "typing", "reconcile"}));
+    QCOMPARE(readFile(path), byOther);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell hard. =ach1"));
+    // The change that no longer applies is not offered again.
+    QVERIFY(!undo->isEnabled());
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.last().origin, ChangeOrigin::Reconcile);
+}
+
+void TestUndoRedo::redoLeavesTextTheJournalMissed()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("h.dat")),
+                                                       table(withNote, subjectTwo));
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    ResponseEdit *editor = session.responseEdit();
+    Session::typeAtEnd(editor, QStringLiteral("!"));
+    session.storyList()->setFocus();
+    session.widget<QAction>("actionUndo")->trigger();
+    QCOMPARE(readFile(path), table(withNote, subjectTwo));
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = rlim_t(QFileInfo(path).size());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Session::typeAtEnd(editor, QStringLiteral("?"));
+    readFile(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    auto *redo = session.widget<QAction>("actionRedo");
+    QVERIFY(redo->isEnabled());
+    BoxAnswerer answerer;
+    session.storyList()->setFocus();
+    redo->trigger();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().contains(QStringLiteral("Redo would overwrite that change")));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Rain fell.?"));
+    QCOMPARE(
+        session.dataView()->dataModel()->subjects().first().value(0, QStringLiteral("response")),
+        QStringLiteral("Rain fell.?"));
+    QVERIFY(!redo->isEnabled());
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.last().origin, ChangeOrigin::Undo);
 }
 
 QTEST_MAIN(TestUndoRedo)

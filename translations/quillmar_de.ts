@@ -19,6 +19,14 @@
         <source>the journal could not be used (%1)</source>
         <translation>das Protokoll konnte nicht verwendet werden (%1)</translation>
     </message>
+    <message>
+        <source>the journal&apos;s write-ahead log cannot work in this folder (%1)</source>
+        <translation>das Write-Ahead-Log des Protokolls funktioniert in diesem Ordner nicht (%1)</translation>
+    </message>
+    <message>
+        <source>SQLite keeps it in %1 mode</source>
+        <translation>SQLite behält den Modus %1 bei</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardImport</name>
@@ -1133,6 +1141,46 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>The codes of the other stories of this subject are not counted: %1</source>
         <translation>Die Codes der anderen Geschichten dieser Versuchsperson sind nicht gezählt: %1</translation>
+    </message>
+    <message>
+        <source>Stories you changed could not be saved into these data files:</source>
+        <translation>Geschichten, die Sie geändert haben, konnten nicht in diese Datendateien gespeichert werden:</translation>
+    </message>
+    <message>
+        <source>Keep Trying leaves the window open and saves them again; your text stays in the window and is written with the next save that works. Copy Unsaved Stories puts them on the clipboard as text, to paste somewhere safe, and leaves the window open. Quit Anyway loses them.</source>
+        <translation>Weiter versuchen lässt das Fenster offen und speichert sie erneut; Ihr Text bleibt im Fenster und wird mit der nächsten Speicherung geschrieben, die gelingt. Ungespeicherte kopieren legt sie als Text in die Zwischenablage, damit Sie sie an einem sicheren Ort einfügen, und lässt das Fenster offen. Trotzdem beenden verwirft sie.</translation>
+    </message>
+    <message>
+        <source>Keep Trying</source>
+        <translation>Weiter versuchen</translation>
+    </message>
+    <message>
+        <source>Copy Unsaved Stories</source>
+        <translation>Ungespeicherte kopieren</translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation>Trotzdem beenden</translation>
+    </message>
+    <message>
+        <source>The unsaved stories are on the clipboard: paste them somewhere safe before you quit.</source>
+        <translation>Die ungespeicherten Geschichten sind in der Zwischenablage: Fügen Sie sie an einem sicheren Ort ein, bevor Sie beenden.</translation>
+    </message>
+    <message>
+        <source>The %1 of story %2 of subject %3 in %4</source>
+        <translation>Das Feld %1 der Geschichte %2 der Versuchsperson %3 in %4</translation>
+    </message>
+    <message>
+        <source>%1 was changed since, by another program or another Quillmar. Undo would overwrite that change, so nothing was changed.</source>
+        <translation>%1 wurde seitdem geändert, von einem anderen Programm oder einem anderen Quillmar. Rückgängig würde diese Änderung überschreiben, daher wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>%1 was changed since, by another program or another Quillmar. Redo would overwrite that change, so nothing was changed.</source>
+        <translation>%1 wurde seitdem geändert, von einem anderen Programm oder einem anderen Quillmar. Wiederholen würde diese Änderung überschreiben, daher wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The story history shows every version and can restore any of them.</source>
+        <translation>Der Verlauf der Geschichte zeigt jede Fassung und kann jede davon wiederherstellen.</translation>
     </message>
 </context>
 <context>

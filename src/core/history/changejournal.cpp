@@ -80,11 +80,29 @@ bool isDamaged(const QSqlError &error)
     return code == corruptCode || code == notADatabaseCode;
 }
 
+QString textOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
 QString reasonOf(const QSqlError &error)
 {
-    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     return QCoreApplication::translate("ChangeJournal", "the journal could not be used (%1)")
-        .arg(text);
+        .arg(textOf(error));
+}
+
+// SQLite's primary result code of a write refused, in the low byte of an extended one.
+bool isReadOnly(const QSqlError &error)
+{
+    return (error.nativeErrorCode().toInt() & 0xff) == 8;
+}
+
+QString logUnusableReason(const QString &detail)
+{
+    return QCoreApplication::translate("ChangeJournal",
+                                       "the journal's write-ahead log cannot work in this folder "
+                                       "(%1)")
+        .arg(detail);
 }
 
 // The whole note, compared byte for byte: a note cut short matches nothing.
@@ -276,11 +294,26 @@ bool ChangeJournal::open()
         madeTables = true;
         return execAll(tables.mid(1));
     };
+    // Where the log cannot work, SQLite keeps the mode it had and says so
+    // only in its answer; the journal is then not used at all.
+    QString refusedMode;
+    const auto refusesLog = [&query, &refusedMode] {
+        if (query.next() && query.value(0).toString() != QLatin1String("wal"))
+            refusedMode = query.value(0).toString();
+        return !refusedMode.isEmpty();
+    };
     if (!execAll(existed && !foundEmpty ? QStringList() : making) || !execAll({writeAheadLog}) ||
-        (!hasTables() && !makeTables()) || !execAll({normalSync})) {
+        refusesLog() || (!hasTables() && !makeTables()) || !execAll({normalSync})) {
         const QSqlError error = query.lastError();
         query = QSqlQuery();
         db = QSqlDatabase();
+        if (!refusedMode.isEmpty()) {
+            const QString detail =
+                QCoreApplication::translate("ChangeJournal", "SQLite keeps it in %1 mode")
+                    .arg(refusedMode);
+            HistoryStatus::instance()->reportOff(m_dataFilePath, logUnusableReason(detail));
+            return false;
+        }
         if (handleFailure(error)) {
             close();
             return open();
@@ -329,7 +362,11 @@ void ChangeJournal::close()
 bool ChangeJournal::handleFailure(const QSqlError &error)
 {
     if (!isDamaged(error)) {
-        HistoryStatus::instance()->reportOff(m_dataFilePath, reasonOf(error));
+        // A journal that may be written and still refuses writes lacks the
+        // log's shared index, which SQLite could not make here.
+        const bool logUnusable = isReadOnly(error) && QFileInfo(m_path).isWritable();
+        HistoryStatus::instance()->reportOff(
+            m_dataFilePath, logUnusable ? logUnusableReason(textOf(error)) : reasonOf(error));
         return false;
     }
     return setAside();

@@ -161,6 +161,8 @@ private:
 
     void updateSubjectsTitle(int subjects);
     void reopenLastSession();
+    // False when the scorer keeps the window open for stories not saved.
+    bool mayCloseWithUnsavedStories();
     bool isSampleCopy(const QString &path) const;
     void offerSampleCodes();
     void placeContentInScrollArea();
@@ -197,8 +199,11 @@ private:
     void followLoadedFiles();
     void updateUndoActions();
     ResponseEdit *focusedEditorWithUndo(bool redo) const;
-    void applyJournalStep(const UndoHistory::Step &step, const QString &value,
+    // Applies value where the field still holds held; otherwise says so and
+    // offers the story's history.
+    void applyJournalStep(const UndoHistory::Step &step, const QString &held, const QString &value,
                           const ChangeCause &cause);
+    void offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin);
     // Shows the story of the key in the file; its story index, or -1.
     int showJournalledStory(const QString &filePath, const StoryKey &key);
     QString stepDescription(const UndoHistory::Step &step) const;
