@@ -520,8 +520,8 @@ void TestChangeJournal::journalWithoutAWorkingLogIsOff_data()
 }
 
 // Where the write-ahead log's shared index cannot be made (here a folder
-// holds its name), SQLite can only read: the history is off and says why,
-// and the save goes on.
+// holds its name, which the journal refuses before SQLite could only read
+// it): the history is off and says why, and the save goes on.
 void TestChangeJournal::journalWithoutAWorkingLogIsOff()
 {
     QFETCH(bool, journalExists);
@@ -539,8 +539,10 @@ void TestChangeJournal::journalWithoutAWorkingLogIsOff()
     SubjectFile &record = loadFile();
     record.setValue(0, response, QStringLiteral("Saved without a history"));
     QVERIFY(readFile(m_file).contains("Saved without a history"));
-    QVERIFY(HistoryStatus::instance()->message(m_file).contains(
-        QStringLiteral(": the journal's write-ahead log cannot work in this folder (")));
+    QVERIFY2(HistoryStatus::instance()->message(m_file).contains(
+                 QDir::toNativeSeparators(journal + QStringLiteral("-shm")) +
+                 QStringLiteral(" is no regular file")),
+             qPrintable(HistoryStatus::instance()->message(m_file)));
 }
 
 // Another Quillmar on the same file has a journal connection of its own.
