@@ -6,6 +6,7 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -41,6 +42,8 @@ private slots:
     // A new window over the same file, as after a restart.
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
+    // The file was deleted and the next study's file of its name came in.
+    void undoLeavesANewFileUnderAnOldNameAsItIs();
 
 private:
     QTemporaryDir m_files;
@@ -204,6 +207,36 @@ void TestUndoRedo::storyHistoryRestoresAVersion()
     const QList<HistoryEntry> entries =
         session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
     QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
+}
+
+void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("g.dat")),
+                                                       table(withNote, subjectTwo));
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+    }
+    QVERIFY(QFile::remove(path));
+    QList<QStringList> nextStudy = withResponse(subjectTwo, 0, QStringLiteral("Snow came."));
+    nextStudy[0][0] = QStringLiteral("2025-02-03");
+    nextStudy[0][1] = QStringLiteral("09:41:17");
+    const QByteArray next = table(withNote, nextStudy);
+    SubjectListTesting::writeFile(path, next);
+
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    auto *label = session.widget<QLabel>("historyStatusLabel");
+    QTRY_VERIFY(
+        label->text().contains(QStringLiteral("was written for another file of that name")));
+    session.storyList()->setFocus();
+    QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(readFile(path), next);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Snow came."));
+    QVERIFY(!session.widget<QAction>("actionUndo")->isEnabled());
 }
 
 QTEST_MAIN(TestUndoRedo)

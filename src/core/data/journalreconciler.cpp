@@ -1,11 +1,15 @@
 #include "core/data/journalreconciler.h"
 
+#include "core/data/journalownership.h"
 #include "core/data/storyfilter.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/storyoriginals.h"
 #include "core/settings/fieldnames.h"
 
 #include <QHash>
+
+#include <optional>
 
 namespace JournalReconciler {
 
@@ -27,15 +31,22 @@ HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString 
 // text of all its stories is never held at once. A part cut short by a kill
 // is completed at the next load: stories without entries get their originals.
 // False when the part could not be committed.
-bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
+bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries,
+                    QHash<StoryKey, StoryDigest> &digests)
 {
     constexpr qsizetype partSize = 2048;
     if (entries.size() < partSize)
         return true;
-    const bool committed = journal.recordAll(entries);
+    const bool committed = journal.recordAll(entries, digests);
     entries.clear();
+    digests.clear();
     return committed;
 }
+
+// The cells of a story's row that Inquisit wrote and no scorer changes.
+const QStringList rowFields = {FieldNames::date,     FieldNames::time,     FieldNames::subject,
+                               FieldNames::blocknum, FieldNames::trialnum, FieldNames::blockcode,
+                               FieldNames::trialcode};
 
 } // namespace
 
@@ -71,23 +82,75 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         const int column = story.record->fieldIndex(field);
         return column == -1 ? QString() : story.record->rows.cell(story.row, column);
     };
+    const auto rowOf = [&valueOf](const Story &story) {
+        QStringList cells;
+        cells.reserve(rowFields.size());
+        for (const QString &field : rowFields)
+            cells.append(valueOf(story, field));
+        return StoryDigest::ofCells(cells);
+    };
 
     // The journal's last entries one at a time: a large journal is never read whole.
     QList<HistoryEntry> entries;
+    QHash<StoryKey, QString> lastResponses;
     journal.forEachLatestEntry([&](const HistoryEntry &last) {
         const auto story = found.find(last.story);
         if (story == found.end())
             return;
         story->journalled = true;
         const QString now = valueOf(*story, last.field);
+        if (last.field == FieldNames::response)
+            lastResponses.insert(last.story, last.after);
         if (now != last.after)
             entries.append(
                 entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
     });
+
+    // Nothing of the journal is applied to a file it was not written for.
+    const QHash<StoryKey, StoryDigest> digests = journal.storyDigests();
+    // Stories of a journal of an earlier version gain their digests.
+    QHash<StoryKey, StoryDigest> gained;
+    std::optional<StoryOriginals> originals;
+    JournalOwnership ownership;
+    for (const StoryKey &key : std::as_const(order)) {
+        const Story &story = found[key];
+        if (!story.journalled)
+            continue;
+        const QByteArray row = rowOf(story);
+        const auto digest = digests.constFind(key);
+        if (digest != digests.cend() && !digest->row.isEmpty()) {
+            ownership.addRow(digest->row == row);
+            continue;
+        }
+        QByteArray original;
+        if (digest != digests.cend()) {
+            original = digest->original;
+        } else {
+            if (!originals)
+                originals.emplace(journal);
+            if (const std::optional<QString> text = originals->response(key))
+                original = StoryDigest::ofText(*text);
+        }
+        const QString now = valueOf(story, FieldNames::response);
+        ownership.addResponse(now, now == lastResponses.value(key) ||
+                                       StoryDigest::ofText(now) == original);
+        if (!original.isEmpty())
+            gained.insert(key, {original, row});
+    }
+    if (!ownership.belongs()) {
+        if (!journal.setAsideForOtherFile())
+            return;
+        journal.beginAgreement();
+        entries.clear();
+        gained.clear();
+        for (Story &story : found)
+            story.journalled = false;
+    }
     // Only a journal that took every entry agrees with the file.
-    complete = journal.recordAll(entries) && complete;
+    complete = journal.recordAll(entries, gained) && complete;
     entries.clear();
 
+    QHash<StoryKey, StoryDigest> newDigests;
     for (const StoryKey &key : std::as_const(order)) {
         const Story &story = found[key];
         if (story.journalled)
@@ -97,9 +160,10 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         entries.append(
             entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
         entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
-        complete = commitWhenFull(journal, entries) && complete;
+        newDigests.insert(key, {StoryDigest::ofText(response), rowOf(story)});
+        complete = commitWhenFull(journal, entries, newDigests) && complete;
     }
-    if (journal.recordAll(entries) && complete)
+    if (journal.recordAll(entries, newDigests) && complete)
         journal.agree(agreement);
 }
 

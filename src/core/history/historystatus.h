@@ -32,6 +32,9 @@ public:
     void reportOn(const QString &dataFilePath, const QString &journalPath, bool besideDataFile);
     // A damaged journal was renamed to setAsidePath and a new one started.
     void reportSetAside(const QString &dataFilePath, const QString &setAsidePath);
+    // A journal written for another file of the data file's name was renamed
+    // to setAsidePath and a new one started.
+    void reportSetAsideForOtherFile(const QString &dataFilePath, const QString &setAsidePath);
     void reportRecorded(const QString &dataFilePath, const HistoryEntry &entry);
 
     // What the status bar says about the file's history; empty when the
