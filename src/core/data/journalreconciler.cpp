@@ -48,6 +48,64 @@ const QStringList rowFields = {FieldNames::date,     FieldNames::time,     Field
                                FieldNames::blocknum, FieldNames::trialnum, FieldNames::blockcode,
                                FieldNames::trialcode};
 
+struct Story
+{
+    const SubjectFile *record = nullptr;
+    qsizetype row = 0;
+    bool journalled = false;
+};
+
+QString valueOf(const Story &story, const QString &field)
+{
+    const int column = story.record->fieldIndex(field);
+    return column == -1 ? QString() : story.record->rows.cell(story.row, column);
+}
+
+QByteArray rowOf(const Story &story)
+{
+    QStringList cells;
+    cells.reserve(rowFields.size());
+    for (const QString &field : rowFields)
+        cells.append(valueOf(story, field));
+    return StoryDigest::ofCells(cells);
+}
+
+// Whether the journal was written for the file of these stories. The digests
+// that stories of a journal of an earlier version lack go into gained.
+bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
+                 const QHash<StoryKey, QString> &lastResponses,
+                 QHash<StoryKey, StoryDigest> &gained)
+{
+    const QHash<StoryKey, StoryDigest> digests = journal.storyDigests();
+    std::optional<StoryOriginals> originals;
+    JournalOwnership ownership;
+    for (auto story = found.cbegin(); story != found.cend(); ++story) {
+        if (!story->journalled)
+            continue;
+        const QByteArray row = rowOf(*story);
+        const auto digest = digests.constFind(story.key());
+        if (digest != digests.cend() && !digest->row.isEmpty()) {
+            ownership.addRow(digest->row == row);
+            continue;
+        }
+        QByteArray original;
+        if (digest != digests.cend()) {
+            original = digest->original;
+        } else {
+            if (!originals)
+                originals.emplace(journal);
+            if (const std::optional<QString> text = originals->response(story.key()))
+                original = StoryDigest::ofText(*text);
+        }
+        const QString now = valueOf(*story, FieldNames::response);
+        ownership.addResponse(now, now == lastResponses.value(story.key()) ||
+                                       StoryDigest::ofText(now) == original);
+        if (!original.isEmpty())
+            gained.insert(story.key(), {original, row});
+    }
+    return ownership.belongs();
+}
+
 } // namespace
 
 void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
@@ -59,12 +117,6 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         return;
     journal.beginAgreement();
 
-    struct Story
-    {
-        const SubjectFile *record = nullptr;
-        qsizetype row = 0;
-        bool journalled = false;
-    };
     QHash<StoryKey, Story> found;
     QList<StoryKey> order;
     // Stories a slow filter left unfound get no original yet: no agreement.
@@ -78,17 +130,6 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
             order.append(keys.at(i));
         }
     }
-    const auto valueOf = [](const Story &story, const QString &field) {
-        const int column = story.record->fieldIndex(field);
-        return column == -1 ? QString() : story.record->rows.cell(story.row, column);
-    };
-    const auto rowOf = [&valueOf](const Story &story) {
-        QStringList cells;
-        cells.reserve(rowFields.size());
-        for (const QString &field : rowFields)
-            cells.append(valueOf(story, field));
-        return StoryDigest::ofCells(cells);
-    };
 
     // The journal's last entries one at a time: a large journal is never read whole.
     QList<HistoryEntry> entries;
@@ -107,37 +148,8 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
     });
 
     // Nothing of the journal is applied to a file it was not written for.
-    const QHash<StoryKey, StoryDigest> digests = journal.storyDigests();
-    // Stories of a journal of an earlier version gain their digests.
     QHash<StoryKey, StoryDigest> gained;
-    std::optional<StoryOriginals> originals;
-    JournalOwnership ownership;
-    for (const StoryKey &key : std::as_const(order)) {
-        const Story &story = found[key];
-        if (!story.journalled)
-            continue;
-        const QByteArray row = rowOf(story);
-        const auto digest = digests.constFind(key);
-        if (digest != digests.cend() && !digest->row.isEmpty()) {
-            ownership.addRow(digest->row == row);
-            continue;
-        }
-        QByteArray original;
-        if (digest != digests.cend()) {
-            original = digest->original;
-        } else {
-            if (!originals)
-                originals.emplace(journal);
-            if (const std::optional<QString> text = originals->response(key))
-                original = StoryDigest::ofText(*text);
-        }
-        const QString now = valueOf(story, FieldNames::response);
-        ownership.addResponse(now, now == lastResponses.value(key) ||
-                                       StoryDigest::ofText(now) == original);
-        if (!original.isEmpty())
-            gained.insert(key, {original, row});
-    }
-    if (!ownership.belongs()) {
+    if (!isJournalOf(journal, found, lastResponses, gained)) {
         if (!journal.setAsideForOtherFile())
             return;
         journal.beginAgreement();
