@@ -88,15 +88,16 @@ QByteArray threeStories(const QByteArray &firstResponse = "The first story")
 }
 
 // The next study's file of the same name: its participant wrote other
-// stories under the same subject and trialcodes, in another session.
-QByteArray nextStudy()
+// stories under the same subject and trialcodes, in another session or in
+// one of the same date and time (as files exported from a database may have).
+QByteArray nextStudy(bool sameSession)
 {
     QByteArray bytes =
         QByteArrayList{header, line("s", "story1", "A ship in a storm"),
                        line("s", "intro", "no story"), line("s", "story1", "Two friends meet"),
                        line("s", "story2", "The end of the day")}
             .join("\n");
-    return bytes.replace("2024-05-01\t10:00:00", "2025-03-12\t14:31:07");
+    return sameSession ? bytes : bytes.replace("2024-05-01\t10:00:00", "2025-03-12\t14:31:07");
 }
 
 const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
@@ -464,10 +465,12 @@ void TestChangeJournal::fileRenamedWithItsJournalKeepsTheHistory()
 void TestChangeJournal::journalOfAnotherFileIsSetAside_data()
 {
     QTest::addColumn<bool>("earlierVersion");
+    QTest::addColumn<bool>("sameSession");
     // Its stories' rows tell the files apart.
-    QTest::newRow("journal of this version") << false;
-    // Without rows, the responses do.
-    QTest::newRow("journal of the version before") << true;
+    QTest::newRow("another session") << false << false;
+    // Where the rows do not, or the journal has none, the responses do.
+    QTest::newRow("the same session's date and time") << false << true;
+    QTest::newRow("another session, journal of the version before") << true << false;
 }
 
 // The data file was deleted, its hidden journal stayed, and the next study's
@@ -476,12 +479,13 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside_data()
 void TestChangeJournal::journalOfAnotherFileIsSetAside()
 {
     QFETCH(bool, earlierVersion);
+    QFETCH(bool, sameSession);
     loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
     m_subjects.clear();
     if (earlierVersion)
         makeJournalOfEarlierVersion();
     QVERIFY(QFile::remove(m_file));
-    writeFile(m_file, nextStudy());
+    writeFile(m_file, nextStudy(sameSession));
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^The history of .*s\\.dat was "
@@ -500,7 +504,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
             afters.append(entry.after);
     }
     QCOMPARE(afters, (QStringList{"A ship in a storm", "Two friends meet", "The end of the day"}));
-    QCOMPARE(readFile(m_file), nextStudy());
+    QCOMPARE(readFile(m_file), nextStudy(sameSession));
 
     // The old journal, whole.
     const QString oldJournal = m_folder + QLatin1Char('/') + setAside.first();
@@ -520,12 +524,17 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal_data()
 {
     QTest::addColumn<bool>("earlierVersion");
     QTest::addColumn<QByteArray>("edited");
+    QTest::addColumn<QString>("firstNow");
 
-    QByteArray everyStory = threeStories("First, edited");
-    everyStory.replace("The second story", "Second, edited").replace("The third", "Third, edited");
-    QTest::newRow("every story edited") << false << everyStory;
-    QTest::newRow("one story edited, journal of the version before")
-        << true << threeStories("First, edited");
+    // A copy coded in another program and copied back.
+    QByteArray everyStory = threeStories("The =ach1 first story");
+    everyStory.replace("The second story", "The second =aff2story")
+        .replace("The third story", "=pow The third story");
+    QTest::newRow("every story coded elsewhere") << false << everyStory << "The =ach1 first story";
+    QTest::newRow("every story coded elsewhere, journal of the version before")
+        << true << everyStory << "The =ach1 first story";
+    QTest::newRow("one story rewritten, journal of the version before")
+        << true << threeStories("First, edited") << "First, edited";
 }
 
 // Another program's edit of the file's stories is reconciled as always; a
@@ -534,6 +543,7 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
 {
     QFETCH(bool, earlierVersion);
     QFETCH(QByteArray, edited);
+    QFETCH(QString, firstNow);
     loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
     m_subjects.clear();
     if (earlierVersion)
@@ -548,7 +558,7 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
     });
     QVERIFY(reconciled != all.cend());
     QCOMPARE(reconciled->before, QStringLiteral("Scored =aff1"));
-    QCOMPARE(reconciled->after, QStringLiteral("First, edited"));
+    QCOMPARE(reconciled->after, firstNow);
     QCOMPARE(QDir(m_folder).entryList({QStringLiteral(".s.dat.quillmar-history.*")},
                                       QDir::Files | QDir::Hidden),
              QStringList());

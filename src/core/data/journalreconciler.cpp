@@ -77,30 +77,40 @@ bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
                  QHash<StoryKey, StoryDigest> &gained)
 {
     const QHash<StoryKey, StoryDigest> digests = journal.storyDigests();
+    // Read only where a story's response is neither the last recorded one
+    // nor the original: another program's edit, or another file.
     std::optional<StoryOriginals> originals;
+    const auto originalOf = [&](const StoryKey &key) {
+        if (!originals)
+            originals.emplace(journal);
+        return originals->response(key);
+    };
     JournalOwnership ownership;
     for (auto story = found.cbegin(); story != found.cend(); ++story) {
         if (!story->journalled)
             continue;
         const QByteArray row = rowOf(*story);
         const auto digest = digests.constFind(story.key());
-        if (digest != digests.cend() && !digest->row.isEmpty()) {
-            ownership.addRow(digest->row == row);
+        const bool rowRecorded = digest != digests.cend() && !digest->row.isEmpty();
+        if (rowRecorded && digest->row != row) {
+            ownership.addOtherRow();
             continue;
         }
         QByteArray original;
         if (digest != digests.cend()) {
             original = digest->original;
-        } else {
-            if (!originals)
-                originals.emplace(journal);
-            if (const std::optional<QString> text = originals->response(story.key()))
-                original = StoryDigest::ofText(*text);
+        } else if (const std::optional<QString> text = originalOf(story.key())) {
+            original = StoryDigest::ofText(*text);
         }
         const QString now = valueOf(*story, FieldNames::response);
-        ownership.addResponse(now, now == lastResponses.value(story.key()) ||
-                                       StoryDigest::ofText(now) == original);
-        if (!original.isEmpty())
+        bool recorded = now == lastResponses.value(story.key()) ||
+                        (!original.isEmpty() && StoryDigest::ofText(now) == original);
+        if (!recorded && !now.isEmpty()) {
+            const std::optional<QString> text = originalOf(story.key());
+            recorded = text && JournalOwnership::keepsTextOf(*text, now);
+        }
+        ownership.addResponse(now, recorded);
+        if (!rowRecorded && !original.isEmpty())
             gained.insert(story.key(), {original, row});
     }
     return ownership.belongs();
