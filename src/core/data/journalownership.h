@@ -8,8 +8,9 @@
 // participant's text as its originals, undo or restore. Each story that file
 // and journal share tells for or against the journal: against where its row,
 // which Inquisit wrote and no scorer changes, is not the recorded one; else
-// for where its response is the one the journal last recorded, the original,
-// or the original with codes put in (by another program). Another program's
+// for where its response is the one the journal last recorded (or the one
+// before it, which a save cut off after its entry leaves), the original, or
+// the original with codes put in (by another program). Another program's
 // edits leave a file the journal's; a file of which fewer stories tell for
 // the journal than against it is another file.
 class JournalOwnership

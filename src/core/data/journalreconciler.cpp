@@ -73,11 +73,11 @@ QByteArray rowOf(const Story &story)
 // Whether the journal was written for the file of these stories. The digests
 // that stories of a journal of an earlier version lack go into gained.
 bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
-                 const QHash<StoryKey, QString> &lastResponses,
+                 const QHash<StoryKey, HistoryEntry> &lastResponses,
                  QHash<StoryKey, StoryDigest> &gained)
 {
     const QHash<StoryKey, StoryDigest> digests = journal.storyDigests();
-    // Read only where a story's response is neither the last recorded one
+    // Read only where a story's response is none the journal recorded last
     // nor the original: another program's edit, or another file.
     std::optional<StoryOriginals> originals;
     const auto originalOf = [&](const StoryKey &key) {
@@ -103,7 +103,9 @@ bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
             original = StoryDigest::ofText(*text);
         }
         const QString now = valueOf(*story, FieldNames::response);
-        bool recorded = now == lastResponses.value(story.key()) ||
+        // A save cut off after its entry left the value before it.
+        const HistoryEntry last = lastResponses.value(story.key());
+        bool recorded = now == last.after || now == last.before ||
                         (!original.isEmpty() && StoryDigest::ofText(now) == original);
         if (!recorded && !now.isEmpty()) {
             const std::optional<QString> text = originalOf(story.key());
@@ -143,7 +145,7 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
 
     // The journal's last entries one at a time: a large journal is never read whole.
     QList<HistoryEntry> entries;
-    QHash<StoryKey, QString> lastResponses;
+    QHash<StoryKey, HistoryEntry> lastResponses;
     journal.forEachLatestEntry([&](const HistoryEntry &last) {
         const auto story = found.find(last.story);
         if (story == found.end())
@@ -151,7 +153,7 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         story->journalled = true;
         const QString now = valueOf(*story, last.field);
         if (last.field == FieldNames::response)
-            lastResponses.insert(last.story, last.after);
+            lastResponses.insert(last.story, last);
         if (now != last.after)
             entries.append(
                 entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
