@@ -91,13 +91,13 @@ bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
             continue;
         const QByteArray row = rowOf(*story);
         const auto digest = digests.constFind(story.key());
-        const bool rowRecorded = digest != digests.cend() && !digest->row.isEmpty();
-        if (rowRecorded && digest->row != row) {
+        const bool recorded = digest != digests.cend();
+        if (recorded && digest->row != row) {
             ownership.addOtherRow();
             continue;
         }
         QByteArray original;
-        if (digest != digests.cend()) {
+        if (recorded) {
             original = digest->original;
         } else if (const std::optional<QString> text = originalOf(story.key())) {
             original = StoryDigest::ofText(*text);
@@ -105,14 +105,14 @@ bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
         const QString now = valueOf(*story, FieldNames::response);
         // A save cut off after its entry left the value before it.
         const HistoryEntry last = lastResponses.value(story.key());
-        bool recorded = now == last.after || now == last.before ||
-                        (!original.isEmpty() && StoryDigest::ofText(now) == original);
-        if (!recorded && !now.isEmpty()) {
+        bool holdsRecorded = now == last.after || now == last.before ||
+                             (!original.isEmpty() && StoryDigest::ofText(now) == original);
+        if (!holdsRecorded && !now.isEmpty()) {
             const std::optional<QString> text = originalOf(story.key());
-            recorded = text && JournalOwnership::keepsTextOf(*text, now);
+            holdsRecorded = text && JournalOwnership::keepsTextOf(*text, now);
         }
-        ownership.addResponse(now, recorded);
-        if (!rowRecorded && !original.isEmpty())
+        ownership.addResponse(now, holdsRecorded);
+        if (!recorded && !original.isEmpty())
             gained.insert(story.key(), {original, row});
     }
     return ownership.belongs();

@@ -515,9 +515,8 @@ std::optional<QSqlError> ChangeJournal::insertDigests(const QHash<StoryKey, Stor
         query.addBindValue(text(digest.key().subject));
         query.addBindValue(text(digest.key().trialcode));
         query.addBindValue(digest.key().occurrence);
-        // Empty arrays would be stored as NULL.
-        query.addBindValue(digest->original.isEmpty() ? QByteArray("") : digest->original);
-        query.addBindValue(digest->row.isEmpty() ? QByteArray("") : digest->row);
+        query.addBindValue(digest->original);
+        query.addBindValue(digest->row);
         if (!query.exec())
             return query.lastError();
     }
