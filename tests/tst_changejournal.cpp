@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -45,6 +46,11 @@ private slots:
     void agreementNoteIsTakenOnlyAsWritten_data();
     void agreementNoteIsTakenOnlyAsWritten();
     void folderMovedWithItsJournalKeepsTheHistory();
+    void fileRenamedWithItsJournalKeepsTheHistory();
+    void journalOfAnotherFileIsSetAside_data();
+    void journalOfAnotherFileIsSetAside();
+    void fileEditedElsewhereKeepsItsJournal_data();
+    void fileEditedElsewhereKeepsItsJournal();
     void readOnlyFolderKeepsTheJournalInTheDataLocation();
     void damagedJournalIsSetAsideAndANewOneStarted();
     void lockedJournalDoesNotHoldUpTheSave();
@@ -59,6 +65,8 @@ private:
     QList<HistoryEntry> entries();
     // Runs statement on the journal of m_file through a connection of its own.
     QVariant queryJournal(const QString &statement);
+    // Makes the journal of m_file one of the schema before the stories' digests.
+    void makeJournalOfEarlierVersion();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DefaultFilterSettings> m_settings;
@@ -79,6 +87,19 @@ QByteArray threeStories(const QByteArray &firstResponse = "The first story")
                           line("s", "intro", "no story"), line("s", "story1", "The second story"),
                           line("s", "story2", "The third story")}
         .join("\n");
+}
+
+// The next study's file of the same name: its participant wrote other
+// stories under the same subject and trialcodes, in another session or in
+// one of the same date and time (as files exported from a database may have).
+QByteArray nextStudy(bool sameSession)
+{
+    QByteArray bytes =
+        QByteArrayList{header, line("s", "story1", "A ship in a storm"),
+                       line("s", "intro", "no story"), line("s", "story1", "Two friends meet"),
+                       line("s", "story2", "The end of the day")}
+            .join("\n");
+    return sameSession ? bytes : bytes.replace("2024-05-01\t10:00:00", "2025-03-12\t14:31:07");
 }
 
 const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
@@ -133,6 +154,14 @@ QVariant TestChangeJournal::queryJournal(const QString &statement)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     return value;
+}
+
+void TestChangeJournal::makeJournalOfEarlierVersion()
+{
+    queryJournal(QStringLiteral("DROP TABLE stories"));
+    queryJournal(QStringLiteral("DELETE FROM agreement"));
+    queryJournal(QStringLiteral("PRAGMA user_version=2"));
+    QFile::remove(JournalLocation::besideDataFile(m_file) + QStringLiteral("-agreed"));
 }
 
 void TestChangeJournal::originalsAreRecordedOnceAtFirstLoad()
@@ -417,6 +446,128 @@ void TestChangeJournal::folderMovedWithItsJournalKeepsTheHistory()
     const QList<HistoryEntry> all = entries();
     QCOMPARE(all.size(), 7);
     QCOMPARE(all.last().after, QStringLiteral("Before the move"));
+}
+
+void TestChangeJournal::fileRenamedWithItsJournalKeepsTheHistory()
+{
+    loadFile().setValue(0, response, QStringLiteral("Before the rename"));
+    m_subjects.clear();
+    const QString renamed = m_folder + QStringLiteral("/t.dat");
+    QVERIFY(QFile::rename(m_file, renamed));
+    QVERIFY(QFile::rename(JournalLocation::besideDataFile(m_file),
+                          JournalLocation::besideDataFile(renamed)));
+    m_file = renamed;
+    loadFile();
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 7);
+    QCOMPARE(all.first().after, QStringLiteral("The first story"));
+    QCOMPARE(all.last().after, QStringLiteral("Before the rename"));
+}
+
+void TestChangeJournal::journalOfAnotherFileIsSetAside_data()
+{
+    QTest::addColumn<bool>("earlierVersion");
+    QTest::addColumn<bool>("sameSession");
+    // Its stories' rows tell the files apart.
+    QTest::newRow("another session") << false << false;
+    // Where the rows do not, or the journal has none, the responses do.
+    QTest::newRow("the same session's date and time") << false << true;
+    QTest::newRow("another session, journal of the version before") << true << false;
+}
+
+// The data file was deleted, its hidden journal stayed, and the next study's
+// file of that name came in: nothing of the old participant's text becomes
+// the new file's original, and the old journal is kept aside.
+void TestChangeJournal::journalOfAnotherFileIsSetAside()
+{
+    QFETCH(bool, earlierVersion);
+    QFETCH(bool, sameSession);
+    loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
+    m_subjects.clear();
+    if (earlierVersion)
+        makeJournalOfEarlierVersion();
+    QVERIFY(QFile::remove(m_file));
+    writeFile(m_file, nextStudy(sameSession));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^The history of .*s\\.dat was "
+                                                           "written for another file of that "
+                                                           "name: its stories do not match\\. "
+                                                           "It was set aside as ")));
+    loadFile();
+    const QStringList setAside = QDir(m_folder).entryList(
+        {QStringLiteral(".s.dat.quillmar-history.other-file-*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY(HistoryStatus::instance()->message(m_file).contains(setAside.first()));
+    QStringList afters;
+    for (const HistoryEntry &entry : entries()) {
+        QCOMPARE(entry.origin, ChangeOrigin::Original);
+        if (entry.field == response)
+            afters.append(entry.after);
+    }
+    QCOMPARE(afters, (QStringList{"A ship in a storm", "Two friends meet", "The end of the day"}));
+    QCOMPARE(readFile(m_file), nextStudy(sameSession));
+
+    // The old journal, whole.
+    const QString oldJournal = m_folder + QLatin1Char('/') + setAside.first();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "set aside");
+        db.setDatabaseName(oldJournal);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT value_after FROM entries ORDER BY id DESC")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Scored =aff1"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("set aside"));
+}
+
+void TestChangeJournal::fileEditedElsewhereKeepsItsJournal_data()
+{
+    QTest::addColumn<bool>("earlierVersion");
+    QTest::addColumn<QByteArray>("edited");
+    QTest::addColumn<QString>("firstNow");
+
+    // A copy coded in another program and copied back.
+    QByteArray everyStory = threeStories("The =ach1 first story");
+    everyStory.replace("The second story", "The second =aff2story")
+        .replace("The third story", "=pow The third story");
+    QTest::newRow("every story coded elsewhere") << false << everyStory << "The =ach1 first story";
+    QTest::newRow("every story coded elsewhere, journal of the version before")
+        << true << everyStory << "The =ach1 first story";
+    QTest::newRow("one story rewritten, journal of the version before")
+        << true << threeStories("First, edited") << "First, edited";
+}
+
+// Another program's edit of the file's stories is reconciled as always; a
+// journal of the version before gains its stories' digests at that load.
+void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
+{
+    QFETCH(bool, earlierVersion);
+    QFETCH(QByteArray, edited);
+    QFETCH(QString, firstNow);
+    loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
+    m_subjects.clear();
+    if (earlierVersion)
+        makeJournalOfEarlierVersion();
+    writeFile(m_file, edited);
+    loadFile();
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.first().after, QStringLiteral("The first story"));
+    QCOMPARE(all.at(6).after, QStringLiteral("Scored =aff1"));
+    const auto reconciled = std::find_if(all.cbegin(), all.cend(), [](const HistoryEntry &entry) {
+        return entry.origin == ChangeOrigin::Reconcile && entry.story == StoryKey{"s", "story1", 1};
+    });
+    QVERIFY(reconciled != all.cend());
+    QCOMPARE(reconciled->before, QStringLiteral("Scored =aff1"));
+    QCOMPARE(reconciled->after, firstNow);
+    QCOMPARE(QDir(m_folder).entryList({QStringLiteral(".s.dat.quillmar-history.*")},
+                                      QDir::Files | QDir::Hidden),
+             QStringList());
+    QVERIFY(HistoryStatus::instance()->message(m_file).isEmpty());
+    QCOMPARE(
+        queryJournal(QStringLiteral("SELECT COUNT(*) FROM stories WHERE length(row) > 0")).toInt(),
+        3);
 }
 
 void TestChangeJournal::readOnlyFolderKeepsTheJournalInTheDataLocation()

@@ -3,6 +3,7 @@
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/coding/matchrun.h"
+#include "core/data/inplacecopy.h"
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
 #include "core/export/responsefiles.h"
@@ -13,6 +14,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,6 +48,7 @@ private slots:
     void check_data();
     void check();
     void checkWarnsOfFilesThatEditsCannotBeSavedInto();
+    void checkKeepsAFileThatChangedSinceAStaleInPlaceCopy();
     void failingFilesAreReportedAndSkipped();
     void missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched();
     void rowFilterFieldTheDialogDoesNotOfferFindsNoStories();
@@ -69,6 +72,7 @@ private slots:
     void restoreOriginalSetsTheResponseBack();
     void restoreOriginalRefusesAStoryThatIsNotThere_data();
     void restoreOriginalRefusesAStoryThatIsNotThere();
+    void journalOfAnotherFileOfTheNameIsNotApplied();
     void helpAndVersion_data();
     void helpAndVersion();
 
@@ -524,6 +528,49 @@ void TestCli::check()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.out, expected);
     QCOMPARE(run.err, QByteArray());
+}
+
+// A save in place ended, the removal of its copy never reached the disk, and
+// another program wrote the file since: a check keeps that program's file
+// and sets the copy aside.
+void TestCli::checkKeepsAFileThatChangedSinceAStaleInPlaceCopy()
+{
+    const QString data = path(QStringLiteral("b.dat"));
+    QByteArray saved = oneSubject;
+    saved.replace("no codes here", "now =pow");
+    // The copies' folder of the tool's runs, as its saves find it.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("xdg"))));
+    QString failure;
+    QVERIFY(
+        InPlaceCopy(data, QFileInfo(data).canonicalFilePath()).keep(oneSubject, saved, &failure));
+    {
+        QFile inPlace(data);
+        QVERIFY(inPlace.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QCOMPARE(inPlace.write(saved), saved.size());
+    }
+    QByteArray othersEdit = saved;
+    othersEdit.replace("now =pow", "edited elsewhere, and longer than the save");
+    {
+        QSaveFile other(data);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write(othersEdit), othersEdit.size());
+        QVERIFY(other.commit());
+    }
+
+    const Run run = cli(QStringList{QStringLiteral("check")} + settingsArgument() +
+                        QStringList{QStringLiteral("b.dat")});
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(data), othersEdit);
+    QVERIFY2(run.err.contains("b.dat changed since a save that wrote it in place, so it was left "
+                              "as it is; the copy from before that save, which should have gone "
+                              "once the save ended, is kept as "),
+             run.err.constData());
+    const QDir copies(path(QStringLiteral("xdg/Quillmar/in-place-copies")));
+    const QStringList kept = copies.entryList({QStringLiteral("*.kept-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readFile(copies.filePath(kept.first())), oneSubject);
+    QCOMPARE(copies.entryList({QStringLiteral("*.record")}, QDir::Files), QStringList());
 }
 
 void TestCli::checkWarnsOfFilesThatEditsCannotBeSavedInto()
@@ -1112,6 +1159,46 @@ void TestCli::restoreOriginalSetsTheResponseBack()
     QVERIFY(history.out.endsWith(
         "\tb.dat\t10\tstory3\t1\tresponse\trestore\tnow =pow with a \\\\ code\tno codes "
         "here\n"));
+}
+
+// The coded b.dat was deleted, its hidden journal stayed, and the next
+// study's b.dat came in: its stories are its own originals.
+void TestCli::journalOfAnotherFileOfTheNameIsNotApplied()
+{
+    writeFile(path(QStringLiteral("edited.txt")), editedStory3);
+    QCOMPARE(cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                 QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                             QStringLiteral("b.dat")})
+                 .exitCode,
+             0);
+    QVERIFY(QFile::remove(path(QStringLiteral("b.dat"))));
+    const QByteArray nextStudy = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\t"
+                                 "trialcode\tresponse\r\n"
+                                 "9/1/2012\t14:05:12\t10\t1\t1\tstories\tstory1\tA ship\r\n"
+                                 "9/1/2012\t14:05:12\t10\t1\t2\tstories\tstory3\tA storm";
+    writeFile(path(QStringLiteral("b.dat")), nextStudy);
+
+    const Run restore = cli(QStringList{QStringLiteral("restore-original")} + settingsArgument() +
+                            QStringList{QStringLiteral("--subject"), QStringLiteral("10"),
+                                        QStringLiteral("--trialcode"), QStringLiteral("story3"),
+                                        QStringLiteral("b.dat")});
+    QCOMPARE(restore.exitCode, 0);
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))), nextStudy);
+    QVERIFY2(restore.err.startsWith("The history of ") &&
+                 restore.err.contains("/b.dat was written for another file of that name: its "
+                                      "stories do not match. It was set aside as ") &&
+                 restore.err.contains("/.b.dat.quillmar-history.other-file-"),
+             restore.err.constData());
+    const QStringList setAside = QDir(m_dir->path())
+                                     .entryList({QStringLiteral(".b.dat.quillmar-history.other-*")},
+                                                QDir::Files | QDir::Hidden);
+    QCOMPARE(setAside.size(), 1);
+
+    const Run changed = cli(QStringList{QStringLiteral("changed-words")} + settingsArgument() +
+                            QStringList{QStringLiteral("b.dat")});
+    QCOMPARE(changed.exitCode, 0);
+    QCOMPARE(changed.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"));
+    QCOMPARE(changed.err, QByteArray());
 }
 
 void TestCli::restoreOriginalRefusesAStoryThatIsNotThere_data()

@@ -6,6 +6,7 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -45,6 +46,8 @@ private slots:
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
     // Scorer B's text editor changed the story between two sessions.
+    // The file was deleted and the next study's file of its name came in.
+    void undoLeavesANewFileUnderAnOldNameAsItIs();
     void undoLeavesAnotherProgramsEditAlone();
     // Typing that the journal could not record, its disk being full.
     void redoLeavesTextTheJournalMissed();
@@ -213,6 +216,36 @@ void TestUndoRedo::storyHistoryRestoresAVersion()
     QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
 }
 
+void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("n.dat")),
+                                                       table(withNote, subjectTwo));
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+    }
+    QVERIFY(QFile::remove(path));
+    QList<QStringList> nextStudy = withResponse(subjectTwo, 0, QStringLiteral("Snow came."));
+    nextStudy[0][0] = QStringLiteral("2025-02-03");
+    nextStudy[0][1] = QStringLiteral("09:41:17");
+    const QByteArray next = table(withNote, nextStudy);
+    SubjectListTesting::writeFile(path, next);
+
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    auto *label = session.widget<QLabel>("historyStatusLabel");
+    QTRY_VERIFY(
+        label->text().contains(QStringLiteral("was written for another file of that name")));
+    session.storyList()->setFocus();
+    QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(readFile(path), next);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Snow came."));
+    QVERIFY(!session.widget<QAction>("actionUndo")->isEnabled());
+}
+
 void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
 {
     const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("g.dat")),
@@ -226,7 +259,7 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
                  table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell.!"))));
     }
     const QByteArray byOther =
-        table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell hard. =ach1")));
+        table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell. =ach1 =aff2")));
     SubjectListTesting::writeFile(path, byOther);
 
     Session session;
@@ -234,6 +267,10 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
     session.clickSubject(0);
     auto *undo = session.widget<QAction>("actionUndo");
     QVERIFY(undo->isEnabled());
+    // The drop records what it found on the workers; the history shows it then.
+    ChangeJournal *journal =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal();
+    QTRY_COMPARE(journal->entries().last().origin, ChangeOrigin::Reconcile);
     // The box is answered with its history button, and the history shows
     // the other program's text as found by the load.
     QStringList boxTexts;
@@ -264,12 +301,10 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
     // The originals of response and note, the scorer's burst, the other program's text.
     QCOMPARE(origins, (QStringList{"original", "original", "typing", "reconcile"}));
     QCOMPARE(readFile(path), byOther);
-    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell hard. =ach1"));
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell. =ach1 =aff2"));
     // The change that no longer applies is not offered again.
     QVERIFY(!undo->isEnabled());
-    const QList<HistoryEntry> entries =
-        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
-    QCOMPARE(entries.last().origin, ChangeOrigin::Reconcile);
+    QCOMPARE(journal->entries().last().origin, ChangeOrigin::Reconcile);
 }
 
 void TestUndoRedo::redoLeavesTextTheJournalMissed()

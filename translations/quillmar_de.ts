@@ -27,6 +27,10 @@
         <source>SQLite keeps it in %1 mode</source>
         <translation>SQLite behält den Modus %1 bei</translation>
     </message>
+    <message>
+        <source>the journal %1 was written for another file of this name and cannot be set aside</source>
+        <translation>das Protokoll %1 wurde für eine andere Datei dieses Namens geführt und kann nicht beiseitegelegt werden</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardImport</name>
@@ -704,6 +708,10 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
         <source>The history of %1 was an empty file (%2), which held nothing; a new one was started in it.</source>
         <translation>Der Verlauf von %1 war eine leere Datei (%2), die nichts enthielt; darin wurde ein neuer begonnen.</translation>
     </message>
+    <message>
+        <source>The history of %1 was written for another file of that name: its stories do not match. It was set aside as %2 and a new one started.</source>
+        <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Er wurde als %2 beiseitegelegt und ein neuer begonnen.</translation>
+    </message>
 </context>
 <context>
     <name>InPlaceCopy</name>
@@ -718,6 +726,14 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>%1 was left half-written by a save that was cut off; its version from before that save was put back from the copy kept for it.</source>
         <translation>%1 blieb nach einem abgebrochenen Speichern halb geschrieben zurück; der Stand vor diesem Speichern wurde aus der dafür aufbewahrten Kopie wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>%1 changed since a save that wrote it in place, so it was left as it is; the copy from before that save could not be set aside and stays as %2.</source>
+        <translation>%1 wurde seit einem Speichern, das sie an Ort und Stelle schrieb, geändert und blieb daher, wie sie ist; die Kopie von vor diesem Speichern konnte nicht beiseitegelegt werden und bleibt als %2 erhalten.</translation>
+    </message>
+    <message>
+        <source>%1 changed since a save that wrote it in place, so it was left as it is; the copy from before that save, which should have gone once the save ended, is kept as %2.</source>
+        <translation>%1 wurde seit einem Speichern, das sie an Ort und Stelle schrieb, geändert und blieb daher, wie sie ist; die Kopie von vor diesem Speichern, die nach seinem Ende hätte verschwinden sollen, bleibt als %2 erhalten.</translation>
     </message>
 </context>
 <context>

@@ -1,11 +1,15 @@
 #include "core/data/journalreconciler.h"
 
+#include "core/data/journalownership.h"
 #include "core/data/storyfilter.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/storyoriginals.h"
 #include "core/settings/fieldnames.h"
 
 #include <QHash>
+
+#include <optional>
 
 namespace JournalReconciler {
 
@@ -27,14 +31,91 @@ HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString 
 // text of all its stories is never held at once. A part cut short by a kill
 // is completed at the next load: stories without entries get their originals.
 // False when the part could not be committed.
-bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
+bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries,
+                    QHash<StoryKey, StoryDigest> &digests)
 {
     constexpr qsizetype partSize = 2048;
     if (entries.size() < partSize)
         return true;
-    const bool committed = journal.recordAll(entries);
+    const bool committed = journal.recordAll(entries, digests);
     entries.clear();
+    digests.clear();
     return committed;
+}
+
+// The cells of a story's row that Inquisit wrote and no scorer changes.
+const QStringList rowFields = {FieldNames::date,     FieldNames::time,     FieldNames::subject,
+                               FieldNames::blocknum, FieldNames::trialnum, FieldNames::blockcode,
+                               FieldNames::trialcode};
+
+struct Story
+{
+    const SubjectFile *record = nullptr;
+    qsizetype row = 0;
+    bool journalled = false;
+};
+
+QString valueOf(const Story &story, const QString &field)
+{
+    const int column = story.record->fieldIndex(field);
+    return column == -1 ? QString() : story.record->rows.cell(story.row, column);
+}
+
+QByteArray rowOf(const Story &story)
+{
+    QStringList cells;
+    cells.reserve(rowFields.size());
+    for (const QString &field : rowFields)
+        cells.append(valueOf(story, field));
+    return StoryDigest::ofCells(cells);
+}
+
+// Whether the journal was written for the file of these stories. The digests
+// that stories of a journal of an earlier version lack go into gained.
+bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
+                 const QHash<StoryKey, HistoryEntry> &lastResponses,
+                 QHash<StoryKey, StoryDigest> &gained)
+{
+    const QHash<StoryKey, StoryDigest> digests = journal.storyDigests();
+    // Read only where a story's response is none the journal recorded last
+    // nor the original: another program's edit, or another file.
+    std::optional<StoryOriginals> originals;
+    const auto originalOf = [&](const StoryKey &key) {
+        if (!originals)
+            originals.emplace(journal);
+        return originals->response(key);
+    };
+    JournalOwnership ownership;
+    for (auto story = found.cbegin(); story != found.cend(); ++story) {
+        if (!story->journalled)
+            continue;
+        const QByteArray row = rowOf(*story);
+        const auto digest = digests.constFind(story.key());
+        const bool recorded = digest != digests.cend();
+        if (recorded && digest->row != row) {
+            ownership.addOtherRow();
+            continue;
+        }
+        QByteArray original;
+        if (recorded) {
+            original = digest->original;
+        } else if (const std::optional<QString> text = originalOf(story.key())) {
+            original = StoryDigest::ofText(*text);
+        }
+        const QString now = valueOf(*story, FieldNames::response);
+        // A save cut off after its entry left the value before it.
+        const HistoryEntry last = lastResponses.value(story.key());
+        bool holdsRecorded = now == last.after || now == last.before ||
+                             (!original.isEmpty() && StoryDigest::ofText(now) == original);
+        if (!holdsRecorded && !now.isEmpty()) {
+            const std::optional<QString> text = originalOf(story.key());
+            holdsRecorded = text && JournalOwnership::keepsTextOf(*text, now);
+        }
+        ownership.addResponse(now, holdsRecorded);
+        if (!recorded && !original.isEmpty())
+            gained.insert(story.key(), {original, row});
+    }
+    return ownership.belongs();
 }
 
 } // namespace
@@ -48,12 +129,6 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         return;
     journal.beginAgreement();
 
-    struct Story
-    {
-        const SubjectFile *record = nullptr;
-        qsizetype row = 0;
-        bool journalled = false;
-    };
     QHash<StoryKey, Story> found;
     QList<StoryKey> order;
     // Stories a slow filter left unfound get no original yet: no agreement.
@@ -67,27 +142,39 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
             order.append(keys.at(i));
         }
     }
-    const auto valueOf = [](const Story &story, const QString &field) {
-        const int column = story.record->fieldIndex(field);
-        return column == -1 ? QString() : story.record->rows.cell(story.row, column);
-    };
 
     // The journal's last entries one at a time: a large journal is never read whole.
     QList<HistoryEntry> entries;
+    QHash<StoryKey, HistoryEntry> lastResponses;
     journal.forEachLatestEntry([&](const HistoryEntry &last) {
         const auto story = found.find(last.story);
         if (story == found.end())
             return;
         story->journalled = true;
         const QString now = valueOf(*story, last.field);
+        if (last.field == FieldNames::response)
+            lastResponses.insert(last.story, last);
         if (now != last.after)
             entries.append(
                 entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
     });
+
+    // Nothing of the journal is applied to a file it was not written for.
+    QHash<StoryKey, StoryDigest> gained;
+    if (!isJournalOf(journal, found, lastResponses, gained)) {
+        if (!journal.setAsideForOtherFile())
+            return;
+        journal.beginAgreement();
+        entries.clear();
+        gained.clear();
+        for (Story &story : found)
+            story.journalled = false;
+    }
     // Only a journal that took every entry agrees with the file.
-    complete = journal.recordAll(entries) && complete;
+    complete = journal.recordAll(entries, gained) && complete;
     entries.clear();
 
+    QHash<StoryKey, StoryDigest> newDigests;
     for (const StoryKey &key : std::as_const(order)) {
         const Story &story = found[key];
         if (story.journalled)
@@ -97,9 +184,10 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         entries.append(
             entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
         entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
-        complete = commitWhenFull(journal, entries) && complete;
+        newDigests.insert(key, {StoryDigest::ofText(response), rowOf(story)});
+        complete = commitWhenFull(journal, entries, newDigests) && complete;
     }
-    if (journal.recordAll(entries) && complete)
+    if (journal.recordAll(entries, newDigests) && complete)
         journal.agree(agreement);
 }
 

@@ -14,7 +14,9 @@ struct StoryFilter;
 // original, once. fileStamp is the file's stamp as it was read (empty when
 // it tells no change apart): the stamp fixes the file's bytes and stories
 // their stories, so once the journal agrees with both, a later load of the
-// unchanged file under the same row filter compares nothing.
+// unchanged file under the same row filter compares nothing. A journal whose
+// stories the file does not hold (one left by another file of that name) is
+// set aside first and a new one started: nothing of it is applied to the file.
 namespace JournalReconciler {
 
 void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,

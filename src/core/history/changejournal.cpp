@@ -29,7 +29,9 @@ const QString driver = QStringLiteral("QSQLITE");
 constexpr int busyTimeoutMSecs = 150;
 const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMSecs);
 constexpr qint64 burstPauseMSecs = 1000;
-constexpr int schemaVersion = 2;
+// 3 added the digests of the stories; a journal of 2 gains them at its first
+// load that finds them missing.
+constexpr int schemaVersion = 3;
 // Committed entries survive a killed process; only a power cut may lose the
 // last ones, which the next load reconciles.
 const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
@@ -262,6 +264,10 @@ bool ChangeJournal::open()
                        "session TEXT NOT NULL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS entries_by_story ON entries "
                        "(subject, trialcode, occurrence, field, id)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS stories (subject TEXT NOT NULL, "
+                       "trialcode TEXT NOT NULL, occurrence INTEGER NOT NULL, "
+                       "original BLOB NOT NULL, row BLOB NOT NULL, "
+                       "PRIMARY KEY (subject, trialcode, occurrence))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS agreement (id INTEGER PRIMARY KEY "
                        "CHECK (id = 1), file_stamp TEXT NOT NULL, stories TEXT NOT NULL)"),
         // In the database itself, so that no program's entry can leave a
@@ -341,7 +347,9 @@ bool ChangeJournal::open()
     m_continue->prepare(
         QStringLiteral("UPDATE entries SET value_after = ?, time = ? WHERE id = ?"));
     m_open = true;
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    // What became of the journal set aside is said until the next change.
+    if (!m_setAside)
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
     return true;
 }
 
@@ -369,19 +377,32 @@ bool ChangeJournal::handleFailure(const QSqlError &error)
             m_dataFilePath, logUnusable ? logUnusableReason(textOf(error)) : reasonOf(error));
         return false;
     }
-    return setAside();
+    return setAside(SetAsideReason::Damaged);
 }
 
-bool ChangeJournal::setAside()
+bool ChangeJournal::setAsideForOtherFile()
+{
+    if (!ensureOpen())
+        return false;
+    return setAside(SetAsideReason::OtherFile);
+}
+
+bool ChangeJournal::setAside(SetAsideReason reason)
 {
     close();
-    const QString setAsidePath = JournalLocation::setAsideName(m_path);
+    const bool damaged = reason == SetAsideReason::Damaged;
+    const QString setAsidePath =
+        damaged ? JournalLocation::setAsideName(m_path) : JournalLocation::otherFileName(m_path);
     if (!QFile::rename(m_path, setAsidePath)) {
-        HistoryStatus::instance()->reportOff(
-            m_dataFilePath,
-            QCoreApplication::translate("ChangeJournal",
+        const char *const cannot =
+            damaged ? QT_TRANSLATE_NOOP("ChangeJournal",
                                         "the journal %1 is damaged and cannot be set aside")
-                .arg(QDir::toNativeSeparators(m_path)));
+                    : QT_TRANSLATE_NOOP("ChangeJournal",
+                                        "the journal %1 was written for another file of this "
+                                        "name and cannot be set aside");
+        HistoryStatus::instance()->reportOff(m_dataFilePath,
+                                             QCoreApplication::translate("ChangeJournal", cannot)
+                                                 .arg(QDir::toNativeSeparators(m_path)));
         return false;
     }
     // The log and its index belong to the damaged file; beside a new journal
@@ -391,7 +412,11 @@ bool ChangeJournal::setAside()
             QFile::rename(m_path + companion, setAsidePath + companion);
     }
     forgetAgreementNote();
-    HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
+    m_setAside = true;
+    if (damaged)
+        HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
+    else
+        HistoryStatus::instance()->reportSetAsideForOtherFile(m_dataFilePath, setAsidePath);
     return true;
 }
 
@@ -425,6 +450,7 @@ bool ChangeJournal::record(HistoryEntry &entry)
             m_burst->sinceLastKey.start();
         }
     }
+    m_setAside = false;
     HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
     HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
     return true;
@@ -514,9 +540,10 @@ void ChangeJournal::flushAsUsual()
     query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(walAutoCheckpointPages));
 }
 
-bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
+bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
+                              const QHash<StoryKey, StoryDigest> &digests)
 {
-    if (entries.isEmpty())
+    if (entries.isEmpty() && digests.isEmpty())
         return true;
     if (!ensureOpen())
         return false;
@@ -538,6 +565,11 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
         }
         entry.id = m_insert->lastInsertId().toLongLong();
     }
+    if (const std::optional<QSqlError> error = insertDigests(digests)) {
+        db.rollback();
+        handleFailure(*error);
+        return false;
+    }
     forgetAgreementNote();
     if (!db.commit()) {
         const QSqlError error = db.lastError();
@@ -552,6 +584,48 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
             HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
     }
     return true;
+}
+
+std::optional<QSqlError> ChangeJournal::insertDigests(const QHash<StoryKey, StoryDigest> &digests)
+{
+    if (digests.isEmpty())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO stories "
+                                 "(subject, trialcode, occurrence, original, row) "
+                                 "VALUES (?, ?, ?, ?, ?)"));
+    for (auto digest = digests.cbegin(); digest != digests.cend(); ++digest) {
+        query.addBindValue(text(digest.key().subject));
+        query.addBindValue(text(digest.key().trialcode));
+        query.addBindValue(digest.key().occurrence);
+        query.addBindValue(digest->original);
+        query.addBindValue(digest->row);
+        if (!query.exec())
+            return query.lastError();
+    }
+    return std::nullopt;
+}
+
+QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
+{
+    QHash<StoryKey, StoryDigest> digests;
+    if (!ensureOpen())
+        return digests;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT subject, trialcode, occurrence, original, row "
+                                   "FROM stories"))) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        handleFailure(error);
+        return digests;
+    }
+    while (query.next()) {
+        digests.insert(
+            {query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()},
+            {query.value(3).toByteArray(), query.value(4).toByteArray()});
+    }
+    return digests;
 }
 
 void ChangeJournal::endBurst()

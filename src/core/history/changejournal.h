@@ -2,8 +2,10 @@
 
 #include "core/history/companionfile.h"
 #include "core/history/historyentry.h"
+#include "core/history/storydigest.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -39,8 +41,10 @@ public:
     // entry (one entry per burst, which keeps the burst's before). False when
     // the history is off.
     bool record(HistoryEntry &entry);
-    // Commits every entry in one transaction.
-    bool recordAll(QList<HistoryEntry> &entries);
+    // Commits every entry in one transaction, together with the digests of
+    // the stories whose originals it records (or that a journal of an earlier
+    // version holds without them).
+    bool recordAll(QList<HistoryEntry> &entries, const QHash<StoryKey, StoryDigest> &digests = {});
     // The next typing starts an entry of its own (a cursor jump, a story switch).
     void endBurst();
 
@@ -52,6 +56,13 @@ public:
     // Hands the last entry of every field of every story to visit, one at a
     // time, so that a large journal is never held at once.
     void forEachLatestEntry(const std::function<void(const HistoryEntry &)> &visit);
+    // What the journal knows of the stories it holds; empty for the stories
+    // of a journal of an earlier version.
+    QHash<StoryKey, StoryDigest> storyDigests();
+    // The journal was written for another file of this name: it is set aside,
+    // never deleted, and the next use starts a new one. False when it could
+    // not be set aside.
+    bool setAsideForOtherFile();
     // The last count entries that are no originals nor reconciliations, oldest first.
     QList<HistoryEntry> recentChanges(int count);
     // Reads them now, on a worker, for the first recentChanges() of count.
@@ -108,9 +119,16 @@ private:
     // Reports the failure; a damaged journal is set aside so that the next
     // attempt starts a new one. True when it was damaged.
     bool handleFailure(const QSqlError &error);
-    // False when the damaged journal could not be renamed.
-    bool setAside();
+    enum class SetAsideReason
+    {
+        Damaged,
+        OtherFile,
+    };
+    // False when the journal could not be renamed.
+    bool setAside(SetAsideReason reason);
     void bindInsert(const HistoryEntry &entry);
+    // Within the open transaction; the error when it fails.
+    std::optional<QSqlError> insertDigests(const QHash<StoryKey, StoryDigest> &digests);
     bool insert(HistoryEntry &entry);
     // Executes one change in a transaction of its own; the error when it fails.
     std::optional<QSqlError> execChange(QSqlQuery &change);
@@ -128,6 +146,8 @@ private:
     // The log was missing when the connection opened.
     bool m_logMayBeEmpty = false;
     bool m_beside = false;
+    // A journal was set aside, and no change recorded since.
+    bool m_setAside = false;
     std::optional<QSqlQuery> m_insert;
     std::optional<QSqlQuery> m_continue;
     std::optional<Burst> m_burst;

@@ -57,6 +57,18 @@ void HistoryStatus::reportStartedInEmpty(const QString &dataFilePath, const QStr
             .arg(QDir::toNativeSeparators(dataFilePath), QDir::toNativeSeparators(journalPath)));
 }
 
+void HistoryStatus::reportSetAsideForOtherFile(const QString &dataFilePath,
+                                               const QString &setAsidePath)
+{
+    setMessage(
+        dataFilePath,
+        QCoreApplication::translate(
+            "HistoryStatus",
+            "The history of %1 was written for another file of that name: its stories do "
+            "not match. It was set aside as %2 and a new one started.")
+            .arg(QDir::toNativeSeparators(dataFilePath), QDir::toNativeSeparators(setAsidePath)));
+}
+
 void HistoryStatus::reportRecorded(const QString &dataFilePath, const HistoryEntry &entry)
 {
     emit entryRecorded(dataFilePath, entry);

@@ -34,6 +34,9 @@ public:
     void reportSetAside(const QString &dataFilePath, const QString &setAsidePath);
     // The journal was an empty file, and a new one was started in it.
     void reportStartedInEmpty(const QString &dataFilePath, const QString &journalPath);
+    // A journal written for another file of the data file's name was renamed
+    // to setAsidePath and a new one started.
+    void reportSetAsideForOtherFile(const QString &dataFilePath, const QString &setAsidePath);
     void reportRecorded(const QString &dataFilePath, const HistoryEntry &entry);
 
     // What the status bar says about the file's history; empty when the

@@ -66,10 +66,24 @@ QString of(const QString &dataFilePath, const QString &canonicalPath, bool *besi
                                                   : canonicalPath);
 }
 
+namespace {
+
+QString stamped(const QString &journalPath, const QString &why)
+{
+    return journalPath + QLatin1Char('.') + why + QLatin1Char('-') +
+           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+} // namespace
+
 QString setAsideName(const QString &journalPath)
 {
-    return journalPath + QStringLiteral(".damaged-") +
-           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return stamped(journalPath, QStringLiteral("damaged"));
+}
+
+QString otherFileName(const QString &journalPath)
+{
+    return stamped(journalPath, QStringLiteral("other-file"));
 }
 
 } // namespace JournalLocation

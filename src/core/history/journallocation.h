@@ -18,5 +18,7 @@ QString of(const QString &dataFilePath, const QString &canonicalPath, bool *besi
 
 // The name a damaged journal is set aside under: its name and a UTC time stamp.
 QString setAsideName(const QString &journalPath);
+// The name a journal written for another file of its name is set aside under.
+QString otherFileName(const QString &journalPath);
 
 } // namespace JournalLocation
