@@ -26,7 +26,7 @@ for level in story subject sentence; do
         status=0
         "$cli" scores --settings "$fixtures/settings.ini" --level "$level" --format "$format" \
             -o "$out/$level.$format" "$fixtures"/*.dat 2>"$out/$level.$format.log" || status=$?
-        # 2: written with warnings (few subjects).
+        # 2: written with warnings (few subjects, codes against the scoring rule).
         if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
             cat "$out/$level.$format.log" >&2
             echo "quillmar-cli scores --level $level --format $format ended with $status" >&2
@@ -35,7 +35,12 @@ for level in story subject sentence; do
     done
     pspp-convert "$out/$level.sav" "$out/$level.pspp.csv"
 done
+status=0
 "$cli" scores --settings "$fixtures/settings.ini" --level story --bom -o "$out/bom.csv" \
-    "$fixtures"/*.dat
+    "$fixtures"/*.dat 2>"$out/bom.log" || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
+    cat "$out/bom.log" >&2
+    exit 1
+fi
 
 Rscript --vanilla "$here/scores_in_r.R" "$out"

@@ -1203,6 +1203,10 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>The robust regression of %1 had not settled after 20 rounds; its residuals are those of the last round.</source>
         <translation>Die robuste Regression von %1 hatte sich nach 20 Runden nicht eingependelt; ihre Residuen sind die der letzten Runde.</translation>
     </message>
+    <message>
+        <source>Stories with codes against the scoring rule &quot;%1&quot;: %2, with %3 such codes. The code columns and the _codes columns count them; the _sum columns and the sentence rows do not. check-codes lists them.</source>
+        <translation>Geschichten mit Codes gegen die Bewertungsregel &quot;%1&quot;: %2, mit %3 solchen Codes. Die Code-Spalten und die _codes-Spalten zählen sie mit, die _sum-Spalten und die Satzzeilen nicht. check-codes listet sie auf.</translation>
+    </message>
 </context>
 <context>
     <name>ScorerAgreement</name>
