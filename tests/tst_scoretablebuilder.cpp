@@ -25,6 +25,10 @@ private slots:
     void cleanup();
     void table_data();
     void table();
+    void scoredUnderEachRule_data();
+    void scoredUnderEachRule();
+    void wordCountMethod_data();
+    void wordCountMethod();
     void subjectResidualsAsInR();
     void columnStem_data();
     void columnStem();
@@ -281,6 +285,154 @@ void TestScoreTableBuilder::table()
     for (qsizetype r = 0; r < rows.size(); ++r)
         QCOMPARE(rowText(table, table.rows.at(r)), rows.at(r));
     QCOMPARE(table.warnings, warnings);
+}
+
+// The achievement (Group_2) and affiliation codes a scorer scores by hand
+// under each rule.
+void TestScoreTableBuilder::scoredUnderEachRule_data()
+{
+    QTest::addColumn<QString>("rule");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("sentences");
+    QTest::addColumn<int>("achievement");
+    QTest::addColumn<int>("affiliation");
+
+    const struct
+    {
+        const char *name;
+        const char *text;
+        int sentences;
+        // Under none, oncePerSentence and secondSentence.
+        int achievement[3];
+        int affiliation[3];
+    } cases[] = {
+        {"twice in a sentence", "He won =ach1 and won =ach1 again.", 1, {2, 1, 1}, {0, 0, 0}},
+        {"another group's code between",
+         "He won =ach1, she smiled =aff1, he won =ach1 again.",
+         1,
+         {2, 2, 2},
+         {1, 1, 1}},
+        {"an unknown code is no other group", "He won =ach1 =zz9 =ach1.", 1, {2, 1, 1}, {0, 0, 0}},
+        {"consecutive sentences", "He won =ach1. He won again =ach1.", 2, {2, 2, 1}, {0, 0, 0}},
+        {"another group's code in the sentence between",
+         "He won =ach1. She smiled =aff1. He won =ach1.",
+         3,
+         {2, 2, 2},
+         {1, 1, 1}},
+        {"a sentence between", "He won =ach1. He lost. He won =ach1.", 3, {2, 2, 2}, {0, 0, 0}},
+        {"three sentences in a row",
+         "He won =ach1. Won =ach1. Won =ach1.",
+         3,
+         {3, 3, 1},
+         {0, 0, 0}},
+        {"abbreviations end no sentence",
+         "Dr. Smith won =ach1 and Dr. Jones won =ach1 too.",
+         1,
+         {2, 1, 1},
+         {0, 0, 0}},
+        {"codes after the stop belong to its sentence",
+         "He won =ach1. =ach1 =aff1 She won.",
+         2,
+         {2, 1, 1},
+         {1, 1, 1}},
+        {"two groups, each twice",
+         "=aff1 =aff2 He won =ach1 =ach1, she =aff1 smiled.",
+         1,
+         {2, 1, 1},
+         {3, 2, 2}},
+    };
+    const char *rules[] = {"none", "oncePerSentence", "secondSentence"};
+    for (const auto &c : cases) {
+        for (int r = 0; r < 3; ++r) {
+            QTest::addRow("%s, %s", c.name, rules[r])
+                << QString::fromLatin1(rules[r]) << QString::fromLatin1(c.text) << c.sentences
+                << c.achievement[r] << c.affiliation[r];
+        }
+    }
+}
+
+void TestScoreTableBuilder::scoredUnderEachRule()
+{
+    QFETCH(QString, rule);
+    QFETCH(QString, text);
+    QFETCH(int, sentences);
+    QFETCH(int, achievement);
+    QFETCH(int, affiliation);
+    appSettings()->setValue(SettingsKeys::sentenceRule, rule);
+
+    const Stories stories = {{"a.dat", "1", "story1", "1", text}};
+    QList<SubjectFile> keep;
+    const ScoreTable story = built(ScoreLevel::Story, stories, keep);
+    QCOMPARE(story.rows.size(), 1);
+    const QStringList cells = rowText(story, story.rows.at(0));
+    QCOMPARE(cells.at(7).toInt(), sentences);
+    QCOMPARE(cells.at(14).toInt(), achievement);
+    QCOMPARE(cells.at(12).toInt(), affiliation);
+    // The raw counts stay.
+    const int achievementCodes = int(text.count(QStringLiteral("=ach1")));
+    const int affiliationCodes =
+        int(text.count(QStringLiteral("=aff1")) + text.count(QStringLiteral("=aff2")));
+    QCOMPARE(cells.at(15).toInt(), achievementCodes);
+    QCOMPARE(cells.at(13).toInt(), affiliationCodes);
+    const int against = achievementCodes + affiliationCodes - achievement - affiliation;
+    QCOMPARE(
+        story.warnings,
+        against > 0
+            ? QStringList{ruleBreaks(1, against).replace(QStringLiteral("oncePerSentence"), rule)}
+            : QStringList());
+
+    // The sentence rows add up to the story's scored sums.
+    const ScoreTable rows = built(ScoreLevel::Sentence, stories, keep);
+    QCOMPARE(rows.rows.size(), sentences);
+    int achievementRows = 0;
+    int affiliationRows = 0;
+    for (const QVariantList &row : rows.rows) {
+        affiliationRows += row.at(6).toInt();
+        achievementRows += row.at(7).toInt();
+    }
+    QCOMPARE(achievementRows, achievement);
+    QCOMPARE(affiliationRows, affiliation);
+
+    // So do the subject's.
+    const ScoreTable subject = built(ScoreLevel::Subject, stories, keep);
+    QCOMPARE(subject.rows.at(0).at(4).toInt(), affiliation);
+    QCOMPARE(subject.rows.at(0).at(5).toInt(), affiliationCodes);
+    QCOMPARE(subject.rows.at(0).at(9).toInt(), achievement);
+}
+
+void TestScoreTableBuilder::wordCountMethod_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<int>("words");
+    QTest::addColumn<int>("firstSentence");
+
+    // "I don't know, it's O'Brien's car =aff1." and "She paid 3,000 dollars =ach1."
+    QTest::newRow("not set: a reader's count") << QString() << 10 << 6;
+    QTest::newRow("reader") << QStringLiteral("reader") << 10 << 6;
+    QTest::newRow("letter runs") << QStringLiteral("letterRuns") << 13 << 10;
+    QTest::newRow("anything else: a reader's count") << QStringLiteral("words") << 10 << 6;
+}
+
+void TestScoreTableBuilder::wordCountMethod()
+{
+    QFETCH(QString, method);
+    QFETCH(int, words);
+    QFETCH(int, firstSentence);
+    if (!method.isNull())
+        appSettings()->setValue(SettingsKeys::wordCountMethod, method);
+
+    const Stories stories = {
+        {"a.dat", "1", "story1", "1",
+         QStringLiteral("I don't know, it's O'Brien's car =aff1. She paid 3,000 dollars =ach1.")}};
+    QList<SubjectFile> keep;
+    const ScoreTable story = built(ScoreLevel::Story, stories, keep);
+    QCOMPARE(story.rows.at(0).at(6).toInt(), words);
+    const ScoreTable subject = built(ScoreLevel::Subject, stories, keep);
+    QCOMPARE(subject.rows.at(0).at(3).toInt(), words);
+    QCOMPARE(subject.rows.at(0).at(6).toDouble(), 1000.0 / words);
+    const ScoreTable sentences = built(ScoreLevel::Sentence, stories, keep);
+    QCOMPARE(sentences.rows.at(0).at(5).toInt(), firstSentence);
+    QCOMPARE(sentences.rows.at(1).at(5).toInt(), words - firstSentence);
 }
 
 void TestScoreTableBuilder::subjectResidualsAsInR()
