@@ -1506,6 +1506,18 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>The response editor refuses edits that change the participant&apos;s words; codes and the blanks between them stay free.</source>
         <translation>Der Antworteditor lehnt Änderungen ab, die die Wörter der Versuchsperson verändern; Codes und die Leerzeichen zwischen ihnen bleiben frei.</translation>
     </message>
+    <message>
+        <source>Words in the Scores</source>
+        <translation>Wörter in den Scores</translation>
+    </message>
+    <message>
+        <source>As a reader counts: &quot;don&apos;t&quot;, &quot;3,000&quot; and &quot;e.g.&quot; one word each</source>
+        <translation>Wie ein Leser zählt: &quot;don&apos;t&quot;, &quot;3,000&quot; und &quot;z.B.&quot; je ein Wort</translation>
+    </message>
+    <message>
+        <source>Runs of letters: no numbers, an apostrophe splits (the PSE database&apos;s count)</source>
+        <translation>Buchstabenfolgen: keine Zahlen, ein Apostroph trennt (die Zählung der PSE-Datenbank)</translation>
+    </message>
 </context>
 <context>
     <name>StoryHistoryDialog</name>
