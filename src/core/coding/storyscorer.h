@@ -20,7 +20,7 @@ struct ScoredStory
 
     // The codes of a group (of the scheme) scored in a sentence: 0 or 1,
     // more only where the rule lets a code count again.
-    int scored(int sentence, int group) const { return m_scored.at(sentence * m_groups + group); }
+    int scoredIn(int sentence, int group) const { return m_scored.at(sentence * m_groups + group); }
     // The same over the whole story: every code of the group but those
     // breaking the rule.
     int scored(int group) const { return m_storyScored.at(group); }

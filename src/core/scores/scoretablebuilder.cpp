@@ -353,7 +353,7 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
                                     trialcode,     occurrence,
                                     double(s + 1), double(scored.sentenceWords.at(s))};
                 for (const Group &group : m_groups)
-                    row << double(scored.scored(s, group.index));
+                    row << double(scored.scoredIn(s, group.index));
                 table.rows << row;
             }
         }
