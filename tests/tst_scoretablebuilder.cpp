@@ -27,6 +27,7 @@ private slots:
     void table();
     void scoredUnderEachRule_data();
     void scoredUnderEachRule();
+    void syntaxThatFindsNoCodes();
     void wordCountMethod_data();
     void wordCountMethod();
     void subjectResidualsAsInR();
@@ -398,6 +399,20 @@ void TestScoreTableBuilder::scoredUnderEachRule()
     QCOMPARE(subject.rows.at(0).at(4).toInt(), affiliation);
     QCOMPARE(subject.rows.at(0).at(5).toInt(), affiliationCodes);
     QCOMPARE(subject.rows.at(0).at(9).toInt(), achievement);
+}
+
+void TestScoreTableBuilder::syntaxThatFindsNoCodes()
+{
+    appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("=code"));
+    QList<SubjectFile> keep;
+    const ScoreTable table =
+        built(ScoreLevel::Story, {{"a.dat", "1", "story1", "1", "He won =ach1."}}, keep);
+    QCOMPARE(table.rows.at(0).at(14).toInt(), 0);
+    QCOMPARE(table.warnings,
+             QStringList{QStringLiteral(
+                 "The _sum columns and the sentence rows score no code: The code syntax \"=code\" "
+                 "has no [code], so no codes are found: the codes panel, the completion and the "
+                 "code checks are off.")});
 }
 
 void TestScoreTableBuilder::wordCountMethod_data()

@@ -1207,6 +1207,10 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>Stories with codes against the scoring rule &quot;%1&quot;: %2, with %3 such codes. The code columns and the _codes columns count them; the _sum columns and the sentence rows do not. check-codes lists them.</source>
         <translation>Geschichten mit Codes gegen die Bewertungsregel &quot;%1&quot;: %2, mit %3 solchen Codes. Die Code-Spalten und die _codes-Spalten zählen sie mit, die _sum-Spalten und die Satzzeilen nicht. check-codes listet sie auf.</translation>
     </message>
+    <message>
+        <source>The _sum columns and the sentence rows score no code: %1</source>
+        <translation>Die _sum-Spalten und die Satzzeilen werten keinen Code: %1</translation>
+    </message>
 </context>
 <context>
     <name>ScorerAgreement</name>

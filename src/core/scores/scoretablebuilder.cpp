@@ -61,6 +61,7 @@ ScoreTableBuilder::ScoreTableBuilder(const CodeScheme &scheme,
                                      const ScoringConventions &conventions)
     : m_conventions(conventions)
     , m_scorer(scheme, conventions)
+    , m_schemeProblem(scheme.problem())
 {
     QHash<QString, int> codeIndex;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
@@ -108,6 +109,13 @@ ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectF
     case ScoreLevel::Sentence:
         addSentenceRows(table, subjects, run);
         break;
+    }
+    // The rule is applied to the codes the code checks find: none at all here.
+    if (!m_groups.isEmpty() && !m_schemeProblem.isEmpty()) {
+        table.warnings << QCoreApplication::translate("ScoreTableBuilder",
+                                                      "The _sum columns and the sentence rows "
+                                                      "score no code: %1")
+                              .arg(m_schemeProblem);
     }
     return run.isStopped() ? ScoreTable() : table;
 }

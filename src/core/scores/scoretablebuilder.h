@@ -74,4 +74,6 @@ private:
     QList<Group> m_groups;
     ScoringConventions m_conventions;
     StoryScorer m_scorer;
+    // Why the code syntax finds no codes; empty when it finds them.
+    QString m_schemeProblem;
 };
