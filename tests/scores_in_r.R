@@ -151,8 +151,8 @@ for (g in groups) {
           paste(g, "robust residuals"))
 }
 
-# Sentence rows add up to the story rows: word counts, and a group's 1s never
-# outnumber its codes.
+# Sentence rows add up to the story rows: word counts, and a group's scored
+# codes, which never outnumber its codes.
 skey <- paste(sentence$file, sentence$subject, sentence$occurrence)
 stkey <- paste(story$file, story$subject, story$occurrence)
 counted <- story[story$sentences > 0, ]
@@ -162,7 +162,9 @@ check(isTRUE(all.equal(as.vector(tapply(sentence$wc, skey, sum)[stkey[story$sent
                        counted$wc)), "sentence wc adds up to the story's")
 for (g in groups) {
     ones <- tapply(sentence[[g]], skey, sum)[stkey[story$sentences > 0]]
-    check(all(ones <= counted[[paste0(g, "_sum")]]), paste(g, "sentence flags"))
+    check(isTRUE(all.equal(as.vector(ones), counted[[paste0(g, "_sum")]])),
+          paste(g, "sentence flags add up to the story's sum"))
+    check(all(story[[paste0(g, "_sum")]] <= story[[paste0(g, "_codes")]]), paste(g, "scored <= codes"))
     check(all(sentence[[g]] %in% c(0, 1)), paste(g, "0 or 1"))
 }
 

@@ -31,7 +31,7 @@ for level in story subject sentence; do
         status=0
         "$cli" scores --settings "$fixtures/settings.ini" --level "$level" --format "$format" \
             -o "$out/$level.$format" "$fixtures"/*.dat 2>"$out/$level.$format.log" || status=$?
-        # 2: written with warnings (few subjects).
+        # 2: written with warnings (few subjects, codes against the scoring rule).
         if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
             cat "$out/$level.$format.log" >&2
             echo "quillmar-cli scores --level $level --format $format ended with $status" >&2
@@ -40,8 +40,13 @@ for level in story subject sentence; do
     done
     oracle pspp-convert "$out/$level.sav" "$out/$level.pspp.csv"
 done
+status=0
 "$cli" scores --settings "$fixtures/settings.ini" --level story --bom -o "$out/bom.csv" \
-    "$fixtures"/*.dat
+    "$fixtures"/*.dat 2>"$out/bom.log" || status=$?
+if [ "$status" -ne 0 ] && [ "$status" -ne 2 ]; then
+    cat "$out/bom.log" >&2
+    exit 1
+fi
 
 # The SPSS file's label and documents as PSPP shows them.
 printf "GET FILE='%s'.\nDISPLAY FILE LABEL.\nDISPLAY DOCUMENTS.\n" "$out/subject.sav" >"$out/about.sps"

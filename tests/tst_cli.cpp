@@ -38,6 +38,7 @@ private slots:
     void countTableIsTheWindowsTable();
     void countTableWarnsOfLeftOutStories();
     void scoresOfEveryStoryWithResiduals();
+    void scoresFollowTheScoringRule();
     void scoresRefused_data();
     void scoresRefused();
     void clipboardTextIsTheWindowsText();
@@ -268,6 +269,9 @@ void TestCli::countTableWarnsOfLeftOutStories()
 
 void TestCli::scoresOfEveryStoryWithResiduals()
 {
+    // Every code counts, so that the sums are those R was given.
+    QSettings(m_cliSettings, QSettings::IniFormat)
+        .setValue(SettingsKeys::sentenceRule, QStringLiteral("none"));
     const QString target = path(QStringLiteral("scores.csv"));
     const Run run =
         cli(QStringList{QStringLiteral("scores"), QStringLiteral("--level"),
@@ -281,9 +285,10 @@ void TestCli::scoresOfEveryStoryWithResiduals()
                                  "unstable.\n"));
     const QList<QByteArray> lines = readFile(target).split('\n');
     QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.at(0), QByteArray("file,subject,stories,wc,Group_1_sum,Group_1_per1000,"
-                                     "Group_1_resid,Group_1_resid_robust,Group_2_sum,"
-                                     "Group_2_per1000,Group_2_resid,Group_2_resid_robust\r"));
+    QCOMPARE(lines.at(0),
+             QByteArray("file,subject,stories,wc,Group_1_sum,Group_1_codes,Group_1_per1000,"
+                        "Group_1_resid,Group_1_resid_robust,Group_2_sum,Group_2_codes,"
+                        "Group_2_per1000,Group_2_resid,Group_2_resid_robust\r"));
     // Subject 9's second story1 counts; residuals as R's lm() and MASS::rlm() give them.
     const QList<QList<QByteArray>> counts = {{"b.dat", "10", "2", "5", "1", "200"},
                                              {"a.dat", "17", "2", "6", "3", "500"},
@@ -294,15 +299,44 @@ void TestCli::scoresOfEveryStoryWithResiduals()
         {-0.26923076923076916, -0.26923076923076916, -0.15384615384615383, -0.15384615384615374}};
     for (int r = 0; r < 3; ++r) {
         const QList<QByteArray> cells = lines.at(r + 1).trimmed().split(',');
-        QCOMPARE(cells.size(), 12);
-        QCOMPARE(cells.mid(0, 6), counts.at(r));
-        const QList<double> values = {cells.at(6).toDouble(), cells.at(7).toDouble(),
-                                      cells.at(10).toDouble(), cells.at(11).toDouble()};
+        QCOMPARE(cells.size(), 14);
+        QCOMPARE(cells.mid(0, 5), counts.at(r).mid(0, 5));
+        // Under no rule the scored codes are all codes.
+        QCOMPARE(cells.at(5), counts.at(r).at(4));
+        QCOMPARE(cells.at(6), counts.at(r).at(5));
+        const QList<double> values = {cells.at(7).toDouble(), cells.at(8).toDouble(),
+                                      cells.at(12).toDouble(), cells.at(13).toDouble()};
         for (int k = 0; k < 4; ++k)
             QVERIFY2(std::abs(values.at(k) - residuals.at(r).at(k)) < (k % 2 ? 1e-6 : 1e-9),
                      lines.at(r + 1));
     }
     QCOMPARE(lines.at(4), QByteArray());
+}
+
+// The scored sum leaves out what check-codes finds against the rule, and the
+// export says how many codes that is.
+void TestCli::scoresFollowTheScoringRule()
+{
+    const QString target = path(QStringLiteral("stories.csv"));
+    const Run run = cli(QStringList{QStringLiteral("scores"), QStringLiteral("--level"),
+                                    QStringLiteral("story"), QStringLiteral("-o"), target} +
+                        settingsArgument() + QStringList{QStringLiteral("a.dat")});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err,
+             QByteArray("quillmar-cli scores: warning: Stories with codes against the "
+                        "scoring rule \"oncePerSentence\": 1, with 1 such codes. The "
+                        "code columns and the _codes columns count them; the _sum "
+                        "columns and the sentence rows do not. check-codes lists them.\n"));
+    const Run check = cli(QStringList{QStringLiteral("check-codes")} + settingsArgument() +
+                          QStringList{QStringLiteral("a.dat")});
+    QCOMPARE(check.out.count("repeated-in-sentence"), 1);
+
+    const QList<QByteArray> lines = readFile(target).split('\n');
+    QCOMPARE(lines.at(0), QByteArray("file,subject,trialcode,occurrence,position,blocknum,wc,"
+                                     "sentences,ach,aff,pow,Group_1_sum,Group_1_codes,"
+                                     "Group_2_sum,Group_2_codes\r"));
+    // "nicht nicht =ach=ach": two codes, one scored.
+    QCOMPARE(lines.at(2), QByteArray("a.dat,17,story2,1,2,3,2,1,2,0,0,1,2,0,0\r"));
 }
 
 void TestCli::scoresRefused_data()

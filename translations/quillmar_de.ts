@@ -1298,6 +1298,14 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>The robust regression of %1 had not settled after 20 rounds; its residuals are those of the last round.</source>
         <translation>Die robuste Regression von %1 hatte sich nach 20 Runden nicht eingependelt; ihre Residuen sind die der letzten Runde.</translation>
     </message>
+    <message>
+        <source>Stories with codes against the scoring rule &quot;%1&quot;: %2, with %3 such codes. The code columns and the _codes columns count them; the _sum columns and the sentence rows do not. check-codes lists them.</source>
+        <translation>Geschichten mit Codes gegen die Bewertungsregel &quot;%1&quot;: %2, mit %3 solchen Codes. Die Code-Spalten und die _codes-Spalten zählen sie mit, die _sum-Spalten und die Satzzeilen nicht. check-codes listet sie auf.</translation>
+    </message>
+    <message>
+        <source>The _sum columns and the sentence rows score no code: %1</source>
+        <translation>Die _sum-Spalten und die Satzzeilen werten keinen Code: %1</translation>
+    </message>
 </context>
 <context>
     <name>ScorerAgreement</name>
@@ -1596,6 +1604,18 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>The response editor refuses edits that change the participant&apos;s words; codes and the blanks between them stay free.</source>
         <translation>Der Antworteditor lehnt Änderungen ab, die die Wörter der Versuchsperson verändern; Codes und die Leerzeichen zwischen ihnen bleiben frei.</translation>
+    </message>
+    <message>
+        <source>Words in the Scores</source>
+        <translation>Wörter in den Scores</translation>
+    </message>
+    <message>
+        <source>As a reader counts: &quot;don&apos;t&quot;, &quot;3,000&quot; and &quot;e.g.&quot; one word each</source>
+        <translation>Wie ein Leser zählt: &quot;don&apos;t&quot;, &quot;3,000&quot; und &quot;z.B.&quot; je ein Wort</translation>
+    </message>
+    <message>
+        <source>Runs of letters: no numbers, an apostrophe splits (the PSE database&apos;s count)</source>
+        <translation>Buchstabenfolgen: keine Zahlen, ein Apostroph trennt (die Zählung der PSE-Datenbank)</translation>
     </message>
 </context>
 <context>

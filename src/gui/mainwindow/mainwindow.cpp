@@ -4,7 +4,7 @@
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
 #include "core/coding/participantwords.h"
-#include "core/coding/sentencerule.h"
+#include "core/coding/scoringconventions.h"
 #include "core/coding/storylabels.h"
 #include "core/data/datafile.h"
 #include "core/data/fieldtext.h"
@@ -273,7 +273,9 @@ void MainWindow::applyCodeSettings()
     ui->dataView->viewport()->update();
     loadSubjectOriginals();
     updateStoryIcons();
-    highlighter->setChecks(CodeChecker(codeScheme, SentenceRules::fromSettings()));
+    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    highlighter->setChecks(CodeChecker(codeScheme, conventions.sentenceRule,
+                                       Abbreviations(conventions.addedAbbreviations)));
     ui->codesPanel->setScheme(codeScheme);
     codeCompleter->setScheme(codeScheme);
     rehighlightResponse();
