@@ -13,6 +13,7 @@ packages=(
   libxlsxwriter-dev libreadstat-dev
   clang libclang-rt-14-dev
   librsvg2-bin xvfb xauth x11-utils xdotool fonts-dejavu-core
+  bindfs fuse3
   desktop-file-utils appstream dpkg-dev file dbus-daemon
   r-base-core r-cran-haven r-cran-readxl r-cran-mass pspp
 )

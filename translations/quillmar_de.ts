@@ -712,6 +712,10 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
         <source>The history of %1 was written for another file of that name: its stories do not match. It was set aside as %2 and a new one started.</source>
         <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Er wurde als %2 beiseitegelegt und ein neuer begonnen.</translation>
     </message>
+    <message>
+        <source>The history of %1 is kept in %2: %3</source>
+        <translation>Der Verlauf von %1 wird in %2 geführt: %3</translation>
+    </message>
 </context>
 <context>
     <name>InPlaceCopy</name>
@@ -734,6 +738,17 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>%1 changed since a save that wrote it in place, so it was left as it is; the copy from before that save, which should have gone once the save ended, is kept as %2.</source>
         <translation>%1 wurde seit einem Speichern, das sie an Ort und Stelle schrieb, geändert und blieb daher, wie sie ist; die Kopie von vor diesem Speichern, die nach seinem Ende hätte verschwinden sollen, bleibt als %2 erhalten.</translation>
+    </message>
+</context>
+<context>
+    <name>JournalLocation</name>
+    <message>
+        <source>its folder is on a network drive (%1), where the journal cannot be shared safely.</source>
+        <translation>ihr Ordner liegt auf einem Netzlaufwerk (%1), wo das Protokoll nicht sicher geteilt werden kann.</translation>
+    </message>
+    <message>
+        <source>The journal beside it, %1, made by an earlier version, is left as it is.</source>
+        <translation>Das Protokoll neben ihr, %1, von einer früheren Version angelegt, bleibt, wie es ist.</translation>
     </message>
 </context>
 <context>

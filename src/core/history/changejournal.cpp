@@ -210,7 +210,7 @@ bool ChangeJournal::open()
         return false;
     }
     LinkRefusingVfs::install();
-    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
     if (!m_beside && !QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         HistoryStatus::instance()->reportOff(
             m_dataFilePath,
@@ -349,7 +349,7 @@ bool ChangeJournal::open()
     m_open = true;
     // What became of the journal set aside is said until the next change.
     if (!m_setAside)
-        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return true;
 }
 
@@ -451,7 +451,7 @@ bool ChangeJournal::record(HistoryEntry &entry)
         }
     }
     m_setAside = false;
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
     return true;
 }
@@ -720,7 +720,7 @@ bool ChangeJournal::agreementNoted(const Agreement &agreement)
     if (!CompanionFile::openForReading(agreementNotePath(), note) ||
         note.read(expected.size() + 1) != expected || !looksLikeWholeDatabase(m_path))
         return false;
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return true;
 }
 
@@ -787,7 +787,7 @@ bool ChangeJournal::agreementOnDiskIs(const Agreement &agreement)
     }
     QSqlDatabase::removeDatabase(probe);
     if (holds)
-        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return holds;
 }
 
@@ -797,7 +797,7 @@ bool ChangeJournal::holdsAgreement(const Agreement &agreement)
         return false;
     if (!m_open) {
         // Where the journal is, as its opening would find it.
-        m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+        m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
         if (agreementNoted(agreement) || agreementOnDiskIs(agreement))
             return true;
     }

@@ -146,6 +146,9 @@ private:
     // The log was missing when the connection opened.
     bool m_logMayBeEmpty = false;
     bool m_beside = false;
+    // Why the journal is not beside the data file, when its folder is on a
+    // network drive.
+    QString m_whyElsewhere;
     // A journal was set aside, and no change recorded since.
     bool m_setAside = false;
     std::optional<QSqlQuery> m_insert;

@@ -27,14 +27,20 @@ void HistoryStatus::reportOff(const QString &dataFilePath, const QString &reason
 }
 
 void HistoryStatus::reportOn(const QString &dataFilePath, const QString &journalPath,
-                             bool besideDataFile)
+                             bool besideDataFile, const QString &whyElsewhere)
 {
-    setMessage(dataFilePath,
-               besideDataFile
-                   ? QString()
-                   : QCoreApplication::translate("HistoryStatus", "The history of %1 is kept in %2")
-                         .arg(QDir::toNativeSeparators(dataFilePath),
-                              QDir::toNativeSeparators(journalPath)));
+    const QString file = QDir::toNativeSeparators(dataFilePath);
+    const QString journal = QDir::toNativeSeparators(journalPath);
+    if (besideDataFile)
+        setMessage(dataFilePath, QString());
+    else if (whyElsewhere.isEmpty())
+        setMessage(dataFilePath,
+                   QCoreApplication::translate("HistoryStatus", "The history of %1 is kept in %2")
+                       .arg(file, journal));
+    else
+        setMessage(dataFilePath, QCoreApplication::translate("HistoryStatus",
+                                                             "The history of %1 is kept in %2: %3")
+                                     .arg(file, journal, whyElsewhere));
 }
 
 void HistoryStatus::reportSetAside(const QString &dataFilePath, const QString &setAsidePath)

@@ -28,8 +28,9 @@ public:
 
     void reportOff(const QString &dataFilePath, const QString &reason);
     // The journal works; journalPath is where it lives, besideDataFile whether
-    // that is the data file's own folder.
-    void reportOn(const QString &dataFilePath, const QString &journalPath, bool besideDataFile);
+    // that is the data file's own folder, whyElsewhere why not, when it says.
+    void reportOn(const QString &dataFilePath, const QString &journalPath, bool besideDataFile,
+                  const QString &whyElsewhere);
     // A damaged journal was renamed to setAsidePath and a new one started.
     void reportSetAside(const QString &dataFilePath, const QString &setAsidePath);
     // The journal was an empty file, and a new one was started in it.

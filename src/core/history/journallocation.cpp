@@ -1,7 +1,9 @@
 #include "core/history/journallocation.h"
 
+#include "core/history/folderfilesystem.h"
 #include "core/settings/appconstants.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -55,13 +57,44 @@ QString inDataLocation(const QString &canonicalPath)
     return folder + QLatin1Char('/') + QString::fromLatin1(hash) + suffix;
 }
 
-QString of(const QString &dataFilePath, const QString &canonicalPath, bool *beside)
+namespace {
+
+// Every scorer keeps a journal of their own on their own disk: no SQLite
+// lock nor write-ahead log is shared across machines. A journal that an
+// earlier version made beside the file is never opened, since that would
+// use its log over the network.
+QString whyNotOnNetworkDrive(const QString &dataFilePath, const QString &fileSystem)
 {
+    const QString why =
+        QCoreApplication::translate("JournalLocation",
+                                    "its folder is on a network drive (%1), where the journal "
+                                    "cannot be shared safely.")
+            .arg(fileSystem);
+    const QString left = besideDataFile(dataFilePath);
+    if (!QFileInfo::exists(left))
+        return why;
+    return why + QLatin1Char(' ') +
+           QCoreApplication::translate("JournalLocation",
+                                       "The journal beside it, %1, made by an earlier version, "
+                                       "is left as it is.")
+               .arg(QDir::toNativeSeparators(left));
+}
+
+} // namespace
+
+QString of(const QString &dataFilePath, const QString &canonicalPath, bool *beside,
+           QString *whyElsewhere)
+{
+    const QString folder = QFileInfo(dataFilePath).absolutePath();
+    const QString fileSystem = FolderFilesystem::sharedName(folder);
     // SQLite keeps its write-ahead log beside the journal, so the folder
-    // itself must take new files.
-    *beside = QFileInfo(QFileInfo(dataFilePath).absolutePath()).isWritable();
+    // itself must take new files, and be on this machine's own disk.
+    *beside = fileSystem.isEmpty() && QFileInfo(folder).isWritable();
+    whyElsewhere->clear();
     if (*beside)
         return besideDataFile(dataFilePath);
+    if (!fileSystem.isEmpty())
+        *whyElsewhere = whyNotOnNetworkDrive(dataFilePath, fileSystem);
     return inDataLocation(canonicalPath.isEmpty() ? QFileInfo(dataFilePath).absoluteFilePath()
                                                   : canonicalPath);
 }

@@ -7,14 +7,19 @@
 // a lab copies the folder (a name too long to hold that name and its
 // companions' is cut short and a hash of it added); under the user's data
 // location, named after the data file's canonical path, when that folder is
-// not writable.
+// not writable or is on a network drive or FUSE file system: SQLite's
+// write-ahead log must not be used there, and a journal on the local disk
+// is safe. A journal found beside a file in such a folder is left alone.
 namespace JournalLocation {
 
 QString besideDataFile(const QString &dataFilePath);
 QString inDataLocation(const QString &canonicalPath);
 
-// besideDataFile() when the data file's folder is writable, else inDataLocation().
-QString of(const QString &dataFilePath, const QString &canonicalPath, bool *beside);
+// besideDataFile() when the data file's folder is writable and local, else
+// inDataLocation(). whyElsewhere says why the journal of a file on a network
+// drive or FUSE file system is kept in the data location; it is empty otherwise.
+QString of(const QString &dataFilePath, const QString &canonicalPath, bool *beside,
+           QString *whyElsewhere);
 
 // The name a damaged journal is set aside under: its name and a UTC time stamp.
 QString setAsideName(const QString &journalPath);
