@@ -8,6 +8,10 @@
         <translation>der SQLite-Treiber von Qt SQL ist nicht installiert</translation>
     </message>
     <message>
+        <source>the folder %1 is read-only; its journal is only read</source>
+        <translation>der Ordner %1 ist schreibgeschützt; sein Protokoll wird nur gelesen</translation>
+    </message>
+    <message>
         <source>the folder %1 cannot be created</source>
         <translation>der Ordner %1 kann nicht angelegt werden</translation>
     </message>
@@ -18,6 +22,10 @@
     <message>
         <source>the journal could not be used (%1)</source>
         <translation>das Protokoll konnte nicht verwendet werden (%1)</translation>
+    </message>
+    <message>
+        <source>the journal was written to while it was read; read it again</source>
+        <translation>in das Protokoll wurde geschrieben, während es gelesen wurde; lesen Sie es erneut</translation>
     </message>
 </context>
 <context>

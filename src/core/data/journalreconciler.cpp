@@ -25,7 +25,7 @@ HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString 
 
 // The entries of a large file are committed in parts, so that the decoded
 // text of all its stories is never held at once. A part cut short by a kill
-// is completed at the next load: stories without entries get their originals.
+// is completed at the next start: stories without entries get their originals.
 // False when the part could not be committed.
 bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
 {
@@ -39,15 +39,9 @@ bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries)
 
 } // namespace
 
-void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
-               const QString &fileStamp, const StoryFilter &stories)
+bool reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
+               const StoryFilter &stories, qint64 comparedUpTo)
 {
-    const ChangeJournal::Agreement agreement{fileStamp,
-                                             stories.field + QLatin1Char('\n') + stories.regExp};
-    if (journal.holdsAgreement(agreement))
-        return;
-    journal.beginAgreement();
-
     struct Story
     {
         const SubjectFile *record = nullptr;
@@ -56,12 +50,9 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
     };
     QHash<StoryKey, Story> found;
     QList<StoryKey> order;
-    // Stories a slow filter left unfound get no original yet: no agreement.
-    bool complete = true;
     for (const SubjectFile *record : records) {
         const QList<qsizetype> rows = record->storyRows(stories);
         const QList<StoryKey> keys = record->storyKeys(stories);
-        complete = complete && !record->storyFilterStopped(stories);
         for (int i = 0; i < keys.size(); ++i) {
             found.insert(keys.at(i), {record, rows.at(i)});
             order.append(keys.at(i));
@@ -80,12 +71,12 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
             return;
         story->journalled = true;
         const QString now = valueOf(*story, last.field);
-        if (now != last.after)
+        if (last.id <= comparedUpTo && now != last.after)
             entries.append(
                 entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
     });
-    // Only a journal that took every entry agrees with the file.
-    complete = journal.recordAll(entries) && complete;
+    if (!journal.readFailure().isEmpty() || !journal.recordAll(entries))
+        return false;
     entries.clear();
 
     for (const StoryKey &key : std::as_const(order)) {
@@ -97,10 +88,10 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         entries.append(
             entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
         entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
-        complete = commitWhenFull(journal, entries) && complete;
+        if (!commitWhenFull(journal, entries))
+            return false;
     }
-    if (journal.recordAll(entries) && complete)
-        journal.agree(agreement);
+    return journal.recordAll(entries);
 }
 
 } // namespace JournalReconciler

@@ -82,39 +82,6 @@ QString reasonOf(const QSqlError &error)
         .arg(text);
 }
 
-// The whole note, compared byte for byte: a note cut short matches nothing.
-QByteArray noteText(const ChangeJournal::Agreement &agreement)
-{
-    return QStringLiteral("quillmar agreement 1\n%1\n%2")
-        .arg(agreement.fileStamp, agreement.stories)
-        .toUtf8();
-}
-
-// Whether the file at path begins as an SQLite database of its size does: a
-// journal cut short or overwritten is not taken on a note's word, so that its
-// load finds it damaged and starts a new one with the file's originals.
-bool looksLikeWholeDatabase(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return false;
-    const QByteArray header = file.read(100);
-    const auto number = [&header](int offset, int bytes) {
-        quint32 value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value = value << 8 | quint8(header.at(offset + i));
-        return value;
-    };
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return false;
-    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
-    if (pageSize < 512 || file.size() % pageSize != 0)
-        return false;
-    // The page count holds only where the change counter says it does.
-    const bool countHolds = number(24, 4) == number(92, 4) && number(28, 4) != 0;
-    return !countHolds || file.size() == qint64(number(28, 4)) * pageSize;
-}
-
 void hide(const QString &path)
 {
 #ifdef Q_OS_WIN
@@ -142,9 +109,11 @@ QList<ChangeJournal *> &openJournals()
 
 } // namespace
 
-ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath)
+ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath,
+                             JournalAccess access)
     : m_dataFilePath(dataFilePath)
     , m_canonicalPath(canonicalPath)
+    , m_access(access)
     , m_connection(QStringLiteral("quillmar-history-%1").arg(quintptr(this), 0, 16))
 {}
 
@@ -158,25 +127,105 @@ bool ChangeJournal::isEnabled()
     return qEnvironmentVariableIsEmpty("QUILLMAR_NO_HISTORY");
 }
 
-bool ChangeJournal::ensureOpen()
+bool ChangeJournal::ensureReadable()
 {
-    if (m_open) {
-        QList<ChangeJournal *> &journals = openJournals();
+    m_readFailure.clear();
+    // A journal open for writing is read through that connection.
+    return connect(m_open == Connection::None ? Connection::Reading : m_open);
+}
+
+bool ChangeJournal::ensureWritable()
+{
+    if (m_access == JournalAccess::ReadOnly)
+        return false;
+    if (!connect(Connection::Writing))
+        return false;
+    if (!start())
+        return false;
+    // Setting a damaged journal aside while starting closed it.
+    return connect(Connection::Writing);
+}
+
+bool ChangeJournal::connect(Connection kind)
+{
+    QList<ChangeJournal *> &journals = openJournals();
+    if (m_open == kind) {
         journals.move(journals.indexOf(this), journals.size() - 1);
         return true;
     }
-    if (!open()) {
+    close();
+    if (!(kind == Connection::Reading ? openForReading() : openForWriting())) {
         close();
         return false;
     }
-    QList<ChangeJournal *> &journals = openJournals();
     journals.append(this);
     while (journals.size() > openJournalLimit)
         journals.first()->close();
     return true;
 }
 
-bool ChangeJournal::open()
+// The originals go in before the first change of a story, also into a
+// journal started anew after a damaged one was set aside.
+bool ChangeJournal::start()
+{
+    if (m_started || m_starting || !m_start)
+        return true;
+    m_starting = true;
+    m_setAside = false;
+    bool started = m_start(*this);
+    if (!started && m_setAside)
+        started = m_start(*this);
+    m_starting = false;
+    m_started = started;
+    // The records as loaded are held no longer than needed.
+    if (started)
+        m_start = nullptr;
+    return started;
+}
+
+bool ChangeJournal::openForReading()
+{
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        readFailed(QCoreApplication::translate("ChangeJournal",
+                                               "the SQLite driver of Qt SQL is not installed"));
+        return false;
+    }
+    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+    if (!QFileInfo::exists(m_path))
+        return false;
+    // Without a log, the journal holds all it has in its own file, which is
+    // read as it stands: a connection of its own would leave a log and its
+    // index beside it. With a log (another program writes, or one was
+    // killed), the connection reads through the log that is there.
+    m_readAsItStands = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+    m_open = Connection::Reading;
+    if (m_readAsItStands) {
+        QUrl location = QUrl::fromLocalFile(m_path);
+        location.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(location.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(connectOptions + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+    }
+    if (!db.open()) {
+        readFailed(reasonOf(db.lastError()));
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        readFailed(reasonOf(query.lastError()));
+        return false;
+    }
+    // A journal whose making was cut off before its tables holds no entry.
+    if (query.value(0).toInt() == 0)
+        return false;
+    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    return true;
+}
+
+bool ChangeJournal::openForWriting()
 {
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         HistoryStatus::instance()->reportOff(
@@ -185,6 +234,15 @@ bool ChangeJournal::open()
         return false;
     }
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
+    // SQLite writes its log beside the journal.
+    if (m_beside && !QFileInfo(QFileInfo(m_path).absolutePath()).isWritable()) {
+        HistoryStatus::instance()->reportOff(
+            m_dataFilePath,
+            QCoreApplication::translate("ChangeJournal",
+                                        "the folder %1 is read-only; its journal is only read")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
+        return false;
+    }
     if (!m_beside && !QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         HistoryStatus::instance()->reportOff(
             m_dataFilePath,
@@ -195,6 +253,7 @@ bool ChangeJournal::open()
     const bool existed = QFileInfo::exists(m_path);
     m_logMayBeEmpty = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+    m_open = Connection::Writing;
     db.setDatabaseName(m_path);
     db.setConnectOptions(connectOptions);
     if (!db.open()) {
@@ -206,9 +265,9 @@ bool ChangeJournal::open()
     // flush: one cut short by a power cut is set aside as damaged.
     const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF")};
     const QString writeAheadLog = QStringLiteral("PRAGMA journal_mode=WAL");
-    // The tables are made once: a journal that is only read is not written,
-    // so loading thousands of files costs no write to their journals. One
-    // transaction makes them all, with one commit.
+    // The tables are made once, in one transaction with one commit. The
+    // agreement with the file is that of earlier versions: the triggers keep
+    // it true for them.
     const QStringList tables = {
         QStringLiteral("BEGIN"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, "
@@ -245,16 +304,14 @@ bool ChangeJournal::open()
         db = QSqlDatabase();
         if (handleFailure(error)) {
             close();
-            return open();
+            return openForWriting();
         }
         return false;
     }
     query.finish();
-    if (!existed) {
+    if (!existed)
         hide(m_path);
-        // Left behind by a journal removed by hand, it is not this one's.
-        forgetAgreementNote();
-    }
+    forgetAgreementNote();
     m_insert.emplace(db);
     m_insert->prepare(QStringLiteral("INSERT INTO entries (time, subject, trialcode, occurrence, "
                                      "field, value_before, value_after, origin, target, session) "
@@ -262,7 +319,6 @@ bool ChangeJournal::open()
     m_continue.emplace(db);
     m_continue->prepare(
         QStringLiteral("UPDATE entries SET value_after = ?, time = ? WHERE id = ?"));
-    m_open = true;
     HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
     return true;
 }
@@ -273,8 +329,8 @@ void ChangeJournal::close()
     m_insert.reset();
     m_continue.reset();
     m_burst.reset();
-    m_agreementBase.reset();
-    m_open = false;
+    m_open = Connection::None;
+    m_readAsItStands = false;
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -283,11 +339,18 @@ void ChangeJournal::close()
 
 bool ChangeJournal::handleFailure(const QSqlError &error)
 {
-    if (!isDamaged(error)) {
+    // A program that only reads leaves a damaged journal where it is.
+    if (!isDamaged(error) || m_open != Connection::Writing) {
         HistoryStatus::instance()->reportOff(m_dataFilePath, reasonOf(error));
         return false;
     }
     return setAside();
+}
+
+void ChangeJournal::readFailed(const QString &reason)
+{
+    m_readFailure = reason;
+    HistoryStatus::instance()->reportOff(m_dataFilePath, reason);
 }
 
 bool ChangeJournal::setAside()
@@ -309,13 +372,15 @@ bool ChangeJournal::setAside()
             QFile::rename(m_path + companion, setAsidePath + companion);
     }
     forgetAgreementNote();
+    m_started = false;
+    m_setAside = true;
     HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
     return true;
 }
 
 bool ChangeJournal::record(HistoryEntry &entry)
 {
-    if (!ensureOpen())
+    if (!ensureWritable())
         return false;
     entry.time = currentTime();
     entry.session = HistoryStatus::instance()->session();
@@ -366,7 +431,7 @@ bool ChangeJournal::insert(HistoryEntry &entry)
 {
     bindInsert(entry);
     if (const std::optional<QSqlError> error = execChange(*m_insert)) {
-        if (handleFailure(*error) && ensureOpen())
+        if (handleFailure(*error) && ensureWritable())
             return insert(entry);
         return false;
     }
@@ -435,7 +500,7 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
 {
     if (entries.isEmpty())
         return true;
-    if (!ensureOpen())
+    if (!ensureWritable())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
     if (!db.transaction()) {
@@ -486,21 +551,46 @@ QList<HistoryEntry> ChangeJournal::select(const QString &condition, const QVaria
 void ChangeJournal::selectEach(const QString &condition, const QVariantList &values,
                                const std::function<void(const HistoryEntry &)> &visit)
 {
-    if (!ensureOpen())
+    if (!ensureReadable())
         return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM entries %2").arg(columns, condition));
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec()) {
+    bool read = query.exec();
+    if (read) {
+        while (query.next())
+            visit(entryAt(query));
+        // A page that cannot be read ends the rows as the last one does.
+        read = !query.lastError().isValid();
+    }
+    if (!read) {
         const QSqlError error = query.lastError();
         query = QSqlQuery();
+        m_readFailure = reasonOf(error);
         handleFailure(error);
         return;
     }
-    while (query.next())
-        visit(entryAt(query));
+    // Read as it stood, the journal may have been written to meanwhile.
+    if (m_readAsItStands && QFileInfo::exists(m_path + QStringLiteral("-wal")))
+        readFailed(QCoreApplication::translate(
+            "ChangeJournal", "the journal was written to while it was read; read it again"));
+}
+
+qint64 ChangeJournal::lastEntryId()
+{
+    if (!ensureReadable())
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT MAX(id) FROM entries")) || !query.next()) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        m_readFailure = reasonOf(error);
+        handleFailure(error);
+        return 0;
+    }
+    return query.value(0).toLongLong();
 }
 
 QList<HistoryEntry> ChangeJournal::entries()
@@ -551,139 +641,7 @@ void ChangeJournal::prefetchRecentChanges(int count)
     m_prefetchedCount = count;
 }
 
-QString ChangeJournal::agreementNotePath() const
-{
-    return m_path + QStringLiteral("-agreed");
-}
-
-bool ChangeJournal::agreementNoted(const Agreement &agreement)
-{
-    QFile note(agreementNotePath());
-    const QByteArray expected = noteText(agreement);
-    if (!note.open(QIODevice::ReadOnly | QIODevice::Unbuffered) ||
-        note.read(expected.size() + 1) != expected || !looksLikeWholeDatabase(m_path))
-        return false;
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
-    return true;
-}
-
-// Written in place, without a flush: a note cut short or lost by a crash only
-// sends the next load to the journal itself.
-void ChangeJournal::noteAgreement(const Agreement &agreement)
-{
-    QFile note(agreementNotePath());
-    const bool existed = note.exists();
-    const QByteArray text = noteText(agreement);
-    if (!note.open(QIODevice::WriteOnly | QIODevice::Truncate) || note.write(text) != text.size())
-        note.remove();
-    else if (!existed)
-        hide(note.fileName());
-}
-
 void ChangeJournal::forgetAgreementNote()
 {
-    QFile::remove(agreementNotePath());
-}
-
-// A journal that is not open and has no log beside it holds all it has in
-// its own file: it is read as it stands, without locks, a log or its index,
-// so that a check of many unchanged files creates and removes no files. Any
-// doubt (a log, an error) leaves it to the journal opened as always.
-bool ChangeJournal::agreementOnDiskIs(const Agreement &agreement)
-{
-    if (!QSqlDatabase::isDriverAvailable(driver) || !QFileInfo::exists(m_path) ||
-        QFileInfo::exists(m_path + QStringLiteral("-wal")))
-        return false;
-    const QString probe = m_connection + QStringLiteral("-probe");
-    bool holds = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, probe);
-        QUrl location = QUrl::fromLocalFile(m_path);
-        location.setQuery(QStringLiteral("immutable=1"));
-        db.setDatabaseName(location.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            holds = query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
-                    query.value(0).toInt() == schemaVersion &&
-                    query.exec(QStringLiteral("SELECT file_stamp, stories FROM agreement "
-                                              "WHERE id = 1")) &&
-                    query.next() && query.value(0).toString() == agreement.fileStamp &&
-                    query.value(1).toString() == agreement.stories;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(probe);
-    if (holds)
-        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
-    return holds;
-}
-
-bool ChangeJournal::holdsAgreement(const Agreement &agreement)
-{
-    if (agreement.fileStamp.isEmpty())
-        return false;
-    if (!m_open) {
-        // Where the journal is, as its opening would find it.
-        m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
-        if (agreementNoted(agreement) || agreementOnDiskIs(agreement))
-            return true;
-    }
-    if (!ensureOpen())
-        return false;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(QStringLiteral("SELECT file_stamp, stories FROM agreement WHERE id = 1"))) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
-        handleFailure(error);
-        return false;
-    }
-    return query.next() && query.value(0).toString() == agreement.fileStamp &&
-           query.value(1).toString() == agreement.stories;
-}
-
-namespace {
-
-// Changes whenever another connection commits to the database.
-std::optional<qint64> dataVersion(QSqlQuery &query)
-{
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
-}
-
-} // namespace
-
-void ChangeJournal::beginAgreement()
-{
-    m_agreementBase.reset();
-    if (!ensureOpen())
-        return;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    m_agreementBase = dataVersion(query);
-}
-
-// An agreement is only ever a saving of time: when it cannot be kept, the
-// next load compares the entries again, and nothing is reported.
-bool ChangeJournal::agree(const Agreement &agreement)
-{
-    if (agreement.fileStamp.isEmpty() || !m_agreementBase || !m_open)
-        return false;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    // The write lock from the check on, so that no entry comes in between.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
-    const bool unchanged = dataVersion(query) == m_agreementBase;
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO agreement (id, file_stamp, stories) "
-                                 "VALUES (1, ?, ?)"));
-    query.addBindValue(agreement.fileStamp);
-    query.addBindValue(agreement.stories);
-    if (unchanged && query.exec()) {
-        noteAgreement(agreement);
-        if (query.exec(QStringLiteral("COMMIT")))
-            return true;
-    }
-    forgetAgreementNote();
-    query.exec(QStringLiteral("ROLLBACK"));
-    return false;
+    QFile::remove(m_path + QStringLiteral("-agreed"));
 }

@@ -31,13 +31,16 @@ QString inDataLocation(const QString &canonicalPath)
 
 QString of(const QString &dataFilePath, const QString &canonicalPath, bool *beside)
 {
-    // SQLite keeps its write-ahead log beside the journal, so the folder
-    // itself must take new files.
-    *beside = QFileInfo(QFileInfo(dataFilePath).absolutePath()).isWritable();
-    if (*beside)
-        return besideDataFile(dataFilePath);
-    return inDataLocation(canonicalPath.isEmpty() ? QFileInfo(dataFilePath).absoluteFilePath()
-                                                  : canonicalPath);
+    const QString besidePath = besideDataFile(dataFilePath);
+    const QString elsewhere = inDataLocation(
+        canonicalPath.isEmpty() ? QFileInfo(dataFilePath).absoluteFilePath() : canonicalPath);
+    // A journal that exists is the file's history wherever the folder's
+    // permissions stand now. A new one goes beside the file where SQLite can
+    // keep its write-ahead log there, that is where the folder takes new files.
+    *beside = QFileInfo::exists(besidePath) ||
+              (!QFileInfo::exists(elsewhere) &&
+               QFileInfo(QFileInfo(dataFilePath).absolutePath()).isWritable());
+    return *beside ? besidePath : elsewhere;
 }
 
 QString setAsideName(const QString &journalPath)

@@ -5,13 +5,16 @@
 // Where the change journal of a data file lives: beside it as the hidden file
 // ".<data file name>.quillmar-history", so that it travels with the data when
 // a lab copies the folder; under the user's data location, named after the
-// data file's canonical path, when that folder is not writable.
+// data file's canonical path, when that folder was not writable when the
+// journal was made.
 namespace JournalLocation {
 
 QString besideDataFile(const QString &dataFilePath);
 QString inDataLocation(const QString &canonicalPath);
 
-// besideDataFile() when the data file's folder is writable, else inDataLocation().
+// The journal that exists, besideDataFile() first, then inDataLocation();
+// where there is none, besideDataFile() when the data file's folder is
+// writable, else inDataLocation().
 QString of(const QString &dataFilePath, const QString &canonicalPath, bool *beside);
 
 // The name a damaged journal is set aside under: its name and a UTC time stamp.
