@@ -1066,6 +1066,11 @@ void TestCli::restoreOriginalRefusesAStoryThatIsNotThere_data()
         << 1
         << QByteArray("quillmar-cli restore-original: b.dat has no story 2 of subject 10 with "
                       "trialcode story3\n");
+    // Nothing was ever changed: nothing recorded, and reading made no journal.
+    QTest::newRow("file never changed")
+        << QStringList{"--subject", "10", "--trialcode", "story3", "b.dat"} << 1
+        << QByteArray("quillmar-cli restore-original: no original of that story is recorded for "
+                      "b.dat\n");
     QTest::newRow("no subject") << QStringList{"--trialcode", "story3", "b.dat"} << 64
                                 << QByteArray("quillmar-cli restore-original: no subject given "
                                               "(--subject S) (see 'quillmar-cli restore-original "
@@ -1086,6 +1091,7 @@ void TestCli::restoreOriginalRefusesAStoryThatIsNotThere()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, err);
     QCOMPARE(readFile(path(QStringLiteral("b.dat"))), oneSubject);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral(".b.dat.quillmar-history"))));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
