@@ -6,6 +6,8 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QAction>
+#include <QDir>
+#include <QMap>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -24,6 +26,17 @@ const QList<QStringList> subjectTwo = extended({
     row(QStringLiteral("2"), QStringLiteral("story1"), QStringLiteral("Rain fell.")),
 });
 
+// Every name in the folder, hidden ones too, with its bytes.
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        contents.insert(entry.fileName(), readFile(entry.filePath()));
+    return contents;
+}
+
 } // namespace
 
 // Undo and redo over the change journal in the real window: across stories
@@ -41,6 +54,7 @@ private slots:
     // A new window over the same file, as after a restart.
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
+    void windowThatChangesNothingLeavesTheFolderAsItWas();
 
 private:
     QTemporaryDir m_files;
@@ -204,6 +218,46 @@ void TestUndoRedo::storyHistoryRestoresAVersion()
     const QList<HistoryEntry> entries =
         session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
     QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
+}
+
+// Opening a file, showing its stories and their history: without a change
+// the window makes no journal, and leaves one that exists as it was.
+void TestUndoRedo::windowThatChangesNothingLeavesTheFolderAsItWas()
+{
+    const QString folder = m_files.filePath(QStringLiteral("untouched"));
+    const QString path = SubjectListTesting::writeFile(folder + QStringLiteral("/g.dat"),
+                                                       table(withNote, subjectOne));
+    const auto look = [&path](Session &session) {
+        session.drop({path});
+        session.clickSubject(0);
+        session.clickStory(1);
+        session.clickStory(0);
+        QTimer::singleShot(0, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        session.widget<QAction>("actionStoryHistory")->trigger();
+    };
+    const QMap<QString, QByteArray> unchanged = folderContents(folder);
+    {
+        Session session;
+        look(session);
+    }
+    QCOMPARE(folderContents(folder), unchanged);
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+    }
+    const QMap<QString, QByteArray> changed = folderContents(folder);
+    QVERIFY(changed.contains(QStringLiteral(".g.dat.quillmar-history")));
+    {
+        Session session;
+        look(session);
+        QVERIFY(session.widget<QAction>("actionUndo")->isEnabled());
+    }
+    QCOMPARE(folderContents(folder), changed);
 }
 
 QTEST_MAIN(TestUndoRedo)
