@@ -439,9 +439,9 @@ bool ChangeJournal::insert(HistoryEntry &entry)
     return true;
 }
 
-// The write lock is taken by the change itself, and the note removed while it
-// is held: an agreement noted before the change cannot outlive it, and none
-// can be noted between the change and its commit.
+// The write lock is taken by the change itself, and the note of earlier versions
+// removed while it is held: an agreement noted before the change cannot outlive it,
+// and none can be noted between the change and its commit.
 std::optional<QSqlError> ChangeJournal::execChange(QSqlQuery &change)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
