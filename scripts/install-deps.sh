@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-5compat-dev qt6-tools-dev-tools
   qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
-  libqt6sql6-sqlite
+  libqt6sql6-sqlite libsqlite3-dev
   libgl-dev libxkbcommon-dev
   libboost-dev
   libxlsxwriter-dev libreadstat-dev

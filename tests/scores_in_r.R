@@ -65,13 +65,43 @@ for (level in c("story", "subject", "sentence")) {
     same_values(csv, plain(xlsx), paste(level, "Excel"))
     same_values(csv, plain(sav), paste(level, "SPSS"))
 
-    # Labels hold the full column name, and the group's name for group columns.
+    # Labels say what each column holds; the codebook beside the CSV and TSV
+    # files and the Excel file's About sheet say the same, column by column.
     labels <- vapply(sav, function(v) attr(v, "label"), "")
-    check(all(startsWith(labels, names(csv))), paste(level, ": SPSS labels"))
+    check(all(nchar(labels) > 0), paste(level, ": SPSS labels"))
     group_columns <- grepl("^(Zugehörigkeit|Achievement_motive|Macht_Power)", names(csv))
-    check(all(grepl("(group ", labels[group_columns], fixed = TRUE)),
+    check(all(grepl("(Zugehörigkeit|Achievement motive|Macht/Power|_sum)", labels[group_columns])),
           paste(level, ": group names in SPSS labels"))
-    check(any(grepl("(group Macht/Power)", labels, fixed = TRUE)), paste(level, ": Macht/Power"))
+    check(any(grepl("Macht/Power", labels, fixed = TRUE)), paste(level, ": Macht/Power"))
+    check(startsWith(attr(sav, "label"), paste("Quillmar", "")) &&
+          grepl(paste("scores per", level), attr(sav, "label"), fixed = TRUE),
+          paste(level, ": SPSS file label"))
+    for (format in c("csv", "tsv")) {
+        codebook <- readLines(file.path(out, paste0(level, ".", format, ".codebook.txt")),
+                              encoding = "UTF-8", warn = FALSE)
+        codebook <- sub("\r$", "", codebook)
+        first <- which(codebook == "Columns") + 1
+        check(identical(codebook[first:(first + length(labels) - 1)],
+                        paste0(names(csv), ": ", unname(labels))),
+              paste(level, format, ": codebook columns"))
+        check(any(codebook == "How it was made"), paste(level, format, ": codebook provenance"))
+    }
+    about <- read_excel(file.path(out, paste0(level, ".xlsx")), sheet = "About",
+                        col_names = c("name", "value"))
+    check(all(paste(names(csv), unname(labels)) %in% paste(about$name, about$value)),
+          paste(level, ": the About sheet's columns"))
+    check(any(about$name == "Program" & startsWith(about$value, "Quillmar ")),
+          paste(level, ": the About sheet names the program"))
+    properties <- unzip(file.path(out, paste0(level, ".xlsx")), "docProps/core.xml",
+                        exdir = file.path(out, level))
+    core <- paste(readLines(properties, warn = FALSE, encoding = "UTF-8"), collapse = "")
+    check(grepl("<dc:title>Scores written by Quillmar</dc:title>", core, fixed = TRUE),
+          paste(level, ": the Excel file's properties name Quillmar"))
+    custom <- unzip(file.path(out, paste0(level, ".xlsx")), "docProps/custom.xml",
+                    exdir = file.path(out, level))
+    custom <- paste(readLines(custom, warn = FALSE, encoding = "UTF-8"), collapse = "")
+    check(grepl("name=\"Program\"><vt:lpwstr>Quillmar ", custom, fixed = TRUE),
+          paste(level, ": the Excel file's custom property names Quillmar"))
 
     # The header row of the sheet is frozen.
     sheet <- unzip(file.path(out, paste0(level, ".xlsx")), "xl/worksheets/sheet1.xml",
@@ -121,8 +151,8 @@ for (g in groups) {
           paste(g, "robust residuals"))
 }
 
-# Sentence rows add up to the story rows: word counts, and a group's 1s never
-# outnumber its codes.
+# Sentence rows add up to the story rows: word counts, and a group's scored
+# codes, which never outnumber its codes.
 skey <- paste(sentence$file, sentence$subject, sentence$occurrence)
 stkey <- paste(story$file, story$subject, story$occurrence)
 counted <- story[story$sentences > 0, ]
@@ -132,9 +162,58 @@ check(isTRUE(all.equal(as.vector(tapply(sentence$wc, skey, sum)[stkey[story$sent
                        counted$wc)), "sentence wc adds up to the story's")
 for (g in groups) {
     ones <- tapply(sentence[[g]], skey, sum)[stkey[story$sentences > 0]]
-    check(all(ones <= counted[[paste0(g, "_sum")]]), paste(g, "sentence flags"))
+    check(isTRUE(all.equal(as.vector(ones), counted[[paste0(g, "_sum")]])),
+          paste(g, "sentence flags add up to the story's sum"))
+    check(all(story[[paste0(g, "_sum")]] <= story[[paste0(g, "_codes")]]), paste(g, "scored <= codes"))
     check(all(sentence[[g]] %in% c(0, 1)), paste(g, "0 or 1"))
 }
+
+# How the subject scores were made: the files with their sizes and SHA-256
+# (sha256sum), the settings, and each robust fit's rounds as MASS::rlm counts
+# them; the SPSS file's documents hold the same lines as the codebook.
+codebook <- sub("\r$", "", readLines(file.path(out, "subject.csv.codebook.txt"),
+                                       encoding = "UTF-8", warn = FALSE))
+provenance <- codebook[(which(codebook == "How it was made") + 1):length(codebook)]
+check(grepl("^Made \\(UTC\\): \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$",
+            grep("^Made", provenance, value = TRUE)), "the time in UTC")
+sums <- read.table(file.path(out, "sha256.txt"), col.names = c("hash", "name"))
+for (i in seq_len(nrow(sums))) {
+    name <- sub("^\\./", "", sums$name[i])
+    size <- file.size(file.path(out, "data", name))
+    check(paste0("Data file: ", name, ", ", size, " bytes, SHA-256 ", sums$hash[i]) %in% provenance,
+          paste("the hash of", name))
+}
+check(paste("Subjects:", nrow(subject)) %in% provenance, "subjects")
+check(paste("Stories:", nrow(story)) %in% provenance, "stories")
+check("Code syntax: =[code]" %in% provenance, "code syntax")
+check("Group 4: Macht/Power: pow1" %in% provenance, "groups")
+check("Sentence rule: oncePerSentence" %in% provenance, "sentence rule")
+check("Row filter: stories are the rows whose trialcode matches story*" %in% provenance, "row filter")
+group_names <- c("Zugehörigkeit", "Achievement motive", "Macht/Power")
+for (k in seq_along(groups)) {
+    fit <- rlm(with_stories[[paste0(groups[k], "_sum")]] ~ I(with_stories$wc / 1000))
+    check(paste0("Robust fit of ", group_names[k], ": ", nrow(with_stories), " subjects, ",
+                 length(fit$conv), " rounds, ", if (fit$converged) "converged" else "not converged")
+          %in% provenance, paste(groups[k], "rounds as rlm counts them"))
+}
+label <- attr(read_sav(file.path(out, "subject.sav"))$Achievement_motive_resid_robust, "label")
+check(identical(label, "robust residual of Achievement_motive_sum on words / 1,000, Huber k = 1.345"),
+      "the robust residual's label")
+pspp_text <- paste(readLines(file.path(out, "subject.pspp.txt"), encoding = "UTF-8", warn = FALSE),
+                   collapse = " ")
+pspp_text <- gsub("\\s+", " ", pspp_text)
+for (line in c("Program: Quillmar", "Sentence rule: oncePerSentence", "Robust fit of Macht/Power",
+               sums$hash[1])) {
+    check(grepl(line, pspp_text, fixed = TRUE), paste("PSPP shows the documents:", line))
+}
+check(grepl("Quillmar [^ ]+, scores per subject", pspp_text), "PSPP shows the file label")
+
+# Column names stay unique when two groups give one stem.
+colliding <- read_delimited(file.path(out, "colliding.csv"), ",")
+check(!anyDuplicated(names(colliding)) && "Pow_er_2_sum" %in% names(colliding),
+      "unique names in CSV")
+colliding_xlsx <- read_excel(file.path(out, "colliding.xlsx"), .name_repair = "minimal")
+check(identical(names(colliding_xlsx), names(colliding)), "unique names in Excel")
 
 # A byte-order mark only when asked for.
 check(identical(readBin(file.path(out, "bom.csv"), "raw", 3), as.raw(c(0xef, 0xbb, 0xbf))), "BOM")

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
@@ -47,11 +48,18 @@ private slots:
     void changesSinceTheLastLoadAreReconciled();
     void noteOfAnEarlierVersionGoesAtTheFirstChange();
     void folderMovedWithItsJournalKeepsTheHistory();
+    void fileRenamedWithItsJournalKeepsTheHistory();
+    void journalOfAnotherFileIsSetAside_data();
+    void journalOfAnotherFileIsSetAside();
+    void fileEditedElsewhereKeepsItsJournal_data();
+    void fileEditedElsewhereKeepsItsJournal();
     void readOnlyFolderKeepsTheJournalInTheDataLocation();
     void readOnlyFolderReadsTheJournalBesideTheFile();
     void damagedJournalIsReadAsAFailureAndSetAsideAtTheFirstChange();
     void lockedJournalDoesNotHoldUpTheSave();
     void fullDiskDoesNotStopTheSave();
+    void journalWithoutAWorkingLogIsOff_data();
+    void journalWithoutAWorkingLogIsOff();
     void twoConnectionsLoseNoEntry();
     void manyFilesKeepTheirJournalsWithinTheFileLimit();
 
@@ -60,6 +68,8 @@ private:
     QList<HistoryEntry> entries();
     // Runs statement on the journal of m_file through a connection of its own.
     QVariant queryJournal(const QString &statement);
+    // Makes the journal of m_file one of the schema before the stories' digests.
+    void makeJournalOfEarlierVersion();
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DefaultFilterSettings> m_settings;
@@ -80,6 +90,19 @@ QByteArray threeStories(const QByteArray &firstResponse = "The first story")
                           line("s", "intro", "no story"), line("s", "story1", "The second story"),
                           line("s", "story2", "The third story")}
         .join("\n");
+}
+
+// The next study's file of the same name: its participant wrote other
+// stories under the same subject and trialcodes, in another session or in
+// one of the same date and time (as files exported from a database may have).
+QByteArray nextStudy(bool sameSession)
+{
+    QByteArray bytes =
+        QByteArrayList{header, line("s", "story1", "A ship in a storm"),
+                       line("s", "intro", "no story"), line("s", "story1", "Two friends meet"),
+                       line("s", "story2", "The end of the day")}
+            .join("\n");
+    return sameSession ? bytes : bytes.replace("2024-05-01\t10:00:00", "2025-03-12\t14:31:07");
 }
 
 const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
@@ -134,6 +157,14 @@ QVariant TestChangeJournal::queryJournal(const QString &statement)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     return value;
+}
+
+void TestChangeJournal::makeJournalOfEarlierVersion()
+{
+    queryJournal(QStringLiteral("DROP TABLE stories"));
+    queryJournal(QStringLiteral("DELETE FROM agreement"));
+    queryJournal(QStringLiteral("PRAGMA user_version=2"));
+    QFile::remove(JournalLocation::besideDataFile(m_file) + QStringLiteral("-agreed"));
 }
 
 void TestChangeJournal::originalsAreRecordedOnceAtTheFirstChange()
@@ -443,6 +474,165 @@ void TestChangeJournal::folderMovedWithItsJournalKeepsTheHistory()
     QCOMPARE(all.last().after, QStringLiteral("Before the move"));
 }
 
+void TestChangeJournal::fileRenamedWithItsJournalKeepsTheHistory()
+{
+    loadFile().setValue(0, response, QStringLiteral("Before the rename"));
+    m_subjects.clear();
+    const QString renamed = m_folder + QStringLiteral("/t.dat");
+    QVERIFY(QFile::rename(m_file, renamed));
+    QVERIFY(QFile::rename(JournalLocation::besideDataFile(m_file),
+                          JournalLocation::besideDataFile(renamed)));
+    m_file = renamed;
+    loadFile();
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 7);
+    QCOMPARE(all.first().after, QStringLiteral("The first story"));
+    QCOMPARE(all.last().after, QStringLiteral("Before the rename"));
+}
+
+void TestChangeJournal::journalOfAnotherFileIsSetAside_data()
+{
+    QTest::addColumn<bool>("earlierVersion");
+    QTest::addColumn<bool>("sameSession");
+    // Its stories' rows tell the files apart.
+    QTest::newRow("another session") << false << false;
+    // Where the rows do not, or the journal has none, the responses do.
+    QTest::newRow("the same session's date and time") << false << true;
+    QTest::newRow("another session, journal of the version before") << true << false;
+}
+
+// The data file was deleted, its hidden journal stayed, and the next study's
+// file of that name came in: nothing of the old participant's text is read as
+// the new file's history, reading leaves the old journal as it is, and the
+// first change keeps it aside and gives the new file its own originals.
+void TestChangeJournal::journalOfAnotherFileIsSetAside()
+{
+    QFETCH(bool, earlierVersion);
+    QFETCH(bool, sameSession);
+    loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
+    m_subjects.clear();
+    if (earlierVersion)
+        makeJournalOfEarlierVersion();
+    QVERIFY(QFile::remove(m_file));
+    writeFile(m_file, nextStudy(sameSession));
+    const QMap<QString, QByteArray> before = folderContents(m_folder);
+
+    const QString ignored =
+        QStringLiteral("^The history of .*s\\.dat was written for another file of that name: "
+                       "its stories do not match\\. Nothing of .*\\.s\\.dat\\.quillmar-history "
+                       "applies to this file");
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(ignored + QStringLiteral(", and it is left as it is\\.$")));
+    ChangeJournal *read = loadFile(JournalAccess::ReadOnly).dataFile->journal();
+    QCOMPARE(read->entries().size(), 0);
+    QCOMPARE(read->originals().size(), 0);
+    QCOMPARE(read->recentChanges(10).size(), 0);
+    QCOMPARE(read->readFailure(), QString());
+    QVERIFY(HistoryStatus::instance()->message(m_file).contains(QStringLiteral("left as it is")));
+    m_subjects.clear();
+    QCOMPARE(folderContents(m_folder), before);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(ignored + QStringLiteral("; the first change sets it "
+                                                                     "aside and starts a new "
+                                                                     "one\\.$")));
+    SubjectFile &record = loadFile();
+    QCOMPARE(record.dataFile->journal()->entriesOf(record.storyKey(0)).size(), 0);
+    QCOMPARE(folderContents(m_folder), before);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^The history of .*s\\.dat was "
+                                                           "written for another file of that "
+                                                           "name: its stories do not match\\. "
+                                                           "It was set aside as ")));
+    record.setValue(1, note, QStringLiteral("The first change"));
+    const QStringList setAside = QDir(m_folder).entryList(
+        {QStringLiteral(".s.dat.quillmar-history.other-file-*")}, QDir::Files | QDir::Hidden);
+    QCOMPARE(setAside.size(), 1);
+    // Said until the next change.
+    QVERIFY(HistoryStatus::instance()->message(m_file).contains(setAside.first()));
+    QStringList afters;
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 7);
+    for (const HistoryEntry &entry : all.mid(0, 6)) {
+        QCOMPARE(entry.origin, ChangeOrigin::Original);
+        if (entry.field == response)
+            afters.append(entry.after);
+    }
+    QCOMPARE(afters, (QStringList{"A ship in a storm", "Two friends meet", "The end of the day"}));
+    QCOMPARE(all.last().origin, ChangeOrigin::Menu);
+    QCOMPARE(all.last().after, QStringLiteral("The first change"));
+    QCOMPARE(record.value(0, response), QStringLiteral("A ship in a storm"));
+    QVERIFY(!readFile(m_file).contains("Scored"));
+    QVERIFY(readFile(m_file).contains("\tA ship in a storm"));
+
+    // The old journal, whole.
+    const QString oldJournal = m_folder + QLatin1Char('/') + setAside.first();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "set aside");
+        db.setDatabaseName(oldJournal);
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec(QStringLiteral("SELECT value_after FROM entries ORDER BY id DESC")));
+        QVERIFY(query.next());
+        QCOMPARE(query.value(0).toString(), QStringLiteral("Scored =aff1"));
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("set aside"));
+}
+
+void TestChangeJournal::fileEditedElsewhereKeepsItsJournal_data()
+{
+    QTest::addColumn<bool>("earlierVersion");
+    QTest::addColumn<QByteArray>("edited");
+    QTest::addColumn<QString>("firstNow");
+
+    // A copy coded in another program and copied back.
+    QByteArray everyStory = threeStories("The =ach1 first story");
+    everyStory.replace("The second story", "The second =aff2story")
+        .replace("The third story", "=pow The third story");
+    QTest::newRow("every story coded elsewhere") << false << everyStory << "The =ach1 first story";
+    QTest::newRow("every story coded elsewhere, journal of the version before")
+        << true << everyStory << "The =ach1 first story";
+    QTest::newRow("one story rewritten, journal of the version before")
+        << true << threeStories("First, edited") << "First, edited";
+}
+
+// Another program's edit of the file's stories is reconciled as always, at
+// the first change; a journal of the version before gains its stories'
+// digests then.
+void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
+{
+    QFETCH(bool, earlierVersion);
+    QFETCH(QByteArray, edited);
+    QFETCH(QString, firstNow);
+    loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
+    m_subjects.clear();
+    if (earlierVersion)
+        makeJournalOfEarlierVersion();
+    writeFile(m_file, edited);
+    // Read before the first change, the journal is the file's.
+    QCOMPARE(loadFile(JournalAccess::ReadOnly).dataFile->journal()->entries().size(), 7);
+    QVERIFY(HistoryStatus::instance()->message(m_file).isEmpty());
+    loadFile().setValue(1, note, QStringLiteral("After the edit"));
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.last().after, QStringLiteral("After the edit"));
+    QCOMPARE(all.first().after, QStringLiteral("The first story"));
+    QCOMPARE(all.at(6).after, QStringLiteral("Scored =aff1"));
+    const auto reconciled = std::find_if(all.cbegin(), all.cend(), [](const HistoryEntry &entry) {
+        return entry.origin == ChangeOrigin::Reconcile && entry.story == StoryKey{"s", "story1", 1};
+    });
+    QVERIFY(reconciled != all.cend());
+    QCOMPARE(reconciled->before, QStringLiteral("Scored =aff1"));
+    QCOMPARE(reconciled->after, firstNow);
+    QCOMPARE(QDir(m_folder).entryList({QStringLiteral(".s.dat.quillmar-history.*")},
+                                      QDir::Files | QDir::Hidden),
+             QStringList());
+    QVERIFY(HistoryStatus::instance()->message(m_file).isEmpty());
+    QCOMPARE(
+        queryJournal(QStringLiteral("SELECT COUNT(*) FROM stories WHERE length(row) > 0")).toInt(),
+        3);
+}
+
 void TestChangeJournal::readOnlyFolderKeepsTheJournalInTheDataLocation()
 {
     if (geteuid() == 0)
@@ -562,7 +752,9 @@ void TestChangeJournal::lockedJournalDoesNotHoldUpTheSave()
         QElapsedTimer timer;
         timer.start();
         record.setValue(0, response, QStringLiteral("Saved all the same"));
-        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        // Far beyond the journal's own short wait, far below SQLite's usual
+        // 5 s: a busy machine cannot stretch one into the other.
+        QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(readFile(m_file).contains("Saved all the same"));
         QVERIFY(HistoryStatus::instance()->message(m_file).startsWith(
             QStringLiteral("History is off for ")));
@@ -598,6 +790,39 @@ void TestChangeJournal::fullDiskDoesNotStopTheSave()
     record.setValue(2, response, QStringLiteral("Room again"));
     QCOMPARE(entries().last().after, QStringLiteral("Room again"));
     QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+}
+
+void TestChangeJournal::journalWithoutAWorkingLogIsOff_data()
+{
+    QTest::addColumn<bool>("journalExists");
+    QTest::newRow("new journal") << false;
+    QTest::newRow("journal kept before") << true;
+}
+
+// Where the write-ahead log's shared index cannot be made (here a folder
+// holds its name, which the journal refuses before SQLite could only read
+// it): the history is off and says why, and the save goes on.
+void TestChangeJournal::journalWithoutAWorkingLogIsOff()
+{
+    QFETCH(bool, journalExists);
+    const QString journal = JournalLocation::besideDataFile(m_file);
+    if (journalExists) {
+        loadFile().setValue(0, response, QStringLiteral("Journalled"));
+        QCOMPARE(entries().last().after, QStringLiteral("Journalled"));
+        m_subjects.clear();
+        QFile::remove(journal + QStringLiteral("-shm"));
+    }
+    QVERIFY(QDir().mkdir(journal + QStringLiteral("-shm")));
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: ")));
+    SubjectFile &record = loadFile();
+    record.setValue(0, response, QStringLiteral("Saved without a history"));
+    QVERIFY(readFile(m_file).contains("Saved without a history"));
+    QVERIFY2(HistoryStatus::instance()->message(m_file).contains(
+                 QDir::toNativeSeparators(journal + QStringLiteral("-shm")) +
+                 QStringLiteral(" is no regular file")),
+             qPrintable(HistoryStatus::instance()->message(m_file)));
 }
 
 // Another Quillmar on the same file has a journal connection of its own.

@@ -82,19 +82,21 @@ void TestCheckCodes::findings_data()
     QTest::addColumn<int>("exitCode");
 
     const QByteArray header = "file\tsubject\ttrialcode\toccurrence\tsentence\tkind\tcode\n";
+    // "Dr." ends no sentence: both affiliation codes stand in one.
     const QByteArray onceFindings = "a.dat\t17\tstory1\t1\t1\trepeated-in-sentence\t=ach1\n"
-                                    "a.dat\t17\tstory1\t2\t2\tunknown-code\t=zz9\n";
+                                    "a.dat\t17\tstory1\t2\t1\trepeated-in-sentence\t=aff2\n"
+                                    "a.dat\t17\tstory1\t2\t1\tunknown-code\t=zz9\n";
     QTest::newRow("once per sentence, the default")
         << QString() << QStringList{"a.dat"} << header + onceFindings << 2;
     QTest::newRow("second sentence")
         << QStringLiteral("secondSentence") << QStringList{"clean.dat", "a.dat"}
         << header + "a.dat\t17\tstory1\t1\t1\trepeated-in-sentence\t=ach1\n"
                     "a.dat\t17\tstory1\t1\t2\tconsecutive-sentences\t=ach1\n"
-                    "a.dat\t17\tstory1\t2\t2\tconsecutive-sentences\t=aff2\n"
-                    "a.dat\t17\tstory1\t2\t2\tunknown-code\t=zz9\n"
+                    "a.dat\t17\tstory1\t2\t1\trepeated-in-sentence\t=aff2\n"
+                    "a.dat\t17\tstory1\t2\t1\tunknown-code\t=zz9\n"
         << 2;
     QTest::newRow("no rule") << QStringLiteral("none") << QStringList{"a.dat"}
-                             << header + "a.dat\t17\tstory1\t2\t2\tunknown-code\t=zz9\n"
+                             << header + "a.dat\t17\tstory1\t2\t1\tunknown-code\t=zz9\n"
                              << 2;
     QTest::newRow("nothing found")
         << QStringLiteral("secondSentence") << QStringList{"clean.dat"} << header << 0;

@@ -3,15 +3,18 @@
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/coding/matchrun.h"
+#include "core/data/inplacecopy.h"
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
 #include "core/export/responsefiles.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
+#include "matchlimittesting.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSaveFile>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +38,7 @@ private slots:
     void countTableIsTheWindowsTable();
     void countTableWarnsOfLeftOutStories();
     void scoresOfEveryStoryWithResiduals();
+    void scoresFollowTheScoringRule();
     void scoresRefused_data();
     void scoresRefused();
     void clipboardTextIsTheWindowsText();
@@ -45,6 +49,7 @@ private slots:
     void check_data();
     void check();
     void checkWarnsOfFilesThatEditsCannotBeSavedInto();
+    void checkKeepsAFileThatChangedSinceAStaleInPlaceCopy();
     void failingFilesAreReportedAndSkipped();
     void missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched();
     void rowFilterFieldTheDialogDoesNotOfferFindsNoStories();
@@ -54,6 +59,8 @@ private slots:
     void agreementExitStatus_data();
     void agreementExitStatus();
     void agreementAgainstAnExpert();
+    void agreementRefusesACriterionOutsideItsRange_data();
+    void agreementRefusesACriterionOutsideItsRange();
     void agreementWritesAConsensusCopy_data();
     void agreementWritesAConsensusCopy();
     void usageErrors_data();
@@ -66,6 +73,7 @@ private slots:
     void restoreOriginalSetsTheResponseBack();
     void restoreOriginalRefusesAStoryThatIsNotThere_data();
     void restoreOriginalRefusesAStoryThatIsNotThere();
+    void journalOfAnotherFileOfTheNameIsNotApplied();
     void helpAndVersion_data();
     void helpAndVersion();
 
@@ -261,6 +269,9 @@ void TestCli::countTableWarnsOfLeftOutStories()
 
 void TestCli::scoresOfEveryStoryWithResiduals()
 {
+    // Every code counts, so that the sums are those R was given.
+    QSettings(m_cliSettings, QSettings::IniFormat)
+        .setValue(SettingsKeys::sentenceRule, QStringLiteral("none"));
     const QString target = path(QStringLiteral("scores.csv"));
     const Run run =
         cli(QStringList{QStringLiteral("scores"), QStringLiteral("--level"),
@@ -274,9 +285,10 @@ void TestCli::scoresOfEveryStoryWithResiduals()
                                  "unstable.\n"));
     const QList<QByteArray> lines = readFile(target).split('\n');
     QCOMPARE(lines.size(), 5);
-    QCOMPARE(lines.at(0), QByteArray("file,subject,stories,wc,Group_1_sum,Group_1_per1000,"
-                                     "Group_1_resid,Group_1_resid_robust,Group_2_sum,"
-                                     "Group_2_per1000,Group_2_resid,Group_2_resid_robust\r"));
+    QCOMPARE(lines.at(0),
+             QByteArray("file,subject,stories,wc,Group_1_sum,Group_1_codes,Group_1_per1000,"
+                        "Group_1_resid,Group_1_resid_robust,Group_2_sum,Group_2_codes,"
+                        "Group_2_per1000,Group_2_resid,Group_2_resid_robust\r"));
     // Subject 9's second story1 counts; residuals as R's lm() and MASS::rlm() give them.
     const QList<QList<QByteArray>> counts = {{"b.dat", "10", "2", "5", "1", "200"},
                                              {"a.dat", "17", "2", "6", "3", "500"},
@@ -287,15 +299,44 @@ void TestCli::scoresOfEveryStoryWithResiduals()
         {-0.26923076923076916, -0.26923076923076916, -0.15384615384615383, -0.15384615384615374}};
     for (int r = 0; r < 3; ++r) {
         const QList<QByteArray> cells = lines.at(r + 1).trimmed().split(',');
-        QCOMPARE(cells.size(), 12);
-        QCOMPARE(cells.mid(0, 6), counts.at(r));
-        const QList<double> values = {cells.at(6).toDouble(), cells.at(7).toDouble(),
-                                      cells.at(10).toDouble(), cells.at(11).toDouble()};
+        QCOMPARE(cells.size(), 14);
+        QCOMPARE(cells.mid(0, 5), counts.at(r).mid(0, 5));
+        // Under no rule the scored codes are all codes.
+        QCOMPARE(cells.at(5), counts.at(r).at(4));
+        QCOMPARE(cells.at(6), counts.at(r).at(5));
+        const QList<double> values = {cells.at(7).toDouble(), cells.at(8).toDouble(),
+                                      cells.at(12).toDouble(), cells.at(13).toDouble()};
         for (int k = 0; k < 4; ++k)
             QVERIFY2(std::abs(values.at(k) - residuals.at(r).at(k)) < (k % 2 ? 1e-6 : 1e-9),
                      lines.at(r + 1));
     }
     QCOMPARE(lines.at(4), QByteArray());
+}
+
+// The scored sum leaves out what check-codes finds against the rule, and the
+// export says how many codes that is.
+void TestCli::scoresFollowTheScoringRule()
+{
+    const QString target = path(QStringLiteral("stories.csv"));
+    const Run run = cli(QStringList{QStringLiteral("scores"), QStringLiteral("--level"),
+                                    QStringLiteral("story"), QStringLiteral("-o"), target} +
+                        settingsArgument() + QStringList{QStringLiteral("a.dat")});
+    QCOMPARE(run.exitCode, 2);
+    QCOMPARE(run.err,
+             QByteArray("quillmar-cli scores: warning: Stories with codes against the "
+                        "scoring rule \"oncePerSentence\": 1, with 1 such codes. The "
+                        "code columns and the _codes columns count them; the _sum "
+                        "columns and the sentence rows do not. check-codes lists them.\n"));
+    const Run check = cli(QStringList{QStringLiteral("check-codes")} + settingsArgument() +
+                          QStringList{QStringLiteral("a.dat")});
+    QCOMPARE(check.out.count("repeated-in-sentence"), 1);
+
+    const QList<QByteArray> lines = readFile(target).split('\n');
+    QCOMPARE(lines.at(0), QByteArray("file,subject,trialcode,occurrence,position,blocknum,wc,"
+                                     "sentences,ach,aff,pow,Group_1_sum,Group_1_codes,"
+                                     "Group_2_sum,Group_2_codes\r"));
+    // "nicht nicht =ach=ach": two codes, one scored.
+    QCOMPARE(lines.at(2), QByteArray("a.dat,17,story2,1,2,3,2,1,2,0,0,1,2,0,0\r"));
 }
 
 void TestCli::scoresRefused_data()
@@ -523,6 +564,49 @@ void TestCli::check()
     QCOMPARE(run.err, QByteArray());
 }
 
+// A save in place ended, the removal of its copy never reached the disk, and
+// another program wrote the file since: a check keeps that program's file
+// and sets the copy aside.
+void TestCli::checkKeepsAFileThatChangedSinceAStaleInPlaceCopy()
+{
+    const QString data = path(QStringLiteral("b.dat"));
+    QByteArray saved = oneSubject;
+    saved.replace("no codes here", "now =pow");
+    // The copies' folder of the tool's runs, as its saves find it.
+    qputenv("XDG_DATA_HOME", QFile::encodeName(path(QStringLiteral("xdg"))));
+    QString failure;
+    QVERIFY(
+        InPlaceCopy(data, QFileInfo(data).canonicalFilePath()).keep(oneSubject, saved, &failure));
+    {
+        QFile inPlace(data);
+        QVERIFY(inPlace.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QCOMPARE(inPlace.write(saved), saved.size());
+    }
+    QByteArray othersEdit = saved;
+    othersEdit.replace("now =pow", "edited elsewhere, and longer than the save");
+    {
+        QSaveFile other(data);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write(othersEdit), othersEdit.size());
+        QVERIFY(other.commit());
+    }
+
+    const Run run = cli(QStringList{QStringLiteral("check")} + settingsArgument() +
+                        QStringList{QStringLiteral("b.dat")});
+    qunsetenv("XDG_DATA_HOME");
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(readFile(data), othersEdit);
+    QVERIFY2(run.err.contains("b.dat changed since a save that wrote it in place, so it was left "
+                              "as it is; the copy from before that save, which should have gone "
+                              "once the save ended, is kept as "),
+             run.err.constData());
+    const QDir copies(path(QStringLiteral("xdg/Quillmar/in-place-copies")));
+    const QStringList kept = copies.entryList({QStringLiteral("*.kept-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readFile(copies.filePath(kept.first())), oneSubject);
+    QCOMPARE(copies.entryList({QStringLiteral("*.record")}, QDir::Files), QStringList());
+}
+
 void TestCli::checkWarnsOfFilesThatEditsCannotBeSavedInto()
 {
     if (runsAsRoot())
@@ -649,7 +733,10 @@ void TestCli::agreementComparesTheScorersFiles()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(report.disagreements.size(), 1);
     QCOMPARE(run.out, AgreementReportWriter::summaryText(report).toUtf8());
-    QCOMPARE(readFile(reportPath), AgreementReportWriter::tabSeparatedText(report).toUtf8());
+    // The file adds how it was made.
+    QVERIFY(readFile(reportPath)
+                .startsWith(AgreementReportWriter::tabSeparatedText(report).toUtf8() +
+                            "\nHow it was made\nProgram\tQuillmar " QUILLMAR_VERSION "\n"));
 }
 
 void TestCli::agreementExitStatus_data()
@@ -723,6 +810,42 @@ void TestCli::agreementAgainstAnExpert()
     const QList<QByteArray> reportLines = readFile(reportPath).split('\n');
     QVERIFY(reportLines.contains("Training criterion\t0.75"));
     QVERIFY(reportLines.contains("Groups meeting the criterion\t1 of 2"));
+}
+
+// A criterion outside (0, 1] is refused as a value of the wrong type is: told
+// on standard error, and the default 0.85 holds.
+void TestCli::agreementRefusesACriterionOutsideItsRange_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<QByteArray>("criterion");
+
+    const QByteArray refused = "ignored setting agreement/criterion (%1 is not above 0 and at "
+                               "most 1)\n";
+    QTest::newRow("0") << "0" << QByteArray(refused).replace("%1", "0") << QByteArray("0.85");
+    QTest::newRow("1.5") << "1.5" << QByteArray(refused).replace("%1", "1.5") << QByteArray("0.85");
+    QTest::newRow("-0.1") << "-0.1" << QByteArray(refused).replace("%1", "-0.1")
+                          << QByteArray("0.85");
+    QTest::newRow("1") << "1" << QByteArray() << QByteArray("1.00");
+}
+
+void TestCli::agreementRefusesACriterionOutsideItsRange()
+{
+    QFETCH(QString, stored);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, criterion);
+    writeFile(path(QStringLiteral("expert/a.dat")),
+              QByteArray(twoSubjects).replace("=ach to win", "to win"));
+    QSettings(m_cliSettings, QSettings::IniFormat)
+        .setValue(SettingsKeys::agreementCriterion, stored);
+
+    const Run run = cli(QStringList{QStringLiteral("agreement")} + settingsArgument() +
+                        QStringList{"--a", "a.dat", "--b", "expert", "--expert"});
+
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, err);
+    QVERIFY2(run.out.contains("Scorer B is the expert; training criterion " + criterion + ".\n"),
+             run.out);
 }
 
 void TestCli::agreementWritesAConsensusCopy_data()
@@ -854,6 +977,17 @@ void TestCli::outputThatCannotBeWritten_data()
         << QByteArray("quillmar-cli agreement: a.dat is one of the data files; an export never "
                       "writes over one.\n")
         << 1;
+    QTest::newRow("table into a pipe")
+        << QStringList{"count-table", "-o", "pipe.txt", "a.dat"} << false
+        << QByteArray("quillmar-cli count-table: pipe.txt is no regular file (it is a device, a "
+                      "pipe or a socket), so nothing was written into it.\n")
+        << 1;
+    QTest::newRow("report into a pipe")
+        << QStringList{"agreement", "--a", "a.dat", "--b", "a.dat", "-o", "pipe.txt"} << false
+        << QByteArray("quillmar-cli agreement: pipe.txt is no regular file") << 1;
+    QTest::newRow("scores into a pipe")
+        << QStringList{"scores", "--level", "story", "--format", "csv", "-o", "pipe.txt", "a.dat"}
+        << false << QByteArray("quillmar-cli scores: pipe.txt is no regular file") << 1;
     QTest::newRow("table into a read-only folder")
         << QStringList{"count-table", "-o", "locked/table.txt", "a.dat"} << true
         << QByteArray("quillmar-cli count-table: cannot write the table into locked/table.txt\n")
@@ -876,6 +1010,8 @@ void TestCli::outputThatCannotBeWritten()
     const QString locked = path(QStringLiteral("locked"));
     QVERIFY(QDir().mkpath(locked));
     QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    const QByteArray pipe = QFile::encodeName(path(QStringLiteral("pipe.txt")));
+    QCOMPARE(::mkfifo(pipe.constData(), 0600), 0);
 
     const QString command = arguments.takeFirst();
     const QByteArray dataFiles =
@@ -891,6 +1027,10 @@ void TestCli::outputThatCannotBeWritten()
     QCOMPARE(QDir(locked).entryList(QDir::Files), QStringList());
     QCOMPARE(readFile(path(QStringLiteral("a.dat"))) + readFile(path(QStringLiteral("b.dat"))),
              dataFiles);
+    struct stat status
+    {};
+    QCOMPARE(::lstat(pipe.constData(), &status), 0);
+    QVERIFY(S_ISFIFO(status.st_mode));
 }
 
 void TestCli::helpAndVersion_data()
@@ -1005,9 +1145,10 @@ void TestCli::changedWordsListsStoriesWhoseWordsChanged()
 // A story left out would read as unchanged: the run fails and names it.
 void TestCli::changedWordsStopsAtASlowCodeSyntax()
 {
-    // Each search tries the run of a's from every place in it: seconds.
+    // Each search tries the run of a's from every place in it: hundreds of
+    // times the limit.
     writeFile(path(QStringLiteral("edited.txt")),
-              "#response: b.dat/10/story3\n" + QByteArray(1500, 'a') + "y aaach more\n");
+              "#response: b.dat/10/story3\n" + QByteArray(4800, 'a') + "y aaach more\n");
     QCOMPARE(cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
                  QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
                              QStringLiteral("b.dat")})
@@ -1018,12 +1159,14 @@ void TestCli::changedWordsStopsAtASlowCodeSyntax()
         store.setValue(SettingsKeys::codeSyntax.key, QStringLiteral("(a|aa)+[code]"));
     }
     const QByteArray before = readFile(path(QStringLiteral("b.dat")));
+    const MatchLimitForTest limit;
     const Run run = cli(QStringList{QStringLiteral("changed-words")} + settingsArgument() +
                         QStringList{QStringLiteral("b.dat")});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(run.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"));
-    QCOMPARE(run.err, QByteArray("b.dat: subject 10, story3 (1): matching the codes took longer "
-                                 "than 2 s; its words were not compared\n"));
+    QCOMPARE(run.err, "b.dat: subject 10, story3 (1): matching the codes took longer than " +
+                          MatchLimitForTest::seconds().toUtf8() +
+                          " s; its words were not compared\n");
     QCOMPARE(readFile(path(QStringLiteral("b.dat"))), before);
 }
 
@@ -1050,6 +1193,80 @@ void TestCli::restoreOriginalSetsTheResponseBack()
     QVERIFY(history.out.endsWith(
         "\tb.dat\t10\tstory3\t1\tresponse\trestore\tnow =pow with a \\\\ code\tno codes "
         "here\n"));
+}
+
+// The coded b.dat was deleted, its hidden journal stayed, and the next
+// study's b.dat came in: nothing of the old journal is read or restored for
+// it, reading leaves the journal as it is, and the first change sets it aside
+// and gives the file its own originals.
+void TestCli::journalOfAnotherFileOfTheNameIsNotApplied()
+{
+    writeFile(path(QStringLiteral("edited.txt")), editedStory3);
+    QCOMPARE(cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                 QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                             QStringLiteral("b.dat")})
+                 .exitCode,
+             0);
+    QVERIFY(QFile::remove(path(QStringLiteral("b.dat"))));
+    const QByteArray nextStudy = "date\ttime\tsubject\tblocknum\ttrialnum\tblockcode\t"
+                                 "trialcode\tresponse\r\n"
+                                 "9/1/2012\t14:05:12\t10\t1\t1\tstories\tstory1\tA ship\r\n"
+                                 "9/1/2012\t14:05:12\t10\t1\t2\tstories\tstory3\tA storm";
+    writeFile(path(QStringLiteral("b.dat")), nextStudy);
+
+    const QByteArray journal = readFile(path(QStringLiteral(".b.dat.quillmar-history")));
+    const QStringList restoreStory3 =
+        QStringList{QStringLiteral("restore-original")} + settingsArgument() +
+        QStringList{QStringLiteral("--subject"), QStringLiteral("10"),
+                    QStringLiteral("--trialcode"), QStringLiteral("story3"),
+                    QStringLiteral("b.dat")};
+    const QByteArray notApplied = "/b.dat was written for another file of that name: its stories "
+                                  "do not match. Nothing of ";
+    const Run restore = cli(restoreStory3);
+    QCOMPARE(restore.exitCode, 1);
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))), nextStudy);
+    QVERIFY2(restore.err.startsWith("The history of ") && restore.err.contains(notApplied) &&
+                 restore.err.contains("/.b.dat.quillmar-history applies to this file; the first "
+                                      "change sets it aside and starts a new one.\n") &&
+                 restore.err.endsWith("quillmar-cli restore-original: no original of that story "
+                                      "is recorded for b.dat\n"),
+             restore.err.constData());
+
+    const Run changed = cli(QStringList{QStringLiteral("changed-words")} + settingsArgument() +
+                            QStringList{QStringLiteral("b.dat")});
+    QCOMPARE(changed.exitCode, 0);
+    QCOMPARE(changed.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"));
+    QVERIFY2(changed.err.startsWith("The history of ") && changed.err.contains(notApplied) &&
+                 changed.err.endsWith(" applies to this file, and it is left as it is.\n"),
+             changed.err.constData());
+    const Run history = cli(QStringList{QStringLiteral("history")} + settingsArgument() +
+                            QStringList{QStringLiteral("b.dat")});
+    QCOMPARE(history.exitCode, 0);
+    QCOMPARE(history.out.count('\n'), 1);
+    QVERIFY2(history.err.contains(notApplied), history.err.constData());
+    QCOMPARE(readFile(path(QStringLiteral(".b.dat.quillmar-history"))), journal);
+    QCOMPARE(
+        QDir(m_dir->path())
+            .entryList({QStringLiteral(".b.dat.quillmar-history.*")}, QDir::Files | QDir::Hidden),
+        QStringList());
+
+    // The first change sets the old journal aside: the original restored is the new file's.
+    writeFile(path(QStringLiteral("edited.txt")), "#response: b.dat/10/story3\nA storm =pow\n");
+    const Run imported = cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                             QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                                         QStringLiteral("b.dat")});
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY2(imported.err.contains("/b.dat was written for another file of that name: its "
+                                   "stories do not match. It was set aside as ") &&
+                 imported.err.contains("/.b.dat.quillmar-history.other-file-"),
+             imported.err.constData());
+    const QStringList setAside = QDir(m_dir->path())
+                                     .entryList({QStringLiteral(".b.dat.quillmar-history.other-*")},
+                                                QDir::Files | QDir::Hidden);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY(readFile(path(QStringLiteral("b.dat"))).contains("\tA storm =pow"));
+    QCOMPARE(cli(restoreStory3).exitCode, 0);
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))), nextStudy);
 }
 
 void TestCli::restoreOriginalRefusesAStoryThatIsNotThere_data()

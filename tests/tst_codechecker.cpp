@@ -85,9 +85,17 @@ void TestCodeChecker::check_data()
     QTest::newRow("the second-sentence rule checks repeats too")
         << equals << second << QStringLiteral("Won =ach1 =ach2.")
         << QStringList{QStringLiteral("repeated-in-sentence 1 =ach2")};
-    QTest::newRow("an abbreviation ends a sentence")
+    QTest::newRow("an abbreviation ends no sentence")
         << equals << second << QStringLiteral("Dr. =ach1 Smith wins =ach2.")
-        << QStringList{QStringLiteral("consecutive-sentences 2 =ach2")};
+        << QStringList{QStringLiteral("repeated-in-sentence 1 =ach2")};
+    QTest::newRow("a repeat after abbreviations")
+        << equals << once
+        << QStringLiteral("Dr. Smith won =ach1 and Dr. Jones won =ach1 too. Mr. and Mrs. Brown "
+                          "left =ach2.")
+        << QStringList{QStringLiteral("repeated-in-sentence 1 =ach1")};
+    QTest::newRow("a closing quote ends the sentence")
+        << equals << once << QStringLiteral("He said \"I will win =ach1.\" Then he won =ach2.")
+        << QStringList();
     QTest::newRow("unknown codes")
         << equals << once << QStringLiteral("I will win =ach1 =ach9 =ach1x =Ach1")
         << QStringList{QStringLiteral("unknown-code 1 =ach9"),

@@ -1,5 +1,6 @@
 #include "codingwindowtesting.h"
 #include "core/settings/settingskeys.h"
+#include "matchlimittesting.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -246,6 +247,7 @@ void TestCodesPanel::syntaxWithoutCodeTurnsChecksOff()
 // all searches together would take far longer than the limit.
 void TestCodesPanel::slowSyntaxStopsAtTheTimeLimit()
 {
+    const MatchLimitForTest limit;
     Session session(motiveSettings(QStringLiteral("(a|aa)+[code]")));
     QString response;
     for (int i = 0; i < 40; ++i)
@@ -257,18 +259,21 @@ void TestCodesPanel::slowSyntaxStopsAtTheTimeLimit()
     session.clickStory(0);
     QVERIFY2(infoText(session).startsWith(
                  QStringLiteral("Matching the codes of this story took too long and stopped "
-                                "after 2 s: its codes are not all marked, checked or counted.")),
+                                "after %1 s: its codes are not all marked, checked or counted.")
+                     .arg(MatchLimitForTest::seconds())),
              qPrintable(infoText(session)));
     QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(), QStringLiteral("?"));
     QCOMPARE(
         readFile(path),
         table(withNote, extended({row(QStringLiteral("1"), QStringLiteral("story1"), response)})));
+    QVERIFY(MatchLimitForTest::searchesGivenUpEnd());
 }
 
 // The story shown is quick to match; the subject's other story is not, so
 // its counts would be those of part of the subject.
 void TestCodesPanel::slowOtherStoryLeavesTheSubjectUncounted()
 {
+    const MatchLimitForTest limit;
     Session session(motiveSettings(QStringLiteral("(a|aa)+[code]")));
     QString slow;
     for (int i = 0; i < 8; ++i)
@@ -283,11 +288,13 @@ void TestCodesPanel::slowOtherStoryLeavesTheSubjectUncounted()
     QVERIFY2(infoText(session).startsWith(
                  QStringLiteral("The codes of the other stories of this subject are not counted: "
                                 "Matching story 2 (story2) of subject 1 in ") +
-                 QDir::toNativeSeparators(path) + QStringLiteral(" took longer than 2 s")),
+                 QDir::toNativeSeparators(path) +
+                 QStringLiteral(" took longer than %1 s").arg(MatchLimitForTest::seconds())),
              qPrintable(infoText(session)));
     // "aach1" is the code in the syntax: "He won" is left.
     QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(), QStringLiteral("2"));
     QCOMPARE(readFile(path), table(withNote, extended(rows)));
+    QVERIFY(MatchLimitForTest::searchesGivenUpEnd());
 }
 
 QTEST_MAIN(TestCodesPanel)

@@ -1,5 +1,6 @@
 #include "codingwindowtesting.h"
 #include "core/coding/codepatterns.h"
+#include "core/data/inplacecopy.h"
 #include "core/data/matchdeadline.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/settingskeys.h"
@@ -11,6 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
@@ -74,6 +77,7 @@ private slots:
     void showingAStoryKeepsItsBytes();
     void deletingTheActiveSubject();
     void failedSaveStaysInTheStatusBar();
+    void dropKeepsAFileChangedSinceAStaleInPlaceCopy();
     void dialogCodesHighlightAtOnce();
     void searchFiltersAndMarks();
     void pastedValuesShowAtOnce();
@@ -258,6 +262,47 @@ void TestCodingWorkflow::deletingTheActiveSubject()
     QVERIFY(!session.widget<QTabWidget>("tabWidget")->isVisible());
     // The deleted subjects were left without being asked about.
     QCOMPARE(answerer.texts, QStringList());
+}
+
+// A save in place ended, the removal of its copy never reached the disk, and
+// another program wrote the file since: a drop keeps that program's file, sets
+// the copy aside and says so.
+void TestCodingWorkflow::dropKeepsAFileChangedSinceAStaleInPlaceCopy()
+{
+    QTemporaryDir userData;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(userData.path()));
+    const auto restore = qScopeGuard([] { qunsetenv("XDG_DATA_HOME"); });
+    Session session;
+    const QString path = session.dataFile(QStringLiteral("c.dat"), singleSubject);
+    const QByteArray before = readFile(path);
+    const QByteArray saved =
+        table(header, withResponse(singleSubject, story1Row, QStringLiteral("saved =A1")));
+    QString failure;
+    QVERIFY(InPlaceCopy(path, QFileInfo(path).canonicalFilePath()).keep(before, saved, &failure));
+    {
+        QFile inPlace(path);
+        QVERIFY(inPlace.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QCOMPARE(inPlace.write(saved), saved.size());
+    }
+    const QByteArray othersEdit = table(
+        header, withResponse(singleSubject, story1Row, QStringLiteral("edited elsewhere =B2")));
+    {
+        QSaveFile other(path);
+        QVERIFY(other.open(QIODevice::WriteOnly));
+        QCOMPARE(other.write(othersEdit), othersEdit.size());
+        QVERIFY(other.commit());
+    }
+
+    session.drop({path});
+    QCOMPARE(readFile(path), othersEdit);
+    auto *notice = session.widget<QLabel>("dataFileNoticeLabel");
+    QVERIFY2(notice->text().contains(QStringLiteral("c.dat changed since a save that wrote it in "
+                                                    "place, so it was left as it is")),
+             qPrintable(notice->text()));
+    const QDir copies(userData.filePath(QStringLiteral("Quillmar/in-place-copies")));
+    const QStringList kept = copies.entryList({QStringLiteral("*.kept-*")}, QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(readFile(copies.filePath(kept.first())), before);
 }
 
 void TestCodingWorkflow::failedSaveStaysInTheStatusBar()

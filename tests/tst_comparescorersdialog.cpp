@@ -7,6 +7,7 @@
 #include "gui/settings/programtranslation.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "matchlimittesting.h"
 #include "subjectlisttesting.h"
 
 #include <QAbstractItemModelTester>
@@ -524,7 +525,8 @@ void TestCompareScorersDialog::choosesTheConsensusStoryByStory()
                  QStringList{QStringLiteral("The consensus copy of 1 data file(s) is in %1.")
                                  .arg(QDir::toNativeSeparators(folder))});
     }
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"study.dat"});
+    QCOMPARE(QDir(folder).entryList(QDir::Files),
+             (QStringList{"consensus-about.txt", "study.dat"}));
     // Saved as every edit saves a data file: CR LF line ends, none after the
     // last row.
     QCOMPARE(DataFileTesting::readFile(folder + QStringLiteral("/study.dat")),
@@ -584,18 +586,20 @@ void TestCompareScorersDialog::calibratesAgainstScorerBAsTheExpert()
     QStringList lines = simplifiedLines(summary->toPlainText());
     QVERIFY2(lines.contains("Meets the training criterion in 1 of 2 groups"),
              qPrintable(lines.join('\n')));
-    QVERIFY(lines.contains("Group 1 6 4 3 0.60 -1.00 -0.87 3 0.67 [-1.40, 0.70] n/a below"));
-    QVERIFY(lines.contains("aff1 Group 2 1 1 1 1.00 1.00 1.00 meets"));
+    // Judged against the criterion, with three decimals: r is -sqrt(3) / 2.
+    QVERIFY(lines.contains("Group 1 6 4 3 0.600 -1.000 -0.866 3 0.667 [-1.400, 0.701] n/a below"));
+    QVERIFY(lines.contains("aff1 Group 2 1 1 1 1.000 1.000 1.000 meets"));
     QVERIFY(!appSettings()->contains(SettingsKeys::agreementCriterion));
 
     // Down to 0.55: ach1 meets it in category agreement (0.67), but its subject
     // totals, A 2 1 3 and B 1 1 1, give an ICC of 0 (psych::ICC: -1e-16).
     criterion->selectAll();
-    QTest::keyClicks(criterion, QStringLiteral("0.55"));
+    // As the scorer types it, with the decimal point of their language.
+    QTest::keyClicks(criterion, criterion->locale().toString(0.55, 'f', 2));
     QCOMPARE(appSettings()->value(SettingsKeys::agreementCriterion).toDouble(), 0.55);
     lines = simplifiedLines(summary->toPlainText());
     QVERIFY(lines.contains("Scorer B is the expert; training criterion 0.55."));
-    QVERIFY(lines.contains("ach1 Group 1 6 3 3 0.67 1.00 0.00 below"));
+    QVERIFY(lines.contains("ach1 Group 1 6 3 3 0.667 1.000 0.000 below"));
 
     QTest::mouseClick(expert, Qt::LeftButton);
     QVERIFY(!summary->toPlainText().contains("training criterion"));
@@ -621,6 +625,7 @@ void TestCompareScorersDialog::saysWhyNothingWasCompared()
 // comparison stops at the first story's time limit and offers nothing to save.
 void TestCompareScorersDialog::slowSyntaxComparesNothing()
 {
+    const MatchLimitForTest limit;
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
     QByteArray slow;
     for (int i = 0; i < 8; ++i)
@@ -633,15 +638,17 @@ void TestCompareScorersDialog::slowSyntaxComparesNothing()
                                                       m_study->path(QStringLiteral("slow/b")));
 
     const QString summary = child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText();
-    QVERIFY2(summary.startsWith(QStringLiteral("Matching story 1 (story1) of subject 1 in ") +
-                                QDir::toNativeSeparators(fileOfA) +
-                                QStringLiteral(" took longer than 2 s")),
+    QVERIFY2(summary.startsWith(
+                 QStringLiteral("Matching story 1 (story1) of subject 1 in ") +
+                 QDir::toNativeSeparators(fileOfA) +
+                 QStringLiteral(" took longer than %1 s").arg(MatchLimitForTest::seconds())),
              qPrintable(summary));
     QVERIFY2(summary.endsWith(QStringLiteral(" Nothing was compared.")), qPrintable(summary));
     QCOMPARE(disagreementView()->model()->rowCount(), 0);
     QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonSaveReport")->isEnabled());
     QVERIFY(!child<QPushButton>(m_dialog.get(), "buttonWriteConsensus")->isEnabled());
     QCOMPARE(DataFileTesting::readFile(fileOfA), study);
+    QVERIFY(MatchLimitForTest::searchesGivenUpEnd());
 }
 
 void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow_data()

@@ -6,6 +6,7 @@
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -87,6 +88,7 @@ private slots:
     void startsFromScorerB();
     void refusesAFolderOfEitherSide_data();
     void refusesAFolderOfEitherSide();
+    void refusesADataFileOfTheDescriptionsName();
     void writesNothingWhenACopyCannotBeMade();
     void refusesAFileThatChangedSinceTheComparison();
 
@@ -163,10 +165,32 @@ void TestConsensusCopy::writesTheChosenResponses()
     QString error;
     QVERIFY2(copy.write(folder, error), qPrintable(error));
 
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"study.dat"});
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+             (QStringList{"consensus-about.txt", "study.dat"}));
     QCOMPARE(readFile(folder + QStringLiteral("/study.dat")),
              studyWith(responseB1, "=ach1 =ach2 plain, agreed", responseA3));
     QVERIFY(sidesUnchanged());
+
+    // Beside the copy, how it was made: both sides' files, the choices, and
+    // the copy's own size and hash.
+    const QByteArray written = readFile(folder + QStringLiteral("/study.dat"));
+    const QStringList about =
+        QString::fromUtf8(readFile(folder + QStringLiteral("/consensus-about.txt")))
+            .split(QStringLiteral("\r\n"));
+    const auto facts = [](const QByteArray &bytes) {
+        return QStringLiteral("study.dat, %1 bytes, SHA-256 %2")
+            .arg(bytes.size())
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    };
+    QVERIFY2(about.contains("Export: consensus copy, starting from scorer A's files"),
+             qPrintable(about.join('\n')));
+    QVERIFY(about.contains("Data file of scorer A: " + facts(readFile(path("a/study.dat")))));
+    QVERIFY(about.contains("Data file of scorer B: " + facts(readFile(path("b/study.dat")))));
+    QVERIFY(about.contains("Stories with scorer A's response: 1"));
+    QVERIFY(about.contains("Stories with scorer B's response: 1"));
+    QVERIFY(about.contains("Stories with an edited response: 1"));
+    QVERIFY(about.contains("Written file: " + facts(written)));
 
     // A second copy replaces the first as a whole.
     copy.take(1, Choice::B);
@@ -207,6 +231,10 @@ void TestConsensusCopy::refusesAFolderOfEitherSide_data()
         << QStringLiteral("%1/study.dat is a link or one of the compared data files. Choose a "
                           "folder of its own for the consensus copy.");
     QTest::newRow("a file") << "a/study.dat" << QStringLiteral("%1 is no folder.");
+    QTest::newRow("a link where the description goes")
+        << "aboutLink"
+        << QStringLiteral("%1/consensus-about.txt is a link or one of the compared data files. "
+                          "Choose a folder of its own for the consensus copy.");
 }
 
 void TestConsensusCopy::refusesAFolderOfEitherSide()
@@ -217,6 +245,9 @@ void TestConsensusCopy::refusesAFolderOfEitherSide()
     QVERIFY(QDir().mkpath(path(QStringLiteral("withLink"))));
     QVERIFY(QFile::link(path(QStringLiteral("a/study.dat")),
                         path(QStringLiteral("withLink/study.dat"))));
+    QVERIFY(QDir().mkpath(path(QStringLiteral("aboutLink"))));
+    QVERIFY(QFile::link(path(QStringLiteral("b/extra.dat")),
+                        path(QStringLiteral("aboutLink/consensus-about.txt"))));
 
     const ConsensusCopy copy(compare(), Choice::B);
     QString error;
@@ -225,6 +256,19 @@ void TestConsensusCopy::refusesAFolderOfEitherSide()
     QCOMPARE(error, reason.arg(QDir::toNativeSeparators(path(folder))));
     QCOMPARE(copy.refusal(path(folder)), error);
     QVERIFY(sidesUnchanged());
+}
+
+// A data file of the description's name would be overwritten by it.
+void TestConsensusCopy::refusesADataFileOfTheDescriptionsName()
+{
+    writeFile(path(QStringLiteral("a/consensus-about.txt")), studyByA);
+    writeFile(path(QStringLiteral("b/consensus-about.txt")), studyByB);
+    const ConsensusCopy copy(compare(), Choice::A);
+    QString error;
+    QVERIFY(!copy.write(path(QStringLiteral("consensus")), error));
+    QCOMPARE(error, QStringLiteral("A compared data file is named consensus-about.txt, as the "
+                                   "consensus copy's description is. Rename the data file first."));
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral("consensus"))));
 }
 
 void TestConsensusCopy::writesNothingWhenACopyCannotBeMade()

@@ -4,6 +4,7 @@
 #include "gui/mainwindow/exportcommands.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "matchlimittesting.h"
 #include "subjectkeytesting.h"
 
 #include <QApplication>
@@ -540,6 +541,7 @@ void TestExportCommands::countTableNeverOverADataFile()
 // matching of the story stops at its limit, and no file is asked for or written.
 void TestExportCommands::countTableStoppedAtASlowPattern()
 {
+    const MatchLimitForTest limit;
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
     QString slow;
     for (int i = 0; i < 8; ++i)
@@ -560,12 +562,14 @@ void TestExportCommands::countTableStoppedAtASlowPattern()
     const QString message = answerer.messages().first();
     QVERIFY2(message.startsWith(QStringLiteral("Matching story 1 (story1) of subject 2 in ") +
                                 QDir::toNativeSeparators(dataFile) +
-                                QStringLiteral(" took longer than 2 s and was stopped at the "
-                                               "pattern \"")),
+                                QStringLiteral(" took longer than %1 s and was stopped at the "
+                                               "pattern \"")
+                                    .arg(MatchLimitForTest::seconds())),
              qPrintable(message));
     QVERIFY2(message.endsWith(QStringLiteral(" No table was written.")), qPrintable(message));
     QVERIFY(!QFile::exists(table));
     QCOMPARE(contentOf(dataFile), before);
+    QVERIFY(MatchLimitForTest::searchesGivenUpEnd());
 }
 
 QTEST_MAIN(TestExportCommands)

@@ -3,6 +3,7 @@
 #include "core/history/worddiff.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "matchlimittesting.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -109,21 +110,22 @@ void TestParticipantWords::editsOfCodesAndBlanksKeepTheWords()
 }
 
 // Each search of this syntax tries the run of a's from every place in it:
-// about a tenth of a second here, so the deadline passes after the first.
+// hundreds of times the limit, so the deadline passes at the first.
 void TestParticipantWords::slowCodeSyntaxGivesNoAnswer()
 {
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
     QString response;
     for (int i = 0; i < 5; ++i)
-        response += QString(300, QLatin1Char('a')) + QStringLiteral("y aaff1 ");
+        response += QString(2400, QLatin1Char('a')) + QStringLiteral("y aaff1 ");
     const ParticipantWords words;
-    const MatchDeadline deadline(50);
+    const MatchDeadline deadline(MatchLimitForTest::ms);
     QCOMPARE(words.of(response, deadline), std::nullopt);
     QCOMPARE(words.differ(response, response + QStringLiteral(" x"), deadline), std::nullopt);
     QCOMPARE(words.editKeepsWords(response, response + QStringLiteral(" x"), deadline),
              std::nullopt);
     // The same text needs no matching.
     QCOMPARE(words.differ(response, response, deadline), false);
+    QVERIFY(MatchLimitForTest::searchesGivenUpEnd());
 }
 
 void TestParticipantWords::wordDifference()

@@ -8,7 +8,7 @@ using Figures = QList<double>;
 
 // The expected residuals were computed by R 4.2 with
 // residuals(lm(y ~ x)) and residuals(MASS::rlm(y ~ x)) (MASS 7.3-58),
-// printed with sprintf("%.17g").
+// printed with sprintf("%.17g"); the rounds are length(rlm(y ~ x)$conv).
 class TestResidualRegression : public QObject
 {
     Q_OBJECT
@@ -44,6 +44,7 @@ void TestResidualRegression::residualsAsInR_data()
     QTest::addColumn<Figures>("leastSquares");
     QTest::addColumn<Figures>("robust");
     QTest::addColumn<bool>("converged");
+    QTest::addColumn<int>("rounds");
 
     QTest::newRow("one outlier pulls the line, not the robust one")
         << Figures{0.05, 0.08, 0.10, 0.12, 0.15, 0.20, 0.25, 0.09}
@@ -54,19 +55,19 @@ void TestResidualRegression::residualsAsInR_data()
         << Figures{-0.36026616213087159,   0.093229527243360089, -0.27110667984048531,
                    0.36455711307566929,    -0.18194719755009858, -0.092787715259713188,
                    -0.0036282329693264614, 9.9110614237014367}
-        << true;
+        << true << 8;
     QTest::newRow("six subjects, word counts / 1000")
         << Figures{0.029, 0.028, 0.021, 0.037, 0.024, 0.015} << Figures{3, 0, 3, 1, 5, 1}
         << Figures{0.97058823529411908, -2.0705882352941183, 0.64117647058823557,
                    -0.7000000000000014, 2.7647058823529416,  -1.6058823529411757}
         << Figures{1.009403864453807,    -2.0302199809680408, 0.69241310107902532,
                    -0.67360537217141103, 2.8112846373445683,  -1.5453299714520616}
-        << true;
+        << true << 5;
     // R warns "'rlm' failed to converge in 20 steps" and keeps the last round.
     QTest::newRow("three subjects: the reweighting does not settle")
         << Figures{0.1, 0.2, 0.3} << Figures{1, 0, 4}
         << Figures{0.83333333333333359, -1.6666666666666661, 0.83333333333333293}
-        << Figures{0.80067108497518902, -1.6993289150248112, 0.80067108497518902} << false;
+        << Figures{0.80067108497518902, -1.6993289150248112, 0.80067108497518902} << false << 20;
 }
 
 void TestResidualRegression::residualsAsInR()
@@ -76,11 +77,13 @@ void TestResidualRegression::residualsAsInR()
     QFETCH(Figures, leastSquares);
     QFETCH(Figures, robust);
     QFETCH(bool, converged);
+    QFETCH(int, rounds);
 
     compare(ResidualRegression::leastSquaresResiduals(x, y), leastSquares, 1e-9);
     const ResidualRegression::RobustFit fit = ResidualRegression::huberResiduals(x, y);
     compare(fit.residuals, robust, 1e-6);
     QCOMPARE(fit.converged, converged);
+    QCOMPARE(fit.rounds, rounds);
 }
 
 void TestResidualRegression::constantScoresLeaveNoResidual()
@@ -91,6 +94,8 @@ void TestResidualRegression::constantScoresLeaveNoResidual()
     const ResidualRegression::RobustFit fit = ResidualRegression::huberResiduals(x, y);
     compare(fit.residuals, {0, 0, 0, 0}, 0);
     QVERIFY(fit.converged);
+    // R stops before its first reweighting too.
+    QCOMPARE(fit.rounds, 0);
 }
 
 void TestResidualRegression::canFit_data()

@@ -10,14 +10,18 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -75,6 +79,15 @@ public:
     };
     Q_ENUM(Metadata)
 
+    // What becomes of the file after a save in place whose copy stayed.
+    enum LaterChange
+    {
+        ReplacedByOtherProgram,
+        RewrittenInPlaceByOtherProgram,
+        CutShortInPlace,
+    };
+    Q_ENUM(LaterChange)
+
 private slots:
     void init();
     void cleanup();
@@ -88,6 +101,8 @@ private slots:
     void saveKeepsMetadata_data();
     void saveKeepsMetadata();
     void fullDiskIsReported();
+    void staleInPlaceCopyNeverOverwritesLaterWork_data();
+    void staleInPlaceCopyNeverOverwritesLaterWork();
 
 private:
     void inject(Fault fault);
@@ -161,7 +176,21 @@ void setFileSizeLimit(rlim_t bytes)
 const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ExeOwner;
 const QFileDevice::Permissions writable = readOnly | QFileDevice::WriteOwner;
 
+// While set, removing a file of the copies kept for writes in place fails, as
+// when a power cut after the data file's flush keeps the removal off the disk.
+bool copyRemovalFails = false;
+
 } // namespace
+
+// Every removal of this process comes here, Qt's included.
+extern "C" int unlink(const char *path)
+{
+    if (copyRemovalFails && std::strstr(path, "/in-place-copies/") != nullptr) {
+        errno = EIO;
+        return -1;
+    }
+    return ::unlinkat(AT_FDCWD, path, 0);
+}
 
 void TestSaveFaults::init()
 {
@@ -183,6 +212,7 @@ void TestSaveFaults::cleanup()
 {
     setrlimit(RLIMIT_FSIZE, &m_fileSizeLimit);
     std::signal(SIGXFSZ, SIG_DFL);
+    copyRemovalFails = false;
     QFile::setPermissions(m_folder, writable);
     QFile::setPermissions(m_file, writable | QFileDevice::ReadUser);
     m_settings.reset();
@@ -334,6 +364,12 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
     const QString settings = m_dir->filePath(QStringLiteral("saveloop.ini"));
     const QRegularExpression version(QStringLiteral("^version [0-9]+$"));
     qint64 firstWriteMicroseconds = 0;
+    // A failure names its seed; QUILLMAR_TEST_SEED gives it back to replay the kills.
+    bool seedGiven = false;
+    const quint32 givenSeed = qgetenv("QUILLMAR_TEST_SEED").toUInt(&seedGiven);
+    const quint32 seed = seedGiven ? givenSeed : QRandomGenerator::system()->generate();
+    qInfo("kill moments from seed %u (QUILLMAR_TEST_SEED=%u to replay them)", seed, seed);
+    QRandomGenerator random(seed);
     for (int kill = 0; kill < kills; ++kill) {
         if (firstWrite) {
             writeFile(m_file, before);
@@ -351,9 +387,9 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
             QVERIFY(saver.canReadLine() || saver.waitForReadyRead());
             QCOMPARE(saver.readLine(), QByteArray("saved\n"));
             firstWriteMicroseconds = std::max<qint64>(firstSave.nsecsElapsed() / 1000, 1);
-            QThread::usleep(QRandomGenerator::global()->bounded(3 * firstWriteMicroseconds));
+            QThread::usleep(random.bounded(3 * firstWriteMicroseconds));
         } else {
-            QThread::usleep(QRandomGenerator::global()->bounded(2 * firstWriteMicroseconds));
+            QThread::usleep(random.bounded(2 * firstWriteMicroseconds));
         }
         QCOMPARE(::kill(pid_t(saver.processId()), SIGKILL), 0);
         QVERIFY(saver.waitForFinished());
@@ -661,6 +697,82 @@ void TestSaveFaults::fullDiskIsReported()
     QCOMPARE(output,
              QByteArray("loaded\nfailed: Writing the file failed: no space left on the disk\n"
                         "unchanged\n"));
+}
+
+void TestSaveFaults::staleInPlaceCopyNeverOverwritesLaterWork_data()
+{
+    QTest::addColumn<LaterChange>("later");
+    QTest::addColumn<bool>("putBack");
+
+    // Another program's finished save: a whole file, kept with the copy.
+    QTest::newRow("replaced by another program") << ReplacedByOtherProgram << false;
+    QTest::newRow("rewritten in place by another program, longer")
+        << RewrittenInPlaceByOtherProgram << false;
+    // What a save cut off would have left: the copy goes back.
+    QTest::newRow("cut short in place") << CutShortInPlace << true;
+}
+
+// A save in place whose copy was not removed, then a change of the file: the
+// next load puts the copy back only over a file that this save may have torn.
+void TestSaveFaults::staleInPlaceCopyNeverOverwritesLaterWork()
+{
+    QFETCH(LaterChange, later);
+    QFETCH(bool, putBack);
+    // A second name makes every save write in place, for root as well.
+    QCOMPARE(::link(QFile::encodeName(m_file), QFile::encodeName(m_file + QStringLiteral(".2"))),
+             0);
+    const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
+    {
+        SubjectMap subjects;
+        QVERIFY(load(m_file, subjects));
+        copyRemovalFails = true;
+        subjects.first().setValue(0, response, QString::fromUtf8(edit));
+        copyRemovalFails = false;
+        QVERIFY(SaveStatus::instance()->lastFailure(m_file).isEmpty());
+    }
+    QCOMPARE(readFile(m_file), newVersion);
+    QCOMPARE(copies.entryList(QDir::Files).size(), 2);
+
+    QByteArray laterBytes = laterVersion;
+    switch (later) {
+    case ReplacedByOtherProgram: {
+        QSaveFile file(m_file);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(laterVersion), laterVersion.size());
+        QVERIFY(file.commit());
+        break;
+    }
+    case RewrittenInPlaceByOtherProgram:
+        writeFile(m_file, laterVersion);
+        break;
+    case CutShortInPlace:
+        laterBytes = newVersion.left(newVersion.size() / 2);
+        QVERIFY(QFile::resize(m_file, laterBytes.size()));
+        break;
+    }
+    QCOMPARE(readFile(m_file), laterBytes);
+
+    QSignalSpy noticed(SaveStatus::instance(), &SaveStatus::noticed);
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^.*subject.dat ")));
+    SubjectMap subjects;
+    QVERIFY(load(m_file, subjects));
+    QCOMPARE(noticed.size(), 1);
+    const QString notice = noticed.first().at(1).toString();
+    if (putBack) {
+        QCOMPARE(readFile(m_file), oldVersion);
+        QVERIFY2(notice.contains(QStringLiteral("half-written")), qPrintable(notice));
+        QCOMPARE(copies.entryList(QDir::Files), QStringList());
+        return;
+    }
+    QCOMPARE(readFile(m_file), laterBytes);
+    QCOMPARE(subjects.first().value(0, response), QString::fromUtf8(edit));
+    QCOMPARE(subjects.first().value(0, note), QStringLiteral("later"));
+    const QStringList kept = copies.entryList(QDir::Files);
+    QCOMPARE(kept.size(), 1);
+    QVERIFY2(notice.contains(QStringLiteral("changed since a save that wrote it in place")) &&
+                 notice.contains(QDir::toNativeSeparators(copies.filePath(kept.first()))),
+             qPrintable(notice));
+    QCOMPARE(readFile(copies.filePath(kept.first())), oldVersion);
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

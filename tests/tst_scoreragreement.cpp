@@ -9,8 +9,10 @@
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -172,6 +174,9 @@ private slots:
     void disagreementsInSubjectAndStoryOrder();
     void matchesStoriesAndListsOneSided();
     void summaryText();
+    void judgedFigureShowsItsThirdDecimal();
+    void criterionOutsideItsRangeIsRefused_data();
+    void criterionOutsideItsRangeIsRefused();
     void summaryListsWhatOneScorerLacks();
     void tabSeparatedReport();
     void unwritableReportKeepsNothing();
@@ -588,12 +593,14 @@ void TestScorerAgreement::calibrationAgainstAnExpert()
     QVERIFY(lines.contains("Meets the training criterion in 1 of 2 groups"));
     QVERIFY(lines.contains("Code Group By A By B Agreements Category agreement Kappa ICC(2,1) "
                            "Criterion"));
-    QVERIFY(lines.contains("ach1 Group 1 4 7 3 0.55 0.18 0.35 below"));
-    QVERIFY(lines.contains("ach2 Group 1 2 3 1 0.40 0.25 0.31 below"));
-    QVERIFY(lines.contains("aff1 Group 2 1 0 0 0.00 0.00 0.00 below"));
+    // Judged against a criterion, the summary shows three decimals: 6/11,
+    // 2/11, 8/23; 2/5, 1/4, 4/13.
+    QVERIFY(lines.contains("ach1 Group 1 4 7 3 0.545 0.182 0.348 below"));
+    QVERIFY(lines.contains("ach2 Group 1 2 3 1 0.400 0.250 0.308 below"));
+    QVERIFY(lines.contains("aff1 Group 2 1 0 0 0.000 0.000 0.000 below"));
     QVERIFY(lines.contains("pow1 Group 3 0 0 0 n/a n/a n/a n/a"));
-    QVERIFY(lines.contains("Group 1 6 10 4 0.50 0.64 0.80 4 0.33 [-0.16, 0.97] [-0.70, 1.00] "
-                           "meets"));
+    QVERIFY(lines.contains("Group 1 6 10 4 0.500 0.640 0.800 4 0.333 [-0.157, 0.969] "
+                           "[-0.697, 0.996] meets"));
     const QString tsv = AgreementReportWriter::tabSeparatedText(report);
     QVERIFY(tsv.contains("\nExpert\tscorer B\nTraining criterion\t0.50\n"
                          "Groups meeting the criterion\t1 of 2\n"));
@@ -711,6 +718,66 @@ void TestScorerAgreement::matchesStoriesAndListsOneSided()
         QCOMPARE(readFile(pathOf(dataFiles.at(i))), before.at(i));
 }
 
+// 339 shared of 400 uses each: 678 / 800 = 0.8475 is below 0.85, and the
+// summary must not show it as 0.85.
+void TestScorerAgreement::judgedFigureShowsItsThirdDecimal()
+{
+    AgreementTally tally;
+    tally.addStory(339, 339);
+    tally.addStory(61, 0);
+    tally.addStory(0, 61);
+    AgreementReport report;
+    report.filesCompared = 1;
+    report.subjectsCompared = 3;
+    report.storiesCompared = 3;
+    report.codes = {{0, QStringLiteral("ach1"), tally, {}, std::nullopt}};
+    AgreementReport::GroupRow group;
+    group.tally = tally;
+    group.subjectCount = 3;
+    report.groups = {group};
+    report.overall = tally;
+    report.training = TrainingCriterion(0.85);
+
+    const QStringList lines = simplifiedLines(AgreementReportWriter::summaryText(report));
+    QVERIFY2(lines.contains("ach1 Group 1 400 400 339 0.848 n/a n/a below"),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("Scorer B is the expert; training criterion 0.85."));
+    // A criterion with three decimals is shown with them.
+    report.training = TrainingCriterion(0.825);
+    QVERIFY(AgreementReportWriter::summaryText(report).contains("training criterion 0.825."));
+}
+
+void TestScorerAgreement::criterionOutsideItsRangeIsRefused_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QString>("warning");
+
+    const QString refused = QStringLiteral("ignored setting agreement/criterion (%1 is not above 0 "
+                                           "and at most 1)");
+    QTest::newRow("0") << QVariant(0.0) << 0.85 << refused.arg("0");
+    QTest::newRow("1.5") << QVariant(1.5) << 0.85 << refused.arg("1.5");
+    QTest::newRow("-0.1") << QVariant(-0.1) << 0.85 << refused.arg("-0.1");
+    QTest::newRow("no number") << QVariant(QStringLiteral("high")) << 0.85
+                               << QStringLiteral("ignored setting agreement/criterion");
+    QTest::newRow("1") << QVariant(1.0) << 1.0 << QString();
+    QTest::newRow("0.7 as text") << QVariant(QStringLiteral("0.7")) << 0.7 << QString();
+}
+
+void TestScorerAgreement::criterionOutsideItsRangeIsRefused()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(double, level);
+    QFETCH(QString, warning);
+
+    appSettings()->setValue(SettingsKeys::agreementCriterion, stored);
+    if (warning.isEmpty())
+        QTest::failOnWarning(QRegularExpression(".*"));
+    else
+        QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
+    QCOMPARE(TrainingCriterion::ofSettings().level(), level);
+}
+
 void TestScorerAgreement::summaryText()
 {
     const AgreementReport report = compareStudy();
@@ -808,7 +875,28 @@ void TestScorerAgreement::tabSeparatedReport()
     const QString reportPath = pathOf(QStringLiteral("report.tsv"));
     QString error;
     QVERIFY(AgreementReportWriter::writeTabSeparated(report, reportPath, error));
-    QCOMPARE(QString::fromUtf8(readFile(reportPath)), text);
+    // The file adds how it was made.
+    const QString written = QString::fromUtf8(readFile(reportPath));
+    QVERIFY(written.startsWith(text + "\nHow it was made\nProgram\tQuillmar " QUILLMAR_VERSION
+                                      "\nExport\tagreement report\nMade (UTC)\t"));
+    const QStringList about =
+        written.mid(written.indexOf("\nHow it was made\n") + 1).split('\n', Qt::SkipEmptyParts);
+    QVERIFY2(QRegularExpression("^Made \\(UTC\\)\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\dZ$")
+                 .match(about.at(3))
+                 .hasMatch(),
+             qPrintable(about.at(3)));
+    const QByteArray study = readFile(pathOf(QStringLiteral("a/study.dat")));
+    QVERIFY2(about.contains(
+                 QStringLiteral("Data file of scorer A\tstudy.dat, %1 bytes, SHA-256 %2")
+                     .arg(study.size())
+                     .arg(QString::fromLatin1(
+                         QCryptographicHash::hash(study, QCryptographicHash::Sha256).toHex()))),
+             qPrintable(about.join('\n')));
+    QVERIFY(about.contains("Subjects compared\t4"));
+    QVERIFY(about.contains("Stories compared\t6"));
+    QVERIFY(about.contains("Code syntax\t=[code]"));
+    QVERIFY(about.contains("Group 1\tGroup 1: ach1 ach2"));
+    QVERIFY(about.contains("Row filter\tstories are the rows whose trialcode matches story*"));
 }
 
 void TestScorerAgreement::unwritableReportKeepsNothing()

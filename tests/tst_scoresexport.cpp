@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -135,11 +136,18 @@ QString dataLine(const QString &subject, const QString &trialcode, const QString
         .arg(subject, trialcode, response);
 }
 
+// The second story's codes stand in one sentence: one is scored.
 const QByteArray storyCsv = "file,subject,trialcode,occurrence,position,blocknum,wc,sentences,"
-                            "A1,Group_1_sum\r\n"
-                            "a.dat,1,story1,1,1,2,4,1,1,1\r\n"
-                            "a.dat,1,story1,2,2,2,1,1,2,2\r\n"
-                            "a.dat,2,story1,1,1,2,2,1,0,0\r\n";
+                            "A1,Group_1_sum,Group_1_codes\r\n"
+                            "a.dat,1,story1,1,1,2,4,1,1,1,1\r\n"
+                            "a.dat,1,story1,2,2,2,1,1,2,1,2\r\n"
+                            "a.dat,2,story1,1,1,2,2,1,0,0,0\r\n";
+
+const QString ruleBreak = QStringLiteral(
+    "Stories with codes against the scoring rule \"oncePerSentence\": 1, with 1 such codes. The "
+    "code columns and the _codes columns count them; the _sum columns and the sentence rows do "
+    "not. check-codes lists them.");
+const QString written = QStringLiteral("The scores were written, but note:\n\n");
 
 } // namespace
 
@@ -158,6 +166,8 @@ private slots:
     void cancelWritesNothing();
     void noSubjectsNoDialog();
     void failureShownAndNoFileLeft();
+    void codebookBesideTheScores();
+    void codebookNeverWritesThroughALink();
     void countTableWarnsOfLeftOutStories();
 
 private:
@@ -238,27 +248,31 @@ void TestScoresExport::writesTheChosenLevelAndFormat_data()
     QTest::addColumn<QByteArray>("start");
     QTest::addColumn<QStringList>("messages");
 
-    QTest::newRow("story, csv") << 0 << 0 << false << "s.csv" << storyCsv << QStringList();
+    QTest::newRow("story, csv") << 0 << 0 << false << "s.csv" << storyCsv
+                                << QStringList{written + ruleBreak};
     QTest::newRow("story, csv with a byte-order mark")
-        << 0 << 0 << true << "s.csv" << QByteArray("\xef\xbb\xbf") + storyCsv << QStringList();
+        << 0 << 0 << true << "s.csv" << QByteArray("\xef\xbb\xbf") + storyCsv
+        << QStringList{written + ruleBreak};
     QTest::newRow("sentence, tsv")
         << 2 << 1 << false << "s.tsv"
         << QByteArray("file\tsubject\ttrialcode\toccurrence\tsentence\twc\tGroup_1\r\n"
                       "a.dat\t1\tstory1\t1\t1\t4\t1\r\n"
                       "a.dat\t1\tstory1\t2\t1\t1\t1\r\n"
                       "a.dat\t2\tstory1\t1\t1\t2\t0\r\n")
-        << QStringList();
+        << QStringList{written + ruleBreak};
     // Two subjects with stories make no regression; subject 3 has empty cells.
     const QStringList fewSubjects = {
-        "The scores were written, but note:\n\nThe residual columns are empty: the regression on "
-        "word count needs at least 3 subjects with stories."};
+        written +
+        "The residual columns are empty: the regression on word count needs at least 3 subjects "
+        "with stories.\n\n" +
+        ruleBreak};
     QTest::newRow("subject, csv")
         << 1 << 0 << false << "s.csv"
-        << QByteArray("file,subject,stories,wc,Group_1_sum,Group_1_per1000,Group_1_resid,"
-                      "Group_1_resid_robust\r\n"
-                      "a.dat,1,2,5,3,600,,\r\n"
-                      "a.dat,2,1,2,0,0,,\r\n"
-                      "b.dat,3,0,,,,,\r\n")
+        << QByteArray("file,subject,stories,wc,Group_1_sum,Group_1_codes,Group_1_per1000,"
+                      "Group_1_resid,Group_1_resid_robust\r\n"
+                      "a.dat,1,2,5,2,3,400,,\r\n"
+                      "a.dat,2,1,2,0,0,0,,\r\n"
+                      "b.dat,3,0,,,,,,\r\n")
         << fewSubjects;
     QTest::newRow("subject, excel")
         << 1 << 2 << false << "s.xlsx" << QByteArray("PK\x03\x04") << fewSubjects;
@@ -319,8 +333,8 @@ void TestScoresExport::selectedSubjectsOnly()
     QCOMPARE(answerer.messages(), QStringList());
     QCOMPARE(FixtureFiles::readFile(path("s.csv")),
              QByteArray("file,subject,trialcode,occurrence,position,blocknum,wc,sentences,A1,"
-                        "Group_1_sum\r\n"
-                        "a.dat,2,story1,1,1,2,2,1,0,0\r\n"));
+                        "Group_1_sum,Group_1_codes\r\n"
+                        "a.dat,2,story1,1,1,2,2,1,0,0,0\r\n"));
 }
 
 void TestScoresExport::browsingOffersTheFormatsFiles()
@@ -398,6 +412,53 @@ void TestScoresExport::failureShownAndNoFileLeft()
                                                     QDir::toNativeSeparators(target) + ": "),
              qPrintable(answerer.messages().first()));
     QVERIFY(!QFileInfo::exists(path("missing")));
+}
+
+void TestScoresExport::codebookBesideTheScores()
+{
+    loadFixtures();
+    const QByteArray data = FixtureFiles::readFile(path("a.dat"));
+    DialogAnswerer answerer([&](ScoresExportDialog *dialog) {
+        typeFile(dialog, path("s.csv"));
+        clickExport(dialog);
+    });
+    m_commands->exportScores();
+
+    // The fixture breaks the scoring rule once.
+    QCOMPARE(answerer.messages(), QStringList{written + ruleBreak});
+    QCOMPARE(FixtureFiles::readFile(path("s.csv")), storyCsv);
+    const QStringList codebook =
+        QString::fromUtf8(FixtureFiles::readFile(path("s.csv.codebook.txt")))
+            .split(QStringLiteral("\r\n"));
+    QVERIFY2(codebook.first().startsWith("Quillmar " QUILLMAR_VERSION ", scores per story, "),
+             qPrintable(codebook.join('\n')));
+    QVERIFY(codebook.contains("Group_1_sum: Group 1 imagery, every code of the group counted, in "
+                              "the story"));
+    QVERIFY(codebook.contains(
+        QStringLiteral("Data file: a.dat, %1 bytes, SHA-256 %2")
+            .arg(data.size())
+            .arg(QString::fromLatin1(
+                QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex()))));
+    QVERIFY(codebook.contains("Subjects: 3"));
+}
+
+// The codebook's place is checked as the scores' is, before anything is written.
+void TestScoresExport::codebookNeverWritesThroughALink()
+{
+    loadFixtures();
+    const QByteArray data = FixtureFiles::readFile(path("a.dat"));
+    QVERIFY(QFile::link(path("a.dat"), path("s.csv.codebook.txt")));
+    DialogAnswerer answerer([&](ScoresExportDialog *dialog) {
+        typeFile(dialog, path("s.csv"));
+        clickExport(dialog);
+    });
+    m_commands->exportScores();
+
+    QCOMPARE(answerer.messages(),
+             QStringList{QDir::toNativeSeparators(path("s.csv.codebook.txt")) +
+                         " is a symbolic link; an export never writes through one."});
+    QVERIFY(!QFileInfo::exists(path("s.csv")));
+    QCOMPARE(FixtureFiles::readFile(path("a.dat")), data);
 }
 
 void TestScoresExport::countTableWarnsOfLeftOutStories()

@@ -1,5 +1,7 @@
+#include "core/export/exportprovenance.h"
 #include "core/scores/delimitedscorewriter.h"
-#include "core/scores/savscorewriter.h"
+#include "core/scores/scorecodebook.h"
+#include "core/scores/scorecolumnmeanings.h"
 #include "core/scores/scorefileformat.h"
 #include "core/scores/scorefilewriter.h"
 #include "core/scores/scoretable.h"
@@ -9,6 +11,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 // The files a scores table is written in. What R, readxl, haven and PSPP make
 // of the Excel and SPSS files is checked by scores_in_r (check-scores-in-r.sh).
@@ -21,12 +24,15 @@ private slots:
     void delimitedText();
     void spssNames_data();
     void spssNames();
-    void variableLabels();
+    void uniqueNamesAndMeanings_data();
+    void uniqueNamesAndMeanings();
+    void codebookText();
     void formatsFromNames();
     void writesEveryFormat_data();
     void writesEveryFormat();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
+    void unwritableCodebookFailsTheExport();
 };
 
 namespace {
@@ -42,7 +48,25 @@ ScoreTable sampleTable()
         {QStringLiteral("a.dat"), QStringLiteral("1"), 120.0, -0.1},
         {QStringLiteral("müller, \"2\".dat"), QStringLiteral("Jürgen"), QVariant(), QVariant()},
         {QStringLiteral("tab\there"), QStringLiteral("3"), 1e20, 2.5e-7}};
+    table.meanings = {QStringLiteral("the data file's name"), QStringLiteral("the subject's id"),
+                      QStringLiteral("words"), QStringLiteral("a residual")};
     return table;
+}
+
+// Made at a fixed time given in another zone: written in UTC whatever the
+// machine's zone.
+ExportProvenance sampleProvenance()
+{
+    ExportProvenance provenance(
+        QStringLiteral("scores per subject"),
+        QDateTime(QDate(2026, 12, 31), QTime(23, 30, 5), QTimeZone(3600 * 2)));
+    provenance.add(QStringLiteral("Subjects"), QStringLiteral("3"));
+    return provenance;
+}
+
+ScoreColumn column(const char *name, const char *group = "", bool numeric = true)
+{
+    return {QString::fromUtf8(name), QString::fromUtf8(group), numeric};
 }
 
 } // namespace
@@ -109,11 +133,155 @@ void TestScoreWriters::spssNames()
     QCOMPARE(SpssVariableNames::forColumns(columns), expected);
 }
 
-void TestScoreWriters::variableLabels()
+void TestScoreWriters::uniqueNamesAndMeanings_data()
 {
-    QCOMPARE(SavScoreWriter::variableLabel("wc", QString()), QStringLiteral("wc"));
-    QCOMPARE(SavScoreWriter::variableLabel("Macht_Power_sum", "Macht/Power"),
-             QStringLiteral("Macht_Power_sum (group Macht/Power)"));
+    QTest::addColumn<ScoreLevel>("level");
+    QTest::addColumn<QList<ScoreColumn>>("columns");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("meanings");
+
+    // "Pow er" and "Pow-er" both have the stem Pow_er; the second group keeps
+    // one stem of its own for all its columns.
+    QTest::newRow("subject level, two groups of one stem")
+        << ScoreLevel::Subject
+        << QList<ScoreColumn>{column("file", "", false),
+                              column("subject", "", false),
+                              column("stories"),
+                              column("wc"),
+                              column("Pow_er_sum", "Pow er"),
+                              column("Pow_er_per1000", "Pow er"),
+                              column("Pow_er_resid", "Pow er"),
+                              column("Pow_er_resid_robust", "Pow er"),
+                              column("Pow_er_sum", "Pow-er"),
+                              column("Pow_er_per1000", "Pow-er"),
+                              column("Pow_er_resid", "Pow-er"),
+                              column("Pow_er_resid_robust", "Pow-er")}
+        << QStringList{"file",           "subject",
+                       "stories",        "wc",
+                       "Pow_er_sum",     "Pow_er_per1000",
+                       "Pow_er_resid",   "Pow_er_resid_robust",
+                       "Pow_er_2_sum",   "Pow_er_2_per1000",
+                       "Pow_er_2_resid", "Pow_er_2_resid_robust"}
+        << QStringList{"the data file's name",
+                       "the subject's id",
+                       "stories of the subject",
+                       "words of all the subject's stories, codes not counted",
+                       "Pow er imagery, every code of the group counted, over all stories",
+                       "Pow_er_sum per 1,000 words (Pow_er_sum / wc * 1,000)",
+                       "least-squares residual of Pow_er_sum on words / 1,000",
+                       "robust residual of Pow_er_sum on words / 1,000, Huber k = 1.345",
+                       "Pow-er imagery, every code of the group counted, over all stories",
+                       "Pow_er_2_sum per 1,000 words (Pow_er_2_sum / wc * 1,000)",
+                       "least-squares residual of Pow_er_2_sum on words / 1,000",
+                       "robust residual of Pow_er_2_sum on words / 1,000, Huber k = 1.345"};
+    QTest::newRow("story level, two groups of one name")
+        << ScoreLevel::Story
+        << QList<ScoreColumn>{column("file", "", false),
+                              column("subject", "", false),
+                              column("trialcode", "", false),
+                              column("occurrence"),
+                              column("position"),
+                              column("blocknum"),
+                              column("wc"),
+                              column("sentences"),
+                              column("Power_sum", "Power"),
+                              column("Power_sum", "Power")}
+        << QStringList{"file",     "subject", "trialcode", "occurrence", "position",
+                       "blocknum", "wc",      "sentences", "Power_sum",  "Power_2_sum"}
+        << QStringList{"the data file's name",
+                       "the subject's id",
+                       "the story's trialcode",
+                       "1, 2, ... among the subject's stories with this trialcode",
+                       "the story's place among the subject's stories, from 1",
+                       "the story's block number",
+                       "words of the story, codes not counted",
+                       "sentences of the story",
+                       "Power imagery, every code of the group counted, in the story",
+                       "Power imagery, every code of the group counted, in the story"};
+    // A code named as a fixed column, and a group named as a code's sum.
+    QTest::newRow("story level, a code named wc")
+        << ScoreLevel::Story
+        << QList<ScoreColumn>{column("file", "", false),
+                              column("subject", "", false),
+                              column("trialcode", "", false),
+                              column("occurrence"),
+                              column("position"),
+                              column("blocknum"),
+                              column("wc"),
+                              column("sentences"),
+                              column("wc"),
+                              column("A_sum"),
+                              column("A_sum", "A")}
+        << QStringList{"file", "subject",   "trialcode", "occurrence", "position", "blocknum",
+                       "wc",   "sentences", "wc_2",      "A_sum",      "A_2_sum"}
+        << QStringList{"the data file's name",
+                       "the subject's id",
+                       "the story's trialcode",
+                       "1, 2, ... among the subject's stories with this trialcode",
+                       "the story's place among the subject's stories, from 1",
+                       "the story's block number",
+                       "words of the story, codes not counted",
+                       "sentences of the story",
+                       "count of the code wc in the story",
+                       "count of the code A_sum in the story",
+                       "A imagery, every code of the group counted, in the story"};
+    QTest::newRow("sentence level, a group named wc")
+        << ScoreLevel::Sentence << QList<ScoreColumn>{column("file", "", false),
+                                                      column("subject", "", false),
+                                                      column("trialcode", "", false),
+                                                      column("occurrence"),
+                                                      column("sentence"),
+                                                      column("wc"),
+                                                      column("wc", "wc"),
+                                                      column("Ach", "Ach")}
+        << QStringList{"file",     "subject", "trialcode", "occurrence",
+                       "sentence", "wc",      "wc_2",      "Ach"}
+        << QStringList{"the data file's name",
+                       "the subject's id",
+                       "the story's trialcode",
+                       "1, 2, ... among the subject's stories with this trialcode",
+                       "the sentence's place in the story, from 1",
+                       "words of the sentence, codes not counted",
+                       "1 when the sentence holds a code of wc, otherwise 0",
+                       "1 when the sentence holds a code of Ach, otherwise 0"};
+}
+
+void TestScoreWriters::uniqueNamesAndMeanings()
+{
+    QFETCH(ScoreLevel, level);
+    QFETCH(QList<ScoreColumn>, columns);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, meanings);
+
+    ScoreTable table;
+    table.columns = columns;
+    ScoreColumnMeanings::apply(table, level);
+    QStringList written;
+    for (const ScoreColumn &c : std::as_const(table.columns))
+        written << c.name;
+    QCOMPARE(written, names);
+    QCOMPARE(table.meanings, meanings);
+}
+
+void TestScoreWriters::codebookText()
+{
+    const QByteArray expected =
+        "Quillmar " QUILLMAR_VERSION ", scores per subject, 2026-12-31 21:30 UTC\r\n"
+        "\r\n"
+        "Columns\r\n"
+        "file: the data file's name\r\n"
+        "subject: the subject's id\r\n"
+        "wc: words\r\n"
+        "Power_resid: a residual\r\n"
+        "\r\n"
+        "How it was made\r\n"
+        "Program: Quillmar " QUILLMAR_VERSION "\r\n"
+        "Export: scores per subject\r\n"
+        "Made (UTC): 2026-12-31T21:30:05Z\r\n"
+        "Subjects: 3\r\n";
+    QCOMPARE(ScoreCodebook::text(sampleTable(), sampleProvenance()), expected);
+    QCOMPARE(ScoreCodebook::filePathBeside("/x/scores.csv"),
+             QStringLiteral("/x/scores.csv.codebook.txt"));
 }
 
 void TestScoreWriters::formatsFromNames()
@@ -145,11 +313,17 @@ void TestScoreWriters::writesEveryFormat()
     QTemporaryDir dir;
     const QString path = FixtureFiles::writeFile(dir.filePath("scores"), "old content");
     QString error;
-    QVERIFY(ScoreFileWriter::write(path, sampleTable(), format, false, &error));
+    QVERIFY(ScoreFileWriter::write(path, sampleTable(), sampleProvenance(), format, false, &error));
     QVERIFY(error.isEmpty());
     QVERIFY(FixtureFiles::readFile(path).startsWith(magic));
-    // Nothing beside the target: temporary files are gone.
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"scores"});
+    // Nothing beside the target but a text file's codebook: temporary files are gone.
+    const bool text = format == ScoreFileFormat::Csv || format == ScoreFileFormat::Tsv;
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files),
+             text ? (QStringList{"scores", "scores.codebook.txt"}) : QStringList{"scores"});
+    if (text) {
+        QCOMPARE(FixtureFiles::readFile(dir.filePath("scores.codebook.txt")),
+                 ScoreCodebook::text(sampleTable(), sampleProvenance()));
+    }
 }
 
 void TestScoreWriters::failedWriteLeavesNoFile_data()
@@ -167,7 +341,8 @@ void TestScoreWriters::failedWriteLeavesNoFile()
     QTemporaryDir dir;
     const QString missingFolder = dir.filePath("missing/scores.out");
     QString error;
-    QVERIFY(!ScoreFileWriter::write(missingFolder, sampleTable(), format, false, &error));
+    QVERIFY(!ScoreFileWriter::write(missingFolder, sampleTable(), sampleProvenance(), format, false,
+                                    &error));
     QVERIFY2(error.startsWith("Cannot write " + QDir::toNativeSeparators(missingFolder) + ": "),
              qPrintable(error));
     QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
@@ -175,11 +350,30 @@ void TestScoreWriters::failedWriteLeavesNoFile()
     // A folder in the target's place stays a folder.
     QVERIFY(QDir(dir.path()).mkdir("taken"));
     error.clear();
-    QVERIFY(!ScoreFileWriter::write(dir.filePath("taken"), sampleTable(), format, false, &error));
+    QVERIFY(!ScoreFileWriter::write(dir.filePath("taken"), sampleTable(), sampleProvenance(),
+                                    format, false, &error));
     QVERIFY(!error.isEmpty());
     QVERIFY(QFileInfo(dir.filePath("taken")).isDir());
     QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              QStringList{"taken"});
+}
+
+// The codebook is written with the same care as the scores: when it cannot
+// be, the export fails and the old scores stay.
+void TestScoreWriters::unwritableCodebookFailsTheExport()
+{
+    QTemporaryDir dir;
+    const QString path = FixtureFiles::writeFile(dir.filePath("scores.csv"), "old content");
+    QVERIFY(QDir(dir.path()).mkdir("scores.csv.codebook.txt"));
+    QString error;
+    QVERIFY(!ScoreFileWriter::write(path, sampleTable(), sampleProvenance(), ScoreFileFormat::Csv,
+                                    false, &error));
+    QVERIFY2(error.startsWith("Cannot write " +
+                              QDir::toNativeSeparators(dir.filePath("scores.csv.codebook.txt"))),
+             qPrintable(error));
+    QCOMPARE(FixtureFiles::readFile(path), QByteArray("old content"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"scores.csv", "scores.csv.codebook.txt"}));
 }
 
 QTEST_GUILESS_MAIN(TestScoreWriters)

@@ -115,6 +115,7 @@ private slots:
     void groupNamesAreStoredAsTyped();
     void colourButtonsShowTheirColour();
     void scoringRuleIsStoredWhenChosen();
+    void wordCountMethodIsStoredWhenChosen();
 
 private:
     QString settingsPath() const { return dir->filePath(QStringLiteral("settings.ini")); }
@@ -530,6 +531,28 @@ void TestSettings::colourButtonsShowTheirColour()
     answerColorDialog(QColor(Qt::blue), &seen);
     QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("codeColor0")), Qt::LeftButton);
     QCOMPARE(swatchCentre(0), QColor(Qt::blue));
+}
+
+void TestSettings::wordCountMethodIsStoredWhenChosen()
+{
+    {
+        Settings dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *method = child<QComboBox>(dialog, QStringLiteral("wordCountMethod"));
+        QCOMPARE(method->count(), 2);
+        QCOMPARE(method->currentData().toString(), QStringLiteral("reader"));
+        QVERIFY(!appSettings()->contains(SettingsKeys::wordCountMethod));
+
+        method->setFocus();
+        QTest::keyClick(method, Qt::Key_Down);
+        QCOMPARE(appSettings()->value(SettingsKeys::wordCountMethod).toString(),
+                 QStringLiteral("letterRuns"));
+    }
+    Settings reopened;
+    QCOMPARE(
+        child<QComboBox>(reopened, QStringLiteral("wordCountMethod"))->currentData().toString(),
+        QStringLiteral("letterRuns"));
 }
 
 void TestSettings::scoringRuleIsStoredWhenChosen()

@@ -6,6 +6,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
+#include "matchlimittesting.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-// A code syntax that repeats within a repetition takes about half a second
-// per search over a long run of letters. Every command that matches the codes
+// A code syntax that repeats within a repetition takes a long time per search
+// over a long run of letters: hundreds of times the limit the tests set. Every
+// command that matches the codes
 // of many stories stops at the first story that takes longer than its limit,
 // says which story and pattern, exits 1 and writes nothing.
 class TestSlowMatching : public QObject
@@ -37,6 +39,7 @@ private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
     QList<const SubjectFile *> load(const QString &name);
 
+    std::unique_ptr<MatchLimitForTest> m_limit;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppSettings> m_settings;
     SubjectMap m_subjects;
@@ -87,6 +90,7 @@ void storeSettings(QSettings &store, const QString &syntax, bool filterOnRespons
 
 void TestSlowMatching::init()
 {
+    m_limit = std::make_unique<MatchLimitForTest>();
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     writeFile(path(QStringLiteral("a.dat")), slowStories());
@@ -103,6 +107,8 @@ void TestSlowMatching::cleanup()
     m_subjects.clear();
     m_settings.reset();
     m_dir.reset();
+    m_limit.reset();
+    QVERIFY(MatchLimitForTest::searchesGivenUpEnd());
 }
 
 TestSlowMatching::Run TestSlowMatching::cli(const QStringList &arguments) const
@@ -177,11 +183,12 @@ void TestSlowMatching::commandStopsAtTheSlowStory()
     QCOMPARE(run.out, QByteArray());
     const QByteArray file = QDir::toNativeSeparators(path(QStringLiteral("a.dat"))).toUtf8();
     const QByteArray where =
-        slowRowFilter ? "Finding the stories of subject 1 in " + file +
-                            " took longer than 2 s and was stopped at the row filter \"" +
-                            slowFilter.toUtf8() + "\"."
-                      : "Matching story 2 (story2) of subject 1 in " + file +
-                            " took longer than 2 s and was stopped at the pattern \"";
+        slowRowFilter
+            ? "Finding the stories of subject 1 in " + file + " took longer than " +
+                  MatchLimitForTest::seconds().toUtf8() +
+                  " s and was stopped at the row filter \"" + slowFilter.toUtf8() + "\"."
+            : "Matching story 2 (story2) of subject 1 in " + file + " took longer than " +
+                  MatchLimitForTest::seconds().toUtf8() + " s and was stopped at the pattern \"";
     QVERIFY2(run.err.startsWith("quillmar-cli " + arguments.first().toUtf8() + ": " + where),
              run.err);
     QVERIFY2(run.err.contains("(a|aa)+"), run.err);
@@ -206,12 +213,12 @@ void TestSlowMatching::runStopsAtTheFirstSlowStory_data()
     QTest::newRow("scores per sentence") << QStringLiteral("sentence");
 }
 
-// A limit below one search: the run stops after the first slow search.
+// The run stops at the first slow story, whichever path matches it.
 void TestSlowMatching::runStopsAtTheFirstSlowStory()
 {
     QFETCH(QString, path);
     const QList<const SubjectFile *> subjects = load(QStringLiteral("a.dat"));
-    MatchRun run(100);
+    MatchRun run;
     if (path == QLatin1String("count table")) {
         QCOMPARE(CountTable::countTableLines(subjects, run), QStringList());
     } else {
@@ -223,13 +230,16 @@ void TestSlowMatching::runStopsAtTheFirstSlowStory()
     QVERIFY(run.isStopped());
     QVERIFY2(run.message().startsWith(QStringLiteral("Matching story 2 (story2) of subject 1 in ")),
              qPrintable(run.message()));
-    QVERIFY2(run.message().contains(QStringLiteral(" took longer than 0.1 s ")),
+    QVERIFY2(run.message().contains(
+                 QStringLiteral(" took longer than %1 s ").arg(MatchLimitForTest::seconds())),
              qPrintable(run.message()));
 }
 
 // Without the slow syntax the same stories count in full.
 void TestSlowMatching::normalPatternsRunToTheEnd()
 {
+    // Under the usual limit: a slow sanitizer build stays far inside it.
+    m_limit.reset();
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("[code]"));
     const QList<const SubjectFile *> subjects = load(QStringLiteral("a.dat"));
     MatchRun run;

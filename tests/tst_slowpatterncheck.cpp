@@ -1,6 +1,6 @@
 #include "core/coding/slowpatterncheck.h"
+#include "core/data/patternsearcher.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 class TestSlowPatternCheck : public QObject
@@ -27,16 +27,16 @@ void TestSlowPatternCheck::flagsSlowPatterns_data()
     QTest::newRow("nested repetition") << "(x+x+)+y" << true;
 }
 
-// Each check is bounded by a few limits, slow pattern or not.
+// Each check is bounded by a few limits of processor time, slow pattern or not.
 void TestSlowPatternCheck::flagsSlowPatterns()
 {
     QFETCH(QString, pattern);
     QFETCH(bool, slow);
     const int limitMs = 100;
-    QElapsedTimer timer;
-    timer.start();
+    const double start = PatternSearcher::threadCpuSeconds();
     QCOMPARE(SlowPatternCheck(limitMs).isSlow(QRegExp(pattern)), slow);
-    QVERIFY2(timer.elapsed() < 20 * limitMs, qPrintable(QString::number(timer.elapsed())));
+    const double usedMs = (PatternSearcher::threadCpuSeconds() - start) * 1000;
+    QVERIFY2(usedMs < 20 * limitMs, qPrintable(QString::number(usedMs)));
 }
 
 QTEST_GUILESS_MAIN(TestSlowPatternCheck)

@@ -7,11 +7,15 @@
 
 #include <QAction>
 #include <QDir>
+#include <QLabel>
 #include <QMap>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTreeWidget>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace CodingWindowTesting;
 
@@ -55,6 +59,12 @@ private slots:
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
     void windowThatChangesNothingLeavesTheFolderAsItWas();
+    // Scorer B's text editor changed the story between two sessions.
+    // The file was deleted and the next study's file of its name came in.
+    void undoLeavesANewFileUnderAnOldNameAsItIs();
+    void undoLeavesAnotherProgramsEditAlone();
+    // Typing that the journal could not record, its disk being full.
+    void redoLeavesTextTheJournalMissed();
 
 private:
     QTemporaryDir m_files;
@@ -258,6 +268,156 @@ void TestUndoRedo::windowThatChangesNothingLeavesTheFolderAsItWas()
         QVERIFY(session.widget<QAction>("actionUndo")->isEnabled());
     }
     QCOMPARE(folderContents(folder), changed);
+}
+
+void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("n.dat")),
+                                                       table(withNote, subjectTwo));
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+    }
+    QVERIFY(QFile::remove(path));
+    QList<QStringList> nextStudy = withResponse(subjectTwo, 0, QStringLiteral("Snow came."));
+    nextStudy[0][0] = QStringLiteral("2025-02-03");
+    nextStudy[0][1] = QStringLiteral("09:41:17");
+    const QByteArray next = table(withNote, nextStudy);
+    SubjectListTesting::writeFile(path, next);
+
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    auto *label = session.widget<QLabel>("historyStatusLabel");
+    QTRY_VERIFY(
+        label->text().contains(QStringLiteral("was written for another file of that name")));
+    QVERIFY(label->text().contains(QStringLiteral("the first change sets it aside")));
+    session.storyList()->setFocus();
+    QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(readFile(path), next);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Snow came."));
+    QVERIFY(!session.widget<QAction>("actionUndo")->isEnabled());
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList otherFile = {QStringLiteral(".n.dat.quillmar-history.other-file-*")};
+    QCOMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden), QStringList());
+
+    // The first change keeps the old journal aside and says so.
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral("?"));
+    QCOMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden).size(), 1);
+    QTRY_VERIFY(label->text().contains(QStringLiteral("It was set aside as")));
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.first().origin, ChangeOrigin::Original);
+    QCOMPARE(entries.first().after, QStringLiteral("Snow came."));
+    QCOMPARE(entries.last().after, QStringLiteral("Snow came.?"));
+}
+
+void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("g.dat")),
+                                                       table(withNote, subjectTwo));
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+        QCOMPARE(readFile(path),
+                 table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell.!"))));
+    }
+    const QByteArray byOther =
+        table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell. =ach1 =aff2")));
+    SubjectListTesting::writeFile(path, byOther);
+
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    auto *undo = session.widget<QAction>("actionUndo");
+    QVERIFY(undo->isEnabled());
+    // The drop only reads the journal: the other program's text is recorded
+    // at the first change written into the file.
+    ChangeJournal *journal =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal();
+    QCOMPARE(journal->entries().size(), 3);
+    QCOMPARE(journal->entries().last().origin, ChangeOrigin::Typing);
+    // The box is answered with its history button, and the history shows
+    // what the journal holds.
+    QStringList boxTexts;
+    QStringList origins;
+    QTimer answerer;
+    QObject::connect(&answerer, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal); box && box->isVisible()) {
+            boxTexts.append(box->text());
+            QTest::mouseClick(box->findChild<QPushButton *>(QStringLiteral("storyHistoryButton")),
+                              Qt::LeftButton);
+        } else if (auto *dialog = qobject_cast<StoryHistoryDialog *>(modal);
+                   dialog && dialog->isVisible()) {
+            auto *versions = dialog->findChild<QTreeWidget *>(QStringLiteral("versionList"));
+            for (int i = 0; i < versions->topLevelItemCount(); ++i)
+                origins.append(versions->topLevelItem(i)->text(2));
+            dialog->reject();
+        }
+    });
+    answerer.start(10);
+    session.storyList()->setFocus();
+    QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
+    answerer.stop();
+
+    QCOMPARE(boxTexts.size(), 1);
+    QVERIFY(boxTexts.first().contains(QStringLiteral("response of story story1 of subject 2 in "
+                                                     "g.dat")));
+    // The originals of response and note, the scorer's burst.
+    QCOMPARE(origins, (QStringList{"original", "original", "typing"}));
+    QCOMPARE(readFile(path), byOther);
+    QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell. =ach1 =aff2"));
+    // The change that no longer applies is not offered again.
+    QVERIFY(!undo->isEnabled());
+    // Nothing was written: the journal holds what it held.
+    QCOMPARE(journal->entries().size(), 3);
+    QCOMPARE(journal->entries().last().origin, ChangeOrigin::Typing);
+}
+
+void TestUndoRedo::redoLeavesTextTheJournalMissed()
+{
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("h.dat")),
+                                                       table(withNote, subjectTwo));
+    Session session;
+    session.drop({path});
+    session.clickSubject(0);
+    ResponseEdit *editor = session.responseEdit();
+    Session::typeAtEnd(editor, QStringLiteral("!"));
+    session.storyList()->setFocus();
+    session.widget<QAction>("actionUndo")->trigger();
+    QCOMPARE(readFile(path), table(withNote, subjectTwo));
+
+    rlimit saved{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = saved;
+    limit.rlim_cur = rlim_t(QFileInfo(path).size());
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Session::typeAtEnd(editor, QStringLiteral("?"));
+    readFile(path);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    auto *redo = session.widget<QAction>("actionRedo");
+    QVERIFY(redo->isEnabled());
+    BoxAnswerer answerer;
+    session.storyList()->setFocus();
+    redo->trigger();
+    QCOMPARE(answerer.texts.size(), 1);
+    QVERIFY(answerer.texts.first().contains(QStringLiteral("Redo would overwrite that change")));
+    QCOMPARE(editor->toPlainText(), QStringLiteral("Rain fell.?"));
+    QCOMPARE(
+        session.dataView()->dataModel()->subjects().first().value(0, QStringLiteral("response")),
+        QStringLiteral("Rain fell.?"));
+    QVERIFY(!redo->isEnabled());
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.last().origin, ChangeOrigin::Undo);
 }
 
 QTEST_MAIN(TestUndoRedo)

@@ -27,6 +27,18 @@
         <source>the journal was written to while it was read; read it again</source>
         <translation>in das Protokoll wurde geschrieben, während es gelesen wurde; lesen Sie es erneut</translation>
     </message>
+    <message>
+        <source>the journal&apos;s write-ahead log cannot work in this folder (%1)</source>
+        <translation>das Write-Ahead-Log des Protokolls funktioniert in diesem Ordner nicht (%1)</translation>
+    </message>
+    <message>
+        <source>SQLite keeps it in %1 mode</source>
+        <translation>SQLite behält den Modus %1 bei</translation>
+    </message>
+    <message>
+        <source>the journal %1 was written for another file of this name and cannot be set aside</source>
+        <translation>das Protokoll %1 wurde für eine andere Datei dieses Namens geführt und kann nicht beiseitegelegt werden</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardImport</name>
@@ -107,6 +119,25 @@ Alles sollte in Ordnung sein!</translation>
     <message>
         <source>Insert %1 at the cursor%2</source>
         <translation>%1 an der Schreibmarke einfügen%2</translation>
+    </message>
+</context>
+<context>
+    <name>CompanionFile</name>
+    <message>
+        <source>%1 is a link, and it is not followed</source>
+        <translation>%1 ist ein Link, und ihm wird nicht gefolgt</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file</source>
+        <translation>%1 ist keine gewöhnliche Datei</translation>
+    </message>
+    <message>
+        <source>%1 cannot be made (%2)</source>
+        <translation>%1 kann nicht angelegt werden (%2)</translation>
+    </message>
+    <message>
+        <source>%1 cannot be written (%2)</source>
+        <translation>%1 kann nicht geschrieben werden (%2)</translation>
     </message>
 </context>
 <context>
@@ -293,6 +324,10 @@ Durch die Konsenskopie ersetzen?</translation>
         <source>Cannot read the copy of %1: %2</source>
         <translation>Die Kopie von %1 kann nicht gelesen werden: %2</translation>
     </message>
+    <message>
+        <source>A compared data file is named %1, as the consensus copy&apos;s description is. Rename the data file first.</source>
+        <translation>Eine der verglichenen Datendateien heißt %1, wie die Beschreibung der Konsenskopie. Benennen Sie die Datendatei zuerst um.</translation>
+    </message>
 </context>
 <context>
     <name>CountTable</name>
@@ -334,6 +369,10 @@ Durch die Konsenskopie ersetzen?</translation>
     <message>
         <source>Not enough data in file (only a header?)</source>
         <translation>Zu wenige Daten in der Datei (nur eine Kopfzeile?)</translation>
+    </message>
+    <message>
+        <source>The file&apos;s name is not UTF-8 text, and this program can only open files whose names are; rename it (for example with convmv) to load it.</source>
+        <translation>Der Name der Datei ist kein UTF-8-Text, und dieses Programm kann nur Dateien öffnen, deren Namen es sind; benennen Sie sie um (zum Beispiel mit convmv), um sie zu laden.</translation>
     </message>
 </context>
 <context>
@@ -586,6 +625,10 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
         <source>%1 is one of the data files; an export never writes over one.</source>
         <translation>%1 ist eine der Datendateien; ein Export überschreibt nie eine Datendatei.</translation>
     </message>
+    <message>
+        <source>%1 is no regular file (it is a device, a pipe or a socket), so nothing was written into it.</source>
+        <translation>%1 ist keine gewöhnliche Datei (sondern ein Gerät, eine Pipe oder ein Socket), daher wurde nichts hineingeschrieben.</translation>
+    </message>
 </context>
 <context>
     <name>FileDeleter</name>
@@ -669,6 +712,22 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
         <source>The history of %1 was damaged; it was set aside as %2 and a new one started.</source>
         <translation>Der Verlauf von %1 war beschädigt; er wurde als %2 beiseitegelegt und ein neuer begonnen.</translation>
     </message>
+    <message>
+        <source>The history of %1 was an empty file (%2), which held nothing; a new one was started in it.</source>
+        <translation>Der Verlauf von %1 war eine leere Datei (%2), die nichts enthielt; darin wurde ein neuer begonnen.</translation>
+    </message>
+    <message>
+        <source>The history of %1 was written for another file of that name: its stories do not match. It was set aside as %2 and a new one started.</source>
+        <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Er wurde als %2 beiseitegelegt und ein neuer begonnen.</translation>
+    </message>
+    <message>
+        <source>The history of %1 was written for another file of that name: its stories do not match. Nothing of %2 applies to this file; the first change sets it aside and starts a new one.</source>
+        <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Nichts aus %2 gilt für diese Datei; die erste Änderung legt ihn beiseite und beginnt einen neuen.</translation>
+    </message>
+    <message>
+        <source>The history of %1 was written for another file of that name: its stories do not match. Nothing of %2 applies to this file, and it is left as it is.</source>
+        <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Nichts aus %2 gilt für diese Datei, und er bleibt, wie er ist.</translation>
+    </message>
 </context>
 <context>
     <name>InPlaceCopy</name>
@@ -683,6 +742,14 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>%1 was left half-written by a save that was cut off; its version from before that save was put back from the copy kept for it.</source>
         <translation>%1 blieb nach einem abgebrochenen Speichern halb geschrieben zurück; der Stand vor diesem Speichern wurde aus der dafür aufbewahrten Kopie wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>%1 changed since a save that wrote it in place, so it was left as it is; the copy from before that save could not be set aside and stays as %2.</source>
+        <translation>%1 wurde seit einem Speichern, das sie an Ort und Stelle schrieb, geändert und blieb daher, wie sie ist; die Kopie von vor diesem Speichern konnte nicht beiseitegelegt werden und bleibt als %2 erhalten.</translation>
+    </message>
+    <message>
+        <source>%1 changed since a save that wrote it in place, so it was left as it is; the copy from before that save, which should have gone once the save ended, is kept as %2.</source>
+        <translation>%1 wurde seit einem Speichern, das sie an Ort und Stelle schrieb, geändert und blieb daher, wie sie ist; die Kopie von vor diesem Speichern, die nach seinem Ende hätte verschwinden sollen, bleibt als %2 erhalten.</translation>
     </message>
 </context>
 <context>
@@ -1107,6 +1174,46 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>The codes of the other stories of this subject are not counted: %1</source>
         <translation>Die Codes der anderen Geschichten dieser Versuchsperson sind nicht gezählt: %1</translation>
     </message>
+    <message>
+        <source>Stories you changed could not be saved into these data files:</source>
+        <translation>Geschichten, die Sie geändert haben, konnten nicht in diese Datendateien gespeichert werden:</translation>
+    </message>
+    <message>
+        <source>Keep Trying leaves the window open and saves them again; your text stays in the window and is written with the next save that works. Copy Unsaved Stories puts them on the clipboard as text, to paste somewhere safe, and leaves the window open. Quit Anyway loses them.</source>
+        <translation>Weiter versuchen lässt das Fenster offen und speichert sie erneut; Ihr Text bleibt im Fenster und wird mit der nächsten Speicherung geschrieben, die gelingt. Ungespeicherte kopieren legt sie als Text in die Zwischenablage, damit Sie sie an einem sicheren Ort einfügen, und lässt das Fenster offen. Trotzdem beenden verwirft sie.</translation>
+    </message>
+    <message>
+        <source>Keep Trying</source>
+        <translation>Weiter versuchen</translation>
+    </message>
+    <message>
+        <source>Copy Unsaved Stories</source>
+        <translation>Ungespeicherte kopieren</translation>
+    </message>
+    <message>
+        <source>Quit Anyway</source>
+        <translation>Trotzdem beenden</translation>
+    </message>
+    <message>
+        <source>The unsaved stories are on the clipboard: paste them somewhere safe before you quit.</source>
+        <translation>Die ungespeicherten Geschichten sind in der Zwischenablage: Fügen Sie sie an einem sicheren Ort ein, bevor Sie beenden.</translation>
+    </message>
+    <message>
+        <source>The %1 of story %2 of subject %3 in %4</source>
+        <translation>Das Feld %1 der Geschichte %2 der Versuchsperson %3 in %4</translation>
+    </message>
+    <message>
+        <source>%1 was changed since, by another program or another Quillmar. Undo would overwrite that change, so nothing was changed.</source>
+        <translation>%1 wurde seitdem geändert, von einem anderen Programm oder einem anderen Quillmar. Rückgängig würde diese Änderung überschreiben, daher wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>%1 was changed since, by another program or another Quillmar. Redo would overwrite that change, so nothing was changed.</source>
+        <translation>%1 wurde seitdem geändert, von einem anderen Programm oder einem anderen Quillmar. Wiederholen würde diese Änderung überschreiben, daher wurde nichts geändert.</translation>
+    </message>
+    <message>
+        <source>The story history shows every version and can restore any of them.</source>
+        <translation>Der Verlauf der Geschichte zeigt jede Fassung und kann jede davon wiederherstellen.</translation>
+    </message>
 </context>
 <context>
     <name>MatchRun</name>
@@ -1144,10 +1251,6 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
 </context>
 <context>
     <name>SavScoreWriter</name>
-    <message>
-        <source>%1 (group %2)</source>
-        <translation>%1 (Gruppe %2)</translation>
-    </message>
     <message>
         <source>SPSS file: %1</source>
         <translation>SPSS-Datei: %1</translation>
@@ -1210,6 +1313,14 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>The robust regression of %1 had not settled after 20 rounds; its residuals are those of the last round.</source>
         <translation>Die robuste Regression von %1 hatte sich nach 20 Runden nicht eingependelt; ihre Residuen sind die der letzten Runde.</translation>
+    </message>
+    <message>
+        <source>Stories with codes against the scoring rule &quot;%1&quot;: %2, with %3 such codes. The code columns and the _codes columns count them; the _sum columns and the sentence rows do not. check-codes lists them.</source>
+        <translation>Geschichten mit Codes gegen die Bewertungsregel &quot;%1&quot;: %2, mit %3 solchen Codes. Die Code-Spalten und die _codes-Spalten zählen sie mit, die _sum-Spalten und die Satzzeilen nicht. check-codes listet sie auf.</translation>
+    </message>
+    <message>
+        <source>The _sum columns and the sentence rows score no code: %1</source>
+        <translation>Die _sum-Spalten und die Satzzeilen werten keinen Code: %1</translation>
     </message>
 </context>
 <context>
@@ -1509,6 +1620,18 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
     <message>
         <source>The response editor refuses edits that change the participant&apos;s words; codes and the blanks between them stay free.</source>
         <translation>Der Antworteditor lehnt Änderungen ab, die die Wörter der Versuchsperson verändern; Codes und die Leerzeichen zwischen ihnen bleiben frei.</translation>
+    </message>
+    <message>
+        <source>Words in the Scores</source>
+        <translation>Wörter in den Scores</translation>
+    </message>
+    <message>
+        <source>As a reader counts: &quot;don&apos;t&quot;, &quot;3,000&quot; and &quot;e.g.&quot; one word each</source>
+        <translation>Wie ein Leser zählt: &quot;don&apos;t&quot;, &quot;3,000&quot; und &quot;z.B.&quot; je ein Wort</translation>
+    </message>
+    <message>
+        <source>Runs of letters: no numbers, an apostrophe splits (the PSE database&apos;s count)</source>
+        <translation>Buchstabenfolgen: keine Zahlen, ein Apostroph trennt (die Zählung der PSE-Datenbank)</translation>
     </message>
 </context>
 <context>

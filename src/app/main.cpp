@@ -1,3 +1,4 @@
+#include "core/data/patternsearcher.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "gui/mainwindow/mainwindow.h"
@@ -8,6 +9,8 @@
 #include <QIcon>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 int main(int argc, char *argv[])
@@ -44,5 +47,11 @@ int main(int argc, char *argv[])
     const int result = app.exec();
     settings.reset();
     window.reset();
+    // A search given up on still runs: the exit leaves it to the system rather
+    // than destroy what that search uses.
+    if (PatternSearcher::searchesLeftRunning()) {
+        std::fflush(nullptr);
+        std::_Exit(result);
+    }
     return result;
 }

@@ -20,6 +20,8 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
     files.reportFailures();
     Console::printLine(QStringLiteral("file\tsubject\ttrialcode\toccurrence\toriginal\tnow"));
     const ParticipantWords words;
+    // One for the command, so a search given up on holds up no later story.
+    const auto searcher = std::make_shared<PatternSearcher>();
     bool anyChanged = false;
     bool anyStopped = false;
     bool allRead = true;
@@ -45,7 +47,7 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
                 const QString now = record.value(i, FieldNames::response);
                 if (*original == now)
                     continue;
-                const MatchDeadline deadline;
+                const MatchDeadline deadline(MatchDeadline::commandLimit(), searcher);
                 const std::optional<QString> wordsBefore = words.of(*original, deadline);
                 const std::optional<QString> wordsNow =
                     wordsBefore ? words.of(now, deadline) : std::nullopt;
@@ -56,7 +58,7 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
                                        "than %5 s; its words were not compared")
                             .arg(outcome.path, stories.at(i).subject, stories.at(i).trialcode)
                             .arg(stories.at(i).occurrence)
-                            .arg(MatchDeadline::storyLimitMs / 1000));
+                            .arg(MatchDeadline::limitSeconds(deadline.limitMs())));
                     anyStopped = true;
                     continue;
                 }

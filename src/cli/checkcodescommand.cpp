@@ -5,7 +5,7 @@
 #include "core/coding/codechecker.h"
 #include "core/coding/codescheme.h"
 #include "core/coding/matchrun.h"
-#include "core/coding/sentencerule.h"
+#include "core/coding/scoringconventions.h"
 #include "core/settings/fieldnames.h"
 
 #include <QHash>
@@ -30,7 +30,9 @@ ExitStatus CheckCodesCommand::process(const QCommandLineParser &, DataFileSet &f
         printError(scheme.problem());
         return ExitStatus::InvalidInput;
     }
-    const CodeChecker checker(scheme, SentenceRules::fromSettings());
+    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    const CodeChecker checker(scheme, conventions.sentenceRule,
+                              Abbreviations(conventions.addedAbbreviations));
 
     QStringList lines = {
         QStringLiteral("file\tsubject\ttrialcode\toccurrence\tsentence\tkind\tcode")};

@@ -124,4 +124,6 @@ struct AgreementReport
     // Every file either side read, loaded or not, A's first: none of them
     // may be replaced by what the comparison writes.
     QStringList dataFiles;
+    // How many of dataFiles are A's.
+    qsizetype dataFilesOfA = 0;
 };

@@ -1,11 +1,14 @@
 #include "core/agreement/agreementreportwriter.h"
 
+#include "core/agreement/agreementprovenance.h"
 #include "core/agreement/agreementreport.h"
 #include "core/agreement/scoreragreement.h"
 #include "core/coding/codepatterns.h"
 #include "core/data/fieldtext.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QLocale>
 #include <QSaveFile>
 #include <QStringList>
 
@@ -20,8 +23,10 @@ using StoryPlace = AgreementReport::StoryPlace;
 using Unmatched = AgreementReport::Unmatched;
 
 // Enough to read an agreement off a terminal; the file keeps more for
-// further calculation.
+// further calculation. Judged against a criterion, the summary shows one
+// more, so that a figure just below it does not read as reaching it.
 constexpr int summaryDecimals = 2;
+constexpr int judgedSummaryDecimals = 3;
 constexpr int reportDecimals = 4;
 
 const QString tab = QStringLiteral("\t");
@@ -57,14 +62,26 @@ enum class Form
     Report
 };
 
-int decimalsOf(Form form)
+int decimalsOf(const AgreementReport &report, Form form)
 {
-    return form == Form::Summary ? summaryDecimals : reportDecimals;
+    if (form == Form::Report)
+        return reportDecimals;
+    return report.training ? judgedSummaryDecimals : summaryDecimals;
 }
 
-QStringList intervalCells(const std::optional<ConfidenceInterval> &interval, Form form)
+// The criterion as set: two decimals, more where it has them (0.825).
+QString criterionText(const TrainingCriterion &criterion)
 {
-    const int decimals = decimalsOf(form);
+    const QString shortest =
+        QString::number(criterion.level(), 'f', QLocale::FloatingPointShortest);
+    const QString twoDecimals = QString::number(criterion.level(), 'f', summaryDecimals);
+    return shortest.size() > twoDecimals.size() ? shortest : twoDecimals;
+}
+
+QStringList intervalCells(const AgreementReport &report,
+                          const std::optional<ConfidenceInterval> &interval, Form form)
+{
+    const int decimals = decimalsOf(report, form);
     if (form == Form::Report) {
         if (!interval)
             return {undefinedMeasure, undefinedMeasure};
@@ -91,13 +108,14 @@ QString verdict(const AgreementReport &report, const std::optional<double> &cate
 QStringList groupCells(const AgreementReport &report, const AgreementReport::GroupRow &row,
                        Form form)
 {
-    const int decimals = decimalsOf(form);
+    const int decimals = decimalsOf(report, form);
     QStringList cells =
         QStringList{groupName(row.group)} + tallyCells(row.tally, decimals) +
         QStringList{measure(row.intraclassCorrelation, decimals),
                     measure(row.pearsonCorrelation, decimals), QString::number(row.subjectCount),
                     measure(row.presence.kappa(), decimals)} +
-        intervalCells(row.intraclassInterval, form) + intervalCells(row.pearsonInterval, form);
+        intervalCells(report, row.intraclassInterval, form) +
+        intervalCells(report, row.pearsonInterval, form);
     if (report.training)
         cells << verdict(report, row.tally.categoryAgreement(), row.intraclassCorrelation);
     return cells;
@@ -208,8 +226,7 @@ QList<QStringList> comparedRows(const AgreementReport &report)
     if (report.training) {
         const auto [meeting, judged] = groupsMeetingCriterion(report);
         rows << QStringList{QStringLiteral("Expert"), QStringLiteral("scorer B")}
-             << QStringList{QStringLiteral("Training criterion"),
-                            QString::number(report.training->level(), 'f', summaryDecimals)}
+             << QStringList{QStringLiteral("Training criterion"), criterionText(*report.training)}
              << QStringList{QStringLiteral("Groups meeting the criterion"),
                             QStringLiteral("%1 of %2").arg(meeting).arg(judged)};
     }
@@ -238,7 +255,7 @@ QStringList intervalHeader(Form form)
 
 QList<QStringList> codeRows(const AgreementReport &report, Form form)
 {
-    const int decimals = decimalsOf(form);
+    const int decimals = decimalsOf(report, form);
     QStringList header = QStringList{QStringLiteral("Code"), QStringLiteral("Group")} +
                          tallyHeader + QStringList{kappaHeader};
     if (report.training)
@@ -267,8 +284,8 @@ QList<QStringList> groupRows(const AgreementReport &report, Form form)
     for (const AgreementReport::GroupRow &row : report.groups)
         rows << groupCells(report, row, form);
     // The other measures are per group only.
-    QStringList overall =
-        QStringList{QStringLiteral("Overall")} + tallyCells(report.overall, decimalsOf(form));
+    QStringList overall = QStringList{QStringLiteral("Overall")} +
+                          tallyCells(report.overall, decimalsOf(report, form));
     while (overall.size() < header.size())
         overall << QString();
     rows << overall;
@@ -281,7 +298,7 @@ QString trainingText(const AgreementReport &report)
         return QString();
     const auto [meeting, judged] = groupsMeetingCriterion(report);
     return QStringLiteral("Scorer B is the expert; training criterion %1.")
-               .arg(QString::number(report.training->level(), 'f', summaryDecimals)) +
+               .arg(criterionText(*report.training)) +
            lineEnd +
            QStringLiteral("Meets the training criterion in %1 of %2 groups")
                .arg(meeting)
@@ -379,6 +396,16 @@ QList<QStringList> unmatchedRows(const AgreementReport &report)
     return rows;
 }
 
+QList<QStringList> provenanceRows(const AgreementReport &report)
+{
+    const ExportProvenance provenance = AgreementProvenance::of(
+        report, QStringLiteral("agreement report"), QDateTime::currentDateTimeUtc());
+    QList<QStringList> rows;
+    for (const ExportProvenance::Entry &entry : provenance.entries())
+        rows << QStringList{entry.name, entry.value};
+    return rows;
+}
+
 QList<QStringList> skippedRows(const AgreementReport &report)
 {
     QList<QStringList> rows{
@@ -427,7 +454,10 @@ bool writeTabSeparated(const AgreementReport &report, const QString &filePath, Q
         error = file.errorString();
         return false;
     }
-    const QByteArray bytes = tabSeparatedText(report).toUtf8();
+    const QByteArray bytes =
+        (tabSeparatedText(report) + lineEnd +
+         tabSeparatedBlock(QStringLiteral("How it was made"), provenanceRows(report)))
+            .toUtf8();
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit()) {
         // Not committed: the target keeps its old content.
         error = file.errorString();

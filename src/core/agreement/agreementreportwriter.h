@@ -12,6 +12,7 @@ namespace AgreementReportWriter {
 QString summaryText(const AgreementReport &report);
 QString tabSeparatedText(const AgreementReport &report);
 
+// The full report and, in a last block "How it was made", its provenance.
 // Replaces filePath as a whole or leaves it as it was; error tells why not.
 bool writeTabSeparated(const AgreementReport &report, const QString &filePath, QString &error);
 

@@ -1,10 +1,12 @@
 #include "core/agreement/consensuscopy.h"
 
+#include "core/agreement/agreementprovenance.h"
 #include "core/data/datafile.h"
 #include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -41,6 +44,8 @@ SubjectFile *subjectNamed(SubjectMap &subjects, const QString &subjectId)
 
 } // namespace
 
+const QString ConsensusCopy::aboutFileName = QStringLiteral("consensus-about.txt");
+
 QString ConsensusCopy::Story::chosenResponse() const
 {
     switch (choice) {
@@ -59,6 +64,10 @@ ConsensusCopy::ConsensusCopy(const AgreementReport &report, Choice base)
     , m_files(report.comparedFiles)
     , m_dataFiles(report.dataFiles)
 {
+    m_compared.dataFiles = report.dataFiles;
+    m_compared.dataFilesOfA = report.dataFilesOfA;
+    m_compared.subjectsCompared = report.subjectsCompared;
+    m_compared.storiesCompared = report.storiesCompared;
     QHash<StoryPairKey, int> storyOf;
     for (const AgreementReport::Disagreement &d : report.disagreements) {
         const StoryPairKey key = keyOf(d.story);
@@ -110,8 +119,16 @@ QString ConsensusCopy::refusal(const QString &folder) const
         dataFiles.insert(info.canonicalFilePath());
     }
     const QDir dir(folder);
+    QStringList outputs{aboutFileName};
     for (const AgreementReport::ComparedFile &file : m_files) {
-        const QFileInfo output(dir.filePath(file.fileName));
+        if (file.fileName == aboutFileName)
+            return tr("A compared data file is named %1, as the consensus copy's description "
+                      "is. Rename the data file first.")
+                .arg(aboutFileName);
+        outputs << file.fileName;
+    }
+    for (const QString &fileName : std::as_const(outputs)) {
+        const QFileInfo output(dir.filePath(fileName));
         if (output.isSymLink() || dataFiles.contains(output.canonicalFilePath()))
             return tr("%1 is a link or one of the compared data files. Choose a folder of its "
                       "own for the consensus copy.")
@@ -143,6 +160,7 @@ bool ConsensusCopy::write(const QString &folder, QString &error) const
             return false;
         copies.append({QDir(folder).filePath(file.fileName), bytes});
     }
+    copies.append({QDir(folder).filePath(aboutFileName), aboutText(copies)});
     for (const auto &[path, bytes] : std::as_const(copies)) {
         QSaveFile output(path);
         const bool written = output.open(QIODevice::WriteOnly) &&
@@ -215,4 +233,26 @@ bool ConsensusCopy::makeCopy(const AgreementReport::ComparedFile &file,
     }
     bytes = result.readAll();
     return true;
+}
+
+QByteArray ConsensusCopy::aboutText(const QList<std::pair<QString, QByteArray>> &copies) const
+{
+    const QString side = m_base == Choice::B ? QStringLiteral("B") : QStringLiteral("A");
+    ExportProvenance provenance = AgreementProvenance::of(
+        m_compared, QStringLiteral("consensus copy, starting from scorer %1's files").arg(side),
+        QDateTime::currentDateTimeUtc());
+    const auto storiesWith = [this](Choice choice) {
+        return QString::number(
+            std::count_if(m_stories.cbegin(), m_stories.cend(),
+                          [choice](const Story &s) { return s.choice == choice; }));
+    };
+    provenance.add(QStringLiteral("Disagreeing stories"), QString::number(m_stories.size()));
+    provenance.add(QStringLiteral("Stories with scorer A's response"), storiesWith(Choice::A));
+    provenance.add(QStringLiteral("Stories with scorer B's response"), storiesWith(Choice::B));
+    provenance.add(QStringLiteral("Stories with an edited response"), storiesWith(Choice::Edited));
+    for (const auto &[path, bytes] : copies)
+        provenance.addWrittenFile(QFileInfo(path).fileName(), bytes);
+    const QString lineEnd = QStringLiteral("\r\n");
+    return (provenance.title() + lineEnd + lineEnd + provenance.lines().join(lineEnd) + lineEnd)
+        .toUtf8();
 }

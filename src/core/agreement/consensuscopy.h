@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <utility>
+
 // The third copy of the compared data files, the one two scorers agree on:
 // where they coded a story differently, it holds A's response, B's, or one
 // they edited together; everything else as the file of the side it starts
@@ -57,19 +59,26 @@ public:
     // Empty when it can.
     QString refusal(const QString &folder) const;
 
-    // Writes one file for each compared file into folder, made when missing.
-    // Every copy is made first, so that nothing is written when one cannot be
-    // (a chosen response the file's encoding cannot hold, say); then each
-    // file is replaced as a whole. On failure error says why.
+    // Writes one file for each compared file into folder, made when missing,
+    // and aboutFileName beside them: how the copy was made, the stories it
+    // changed and each file's size and SHA-256. Every copy is made first, so
+    // that nothing is written when one cannot be (a chosen response the
+    // file's encoding cannot hold, say); then each file is replaced as a
+    // whole. On failure error says why.
     bool write(const QString &folder, QString &error) const;
+
+    static const QString aboutFileName;
 
 private:
     bool makeCopy(const AgreementReport::ComparedFile &file, const QString &stagingFolder,
                   QByteArray &bytes, QString &error) const;
+    QByteArray aboutText(const QList<std::pair<QString, QByteArray>> &copies) const;
 
     Choice m_base;
     QList<Story> m_stories;
     QList<int> m_storyOfDisagreement;
     QList<AgreementReport::ComparedFile> m_files;
     QStringList m_dataFiles;
+    // The comparison's files, counts and criterion, for aboutFileName.
+    AgreementReport m_compared;
 };

@@ -253,6 +253,7 @@ AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run)
             report.comparedFiles.append({fileName, subject.a->filePath, subject.b->filePath});
     }
     report.dataFiles = a.filePaths() + b.filePaths();
+    report.dataFilesOfA = a.filePaths().size();
     return report;
 }
 

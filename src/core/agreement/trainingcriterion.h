@@ -12,7 +12,8 @@ public:
     {}
 
     // The level of the settings, or the default where it is missing or no
-    // number between 0 and 1.
+    // number above 0 and at most 1; a stored number outside is reported as
+    // "ignored setting agreement/criterion (N is not above 0 and at most 1)".
     static TrainingCriterion ofSettings();
 
     double level() const { return m_level; }

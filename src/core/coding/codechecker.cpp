@@ -12,19 +12,26 @@ QStringList patternsOf(const CodeScheme &scheme)
 
 } // namespace
 
-CodeChecker::CodeChecker(const CodeScheme &scheme, SentenceRule rule)
+CodeChecker::CodeChecker(const CodeScheme &scheme, SentenceRule rule,
+                         const Abbreviations &abbreviations)
     : m_scheme(scheme)
     , m_rule(rule)
-    , m_splitter(patternsOf(scheme))
+    , m_splitter(patternsOf(scheme), abbreviations)
 {}
 
 QList<CodeFinding> CodeChecker::check(const QString &text, const MatchDeadline &deadline) const
 {
-    QList<CodeFinding> findings;
     const QList<CodeScheme::Occurrence> occurrences = m_scheme.occurrences(text, deadline);
     if (occurrences.isEmpty())
-        return findings;
-    const QList<SentenceSpan> sentences = m_splitter.split(text, deadline);
+        return {};
+    return check(text, occurrences, m_splitter.split(text, deadline));
+}
+
+QList<CodeFinding> CodeChecker::check(const QString &text,
+                                      const QList<CodeScheme::Occurrence> &occurrences,
+                                      const QList<SentenceSpan> &sentences) const
+{
+    QList<CodeFinding> findings;
 
     // The legal code before the current one: the rules only look at the one
     // before, since a code of another group between clears them.
@@ -39,6 +46,7 @@ QList<CodeFinding> CodeChecker::check(const QString &text, const MatchDeadline &
             continue;
         }
         const int group = m_scheme.codes().at(occurrence.code).group;
+        finding.group = group;
         if (group == previousGroup && m_rule != SentenceRule::None) {
             if (sentence == previousSentence) {
                 finding.kind = CodeFinding::Kind::RepeatedInSentence;

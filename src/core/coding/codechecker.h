@@ -13,11 +13,20 @@
 class CodeChecker
 {
 public:
-    CodeChecker(const CodeScheme &scheme, SentenceRule rule);
+    CodeChecker(const CodeScheme &scheme, SentenceRule rule,
+                const Abbreviations &abbreviations = Abbreviations());
 
     // In text order; nothing when the scheme is not usable. Incomplete once
     // the deadline has passed.
     QList<CodeFinding> check(const QString &text, const MatchDeadline &deadline) const;
+    // The same for a text whose codes (the scheme's occurrences) and
+    // sentences (the splitter's) are known already.
+    QList<CodeFinding> check(const QString &text, const QList<CodeScheme::Occurrence> &occurrences,
+                             const QList<SentenceSpan> &sentences) const;
+
+    const CodeScheme &scheme() const { return m_scheme; }
+    SentenceRule rule() const { return m_rule; }
+    const SentenceSplitter &splitter() const { return m_splitter; }
 
     // The name of a kind on the command line ("unknown-code", ...).
     static QString kindName(CodeFinding::Kind kind);

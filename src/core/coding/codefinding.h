@@ -22,6 +22,8 @@ struct CodeFinding
     // Counted from 1.
     int sentence = 0;
     QString code;
+    // The group of a legal code; -1 for an unknown one.
+    int group = -1;
 
     bool operator==(const CodeFinding &other) const
     {

@@ -9,11 +9,6 @@
 
 namespace {
 
-QString seconds(int limitMs)
-{
-    return QString::number(limitMs / 1000.0);
-}
-
 QString slowPatternAdvice()
 {
     return QCoreApplication::translate(
@@ -23,8 +18,9 @@ QString slowPatternAdvice()
 
 } // namespace
 
-MatchRun::MatchRun(int storyLimitMs)
-    : m_storyLimitMs(storyLimitMs)
+MatchRun::MatchRun(MatchDeadline::Limit storyLimit, std::shared_ptr<PatternSearcher> searcher)
+    : m_storyLimit(storyLimit)
+    , m_searcher(std::move(searcher))
 {}
 
 bool MatchRun::stopsAt(const MatchDeadline &deadline, const SubjectFile &subject, int story)
@@ -39,7 +35,7 @@ bool MatchRun::stopsAt(const MatchDeadline &deadline, const SubjectFile &subject
     const QString storyNumber = QString::number(story + 1);
     const QString trialcode = subject.value(story, FieldNames::trialcode);
     const QString file = QDir::toNativeSeparators(subject.filePath);
-    const QString limit = seconds(deadline.limitMs());
+    const QString limit = MatchDeadline::limitSeconds(deadline.limitMs());
     const QString message =
         deadline.slowPattern().isEmpty()
             ? QCoreApplication::translate("MatchRun", "Matching story %1 (%2) of subject %3 in %4 "
@@ -60,12 +56,12 @@ bool MatchRun::stopsAtStoryFilter(const SubjectFile &subject)
         return true;
     if (!subject.storyFilterStopped())
         return false;
-    m_message =
-        QCoreApplication::translate("MatchRun",
-                                    "Finding the stories of subject %1 in %2 took longer than %3 s "
-                                    "and was stopped at the row filter \"%4\".")
-            .arg(subject.subjectId, QDir::toNativeSeparators(subject.filePath),
-                 seconds(MatchDeadline::storyLimitMs), SettingsKeys::rowFilterRegExp.value()) +
-        QLatin1Char(' ') + slowPatternAdvice();
+    m_message = QCoreApplication::translate(
+                    "MatchRun", "Finding the stories of subject %1 in %2 took longer than %3 s "
+                                "and was stopped at the row filter \"%4\".")
+                    .arg(subject.subjectId, QDir::toNativeSeparators(subject.filePath),
+                         MatchDeadline::limitSeconds(MatchDeadline::commandLimit().ms),
+                         SettingsKeys::rowFilterRegExp.value()) +
+                QLatin1Char(' ') + slowPatternAdvice();
     return true;
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <memory>
+
 class SubjectFile;
 
 // The matching of many stories in one run (a table, a report, a check). Each
@@ -13,9 +15,11 @@ class SubjectFile;
 class MatchRun
 {
 public:
-    explicit MatchRun(int storyLimitMs = MatchDeadline::storyLimitMs);
+    explicit MatchRun(
+        MatchDeadline::Limit storyLimit = MatchDeadline::commandLimit(),
+        std::shared_ptr<PatternSearcher> searcher = std::make_shared<PatternSearcher>());
 
-    MatchDeadline storyDeadline() const { return MatchDeadline(m_storyLimitMs); }
+    MatchDeadline storyDeadline() const { return MatchDeadline(m_storyLimit, m_searcher); }
 
     // Whether the matching of story (an index into the subject's stories)
     // under deadline ran past it; the run stops then, at the first such story.
@@ -29,6 +33,8 @@ public:
     QString message() const { return m_message; }
 
 private:
-    int m_storyLimitMs;
+    MatchDeadline::Limit m_storyLimit;
+    // One for the run: a search given up on holds up the rest of the run only.
+    std::shared_ptr<PatternSearcher> m_searcher;
     QString m_message;
 };

@@ -1,6 +1,7 @@
 #include "core/coding/slowpatterncheck.h"
 
-#include <QElapsedTimer>
+#include "core/data/patternsearcher.h"
+
 #include <QSet>
 
 namespace {
@@ -47,15 +48,15 @@ bool SlowPatternCheck::isSlow(const QRegExp &pattern) const
     return false;
 }
 
-// A busy machine can hold up one search; a slow pattern is slow twice.
+// Timed in processor time, which a busy machine does not stretch; a slow
+// pattern is slow twice.
 bool SlowPatternCheck::searchTakesTooLong(const QRegExp &pattern, const QString &text) const
 {
     for (int attempt = 0; attempt < 2; ++attempt) {
         QRegExp search(pattern);
-        QElapsedTimer timer;
-        timer.start();
+        const double start = PatternSearcher::threadCpuSeconds();
         search.indexIn(text);
-        if (timer.elapsed() <= m_limitMs)
+        if ((PatternSearcher::threadCpuSeconds() - start) * 1000 <= m_limitMs)
             return false;
     }
     return true;

@@ -447,6 +447,38 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
     return progress != GivenUp;
 }
 
+QList<qsizetype> DataFile::unsavedRows(const SubjectFile &record,
+                                       const QList<qsizetype> &rows) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    const QList<qsizetype> lines = m_linesBySubject.value(record.subjectId);
+    if (!(m_stamp.matches(m_path) && m_stamp.isExact()) || lines.size() != record.rows.size())
+        return rows;
+    const LineTable saved(m_onDisk, m_encoding);
+    if (saved.lineCount() == 0)
+        return rows;
+    const HeaderColumns savedColumns(saved.fields(0));
+    const HeaderColumns recordColumns(record.header);
+    QList<qsizetype> unsaved;
+    for (const qsizetype row : rows) {
+        const qsizetype line = lines.value(row, -1);
+        if (line < 1 || line >= saved.lineCount()) {
+            unsaved.append(row);
+            continue;
+        }
+        const QStringList savedCells = saved.fields(line);
+        for (int column = 0; column < record.header.size(); ++column) {
+            // A column the file lacks holds empty cells, as a save would add it.
+            const int savedColumn = savedColumns.indexOf(recordColumns.nameAt(column));
+            if (record.rows.cell(row, column) != savedCells.value(savedColumn)) {
+                unsaved.append(row);
+                break;
+            }
+        }
+    }
+    return unsaved;
+}
+
 bool DataFile::merge(const QString &subject, const QStringList &header, SubjectRows &rows,
                      QString *failure)
 {

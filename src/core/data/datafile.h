@@ -96,6 +96,11 @@ public:
     // reported to SaveStatus.
     void finishSaves();
 
+    // Of the record's rows given, those that hold a value the file on disk
+    // does not, as this program last read or wrote it: what failed saves
+    // left out. All of them when the file on disk is no longer that one.
+    QList<qsizetype> unsavedRows(const SubjectFile &record, const QList<qsizetype> &rows) const;
+
     // The change journal of this file, once one is attached; the records'
     // changes go through it before they are saved.
     ChangeJournal *journal() const { return m_journal.get(); }

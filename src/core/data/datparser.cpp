@@ -101,45 +101,53 @@ void DatParser::addTo(SubjectMap &subjects, JournalAccess journals) const
 {
     for (qsizetype i = 0; i < m_records.size(); ++i)
         subjects.insert(m_keys.at(i), m_records.at(i));
-    attachJournal(journals);
+    attachJournal(journals, m_stories.isEmpty() ? StoryFilter::current() : m_stories);
 }
 
 void DatParser::openJournal(int recentChanges) const
 {
-    if (!m_usable || !attachJournal(JournalAccess::ReadWrite))
+    // A worker must not read the settings: the filter came with the parse.
+    if (!m_usable || m_stories.isEmpty() || !attachJournal(JournalAccess::ReadWrite, m_stories))
         return;
     m_file->journal()->prefetchRecentChanges(recentChanges);
     m_file->journal()->close();
 }
 
-bool DatParser::attachJournal(JournalAccess access) const
+bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories) const
 {
     if (!ChangeJournal::isEnabled() || m_file->journal())
         return false;
     const auto journal =
         QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath(), access);
+    // The records as loaded: the change-on-disk guard keeps the file holding
+    // them until the first save, which the first entry precedes. Without
+    // their data file, which holds the journal.
+    QList<SubjectFile> loaded = m_records;
+    for (SubjectFile &record : loaded)
+        record.dataFile.reset();
+    const auto pointersTo = [](const QList<SubjectFile> &records) {
+        QList<const SubjectFile *> pointers;
+        pointers.reserve(records.size());
+        for (const SubjectFile &record : records)
+            pointers.append(&record);
+        return pointers;
+    };
+    // Read on whichever thread reads first, with the filter of the load.
+    journal->belongsIf([loaded, stories, pointersTo](ChangeJournal &read) {
+        return JournalReconciler::isJournalOf(read, pointersTo(loaded), stories);
+    });
     if (access == JournalAccess::ReadWrite) {
-        // The records as loaded: the change-on-disk guard keeps the file
-        // holding them until the first save, which the first entry precedes.
-        // Without their data file, which holds the journal.
-        QList<SubjectFile> loaded = m_records;
-        for (SubjectFile &record : loaded)
-            record.dataFile.reset();
         const QWeakPointer<DataFile> file = m_file;
         // Entries made after the load, by programs that write the file at the
         // same time, are not this one's to gainsay.
         const qint64 loadedUpTo = journal->lastEntryId();
-        journal->startWith([loaded, file, loadedUpTo](ChangeJournal &started) {
-            QList<const SubjectFile *> records;
-            records.reserve(loaded.size());
-            for (const SubjectFile &record : loaded)
-                records.append(&record);
+        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
             // Neither are any, once another program saved the file: the save
             // of this change will fail.
             const QSharedPointer<DataFile> held = file.toStrongRef();
             const bool asLoaded = held && held->isUnchangedOnDisk();
             // On the thread that writes, which may read the settings.
-            return JournalReconciler::reconcile(started, records, StoryFilter::current(),
+            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
                                                 asLoaded ? loadedUpTo : 0);
         });
     }
@@ -175,6 +183,11 @@ QString DatParser::alreadyLoadedReason()
 QString DatParser::unreadableReason(const QString &path)
 {
     const QFileInfo file(path);
+    // Qt names files by UTF-8 text only: a name of other bytes reaches it
+    // with replacement characters, and no file has that name.
+    if (!file.exists() && path.contains(QChar::ReplacementCharacter))
+        return tr("The file's name is not UTF-8 text, and this program can only open files whose "
+                  "names are; rename it (for example with convmv) to load it.");
     if (!file.exists())
         return tr("No such file.");
     if (file.isDir())

@@ -66,7 +66,7 @@ private:
     void addTo(SubjectMap &subjects, JournalAccess journals) const;
     // Attaches the journal, once per file. One that may be written is brought
     // in line with the records as loaded at its first entry.
-    bool attachJournal(JournalAccess access) const;
+    bool attachJournal(JournalAccess access, const StoryFilter &stories) const;
     bool runCheck(QString &error) const;
     void makeRecords();
 

@@ -103,6 +103,13 @@ QString FileStamp::token() const
         .arg(m_changedNSecs);
 }
 
+QString FileStamp::identity() const
+{
+    if (!exists() || !m_hasChangeTime)
+        return {};
+    return QStringLiteral("%1:%2").arg(m_device).arg(m_inode);
+}
+
 bool FileStamp::isSameFile(const FileStamp &other) const
 {
     return exists() && other.exists() && m_hasChangeTime && other.m_hasChangeTime &&

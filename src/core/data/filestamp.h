@@ -34,6 +34,9 @@ public:
     // Whether both stamps were taken of one file, under whichever names.
     bool isSameFile(const FileStamp &other) const;
     bool exists() const { return m_size >= 0; }
+    // The file's device and inode as text, the same under every name and
+    // through writes in place; empty where the platform has none.
+    QString identity() const;
     // The stamp as text, to be kept and compared later; empty when it is not
     // exact, since then two states of the file may give the same text.
     QString token() const;

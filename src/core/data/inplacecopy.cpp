@@ -1,12 +1,14 @@
 #include "core/data/inplacecopy.h"
 
+#include "core/data/filestamp.h"
+#include "core/history/companionfile.h"
 #include "core/settings/appconstants.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #ifdef Q_OS_UNIX
 #include <unistd.h>
@@ -15,12 +17,25 @@
 namespace {
 
 // The record: the file's path, then the size and hash of the version being
-// written, one to a line.
+// written and the file's identity on the disk, one to a line. A record of an
+// earlier version has no identity.
 struct Record
 {
     QString path;
     qint64 nextSize = -1;
     QByteArray nextHash;
+    QString identity;
+};
+
+// What the file at a record's path is to the save the record was kept for.
+enum class Outcome
+{
+    // Nothing of the save reached the file.
+    Untouched,
+    // The save was cut off.
+    Torn,
+    // Another file took the name, or the file was written again since.
+    ChangedSince,
 };
 
 QByteArray hashOf(const QByteArray &bytes)
@@ -42,31 +57,72 @@ QString baseName(const QString &path, const QString &canonicalPath)
                QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
+// Only the user's, as everything in the data location: a copy of a file that
+// others may not read must not be readable by them either.
 bool writeWhole(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    QString failure;
+    return CompanionFile::replace(path, bytes, CompanionFile::userOnly(), true, &failure);
+}
+
+QByteArray readAll(QFile &file, bool *ok)
+{
+    const QByteArray bytes = *ok ? file.readAll() : QByteArray();
+    *ok = *ok && file.error() == QFileDevice::NoError;
+    return bytes;
 }
 
 QByteArray readWhole(const QString &path, bool *ok)
 {
     QFile file(path);
     *ok = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = *ok ? file.readAll() : QByteArray();
-    *ok = *ok && file.error() == QFileDevice::NoError;
-    return bytes;
+    return readAll(file, ok);
+}
+
+// The copy and its record are read only where they are, never through a link.
+QByteArray readKept(const QString &path, bool *ok)
+{
+    QFile file;
+    *ok = CompanionFile::openForReading(path, file);
+    return readAll(file, ok);
 }
 
 bool readRecord(const QString &recordPath, Record &record)
 {
     bool ok = false;
-    const QList<QByteArray> lines = readWhole(recordPath, &ok).split('\n');
+    const QList<QByteArray> lines = readKept(recordPath, &ok).split('\n');
     if (!ok || lines.size() < 3)
         return false;
     record.path = QString::fromUtf8(lines.at(0));
     record.nextSize = lines.at(1).toLongLong(&ok);
     record.nextHash = lines.at(2);
+    if (lines.size() > 4)
+        record.identity = QString::fromUtf8(lines.at(3));
     return ok;
+}
+
+// A write in place keeps the file's identity, and one cut off leaves the file
+// no longer than the new version, or as long as the old one where that is
+// longer and the write never came to cut it. Only such a file can be the torn
+// result of the save: any other is a whole file that changed since, whatever
+// another program made of it, and is never overwritten with the copy.
+Outcome outcomeOf(const Record &record, const QByteArray &onDisk, const FileStamp &stamp,
+                  const QByteArray &kept)
+{
+    if (onDisk == kept)
+        return Outcome::Untouched;
+    if (!record.identity.isEmpty() && stamp.identity() != record.identity)
+        return Outcome::ChangedSince;
+    const qint64 size = onDisk.size();
+    if (size <= record.nextSize || size == kept.size())
+        return Outcome::Torn;
+    return Outcome::ChangedSince;
+}
+
+QString keptName(const QString &copyPath)
+{
+    return copyPath + QStringLiteral(".kept-") +
+           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
 }
 
 bool writeInPlace(const QString &path, const QByteArray &bytes)
@@ -93,7 +149,8 @@ InPlaceCopy::InPlaceCopy(const QString &path, const QString &canonicalPath)
 bool InPlaceCopy::keep(const QByteArray &current, const QByteArray &next, QString *failure)
 {
     const QByteArray record = QFileInfo(m_path).absoluteFilePath().toUtf8() + '\n' +
-                              QByteArray::number(next.size()) + '\n' + hashOf(next) + '\n';
+                              QByteArray::number(next.size()) + '\n' + hashOf(next) + '\n' +
+                              FileStamp::current(m_path).identity().toUtf8() + '\n';
     // The record only once the copy is whole: a record always has its copy.
     if (QDir().mkpath(copiesFolder()) && writeWhole(m_copyPath, current) &&
         writeWhole(m_recordPath, record))
@@ -117,16 +174,43 @@ QString InPlaceCopy::restoreIfTorn(const QString &path, const QString &canonical
     Record record;
     if (!readRecord(copy.m_recordPath, record))
         return {};
-    bool ok = false;
-    const QByteArray onDisk = readWhole(path, &ok);
-    if (ok && onDisk.size() == record.nextSize && hashOf(onDisk) == record.nextHash) {
+    // A save in place never takes a file away: a missing one was not torn.
+    const FileStamp stamp = FileStamp::current(path);
+    if (!stamp.exists())
+        return {};
+    bool read = false;
+    const QByteArray onDisk = readWhole(path, &read);
+    if (read && onDisk.size() == record.nextSize && hashOf(onDisk) == record.nextHash) {
         // The write ended; only the copy's removal did not.
         copy.remove();
         return {};
     }
-    const QByteArray kept = readWhole(copy.m_copyPath, &ok);
+    bool keptRead = false;
+    const QByteArray kept = readKept(copy.m_copyPath, &keptRead);
     const QString shown = QDir::toNativeSeparators(path);
-    if (!ok || !writeInPlace(path, kept)) {
+    if (read && keptRead) {
+        switch (outcomeOf(record, onDisk, stamp, kept)) {
+        case Outcome::Untouched:
+            copy.remove();
+            return {};
+        case Outcome::ChangedSince: {
+            const QString keptPath = keptName(copy.m_copyPath);
+            if (!QFile::rename(copy.m_copyPath, keptPath))
+                return tr("%1 changed since a save that wrote it in place, so it was left as it "
+                          "is; the copy from before that save could not be set aside and stays "
+                          "as %2.")
+                    .arg(shown, QDir::toNativeSeparators(copy.m_copyPath));
+            QFile::remove(copy.m_recordPath);
+            return tr("%1 changed since a save that wrote it in place, so it was left as it "
+                      "is; the copy from before that save, which should have gone once the save "
+                      "ended, is kept as %2.")
+                .arg(shown, QDir::toNativeSeparators(keptPath));
+        }
+        case Outcome::Torn:
+            break;
+        }
+    }
+    if (!read || !keptRead || !writeInPlace(path, kept)) {
         return tr("%1 was left half-written by a save that was cut off, and its copy from before "
                   "could not be put back; the copy is kept as %2.")
             .arg(shown, QDir::toNativeSeparators(copy.m_copyPath));

@@ -9,7 +9,10 @@
 // middle of the write. Before each such write its current bytes are kept in
 // the user's data folder together with a record of the write; the copy goes
 // once the write is on disk. A load that finds the record of a write that did
-// not end puts the copy back.
+// not end puts the copy back, but only over a file that the write may have
+// torn: a whole file that changed since (the removal of the copy never
+// reached the disk, and the file was written again) keeps its bytes, and the
+// copy is set aside beside the record.
 class InPlaceCopy
 {
     Q_DECLARE_TR_FUNCTIONS(InPlaceCopy)
@@ -26,7 +29,8 @@ public:
     void remove() const;
 
     // Puts the kept copy back when the file at path was left by a write that
-    // did not end. Returns what was done, for the scorer, or nothing.
+    // did not end, or sets it aside when the file changed since. Returns what
+    // was done, for the scorer, or nothing.
     static QString restoreIfTorn(const QString &path, const QString &canonicalPath);
 
 private:

@@ -10,6 +10,11 @@ namespace ClipboardText {
 
 void appendSubjectBlocks(QString &text, const SubjectFile &subject)
 {
+    appendStoryBlocks(text, subject, subject.storyRows());
+}
+
+void appendStoryBlocks(QString &text, const SubjectFile &subject, const QList<qsizetype> &storyRows)
+{
     const QString fileName = QFileInfo(subject.filePath).fileName();
     const int trialcodeColumn = subject.fieldIndex(FieldNames::trialcode);
     const int subjectColumn = subject.fieldIndex(FieldNames::subject);
@@ -19,7 +24,7 @@ void appendSubjectBlocks(QString &text, const SubjectFile &subject)
     // The four cells alone are decoded, not the stories' whole rows; cell()
     // answers the empty string for a column the file lacks (-1).
     const SubjectRows &rows = subject.rows;
-    for (const qsizetype row : subject.storyRows()) {
+    for (const qsizetype row : storyRows) {
         text += AppConstants::responseMarker + fileName + QLatin1Char('/') +
                 rows.cell(row, subjectColumn) + QLatin1Char('/') + rows.cell(row, trialcodeColumn) +
                 QLatin1Char('\n');

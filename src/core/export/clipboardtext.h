@@ -13,6 +13,9 @@ namespace ClipboardText {
 
 // Appends one block per story of subject, in story order.
 void appendSubjectBlocks(QString &text, const SubjectFile &subject);
+// The same for the stories at the given indexes into the subject's rows.
+void appendStoryBlocks(QString &text, const SubjectFile &subject,
+                       const QList<qsizetype> &storyRows);
 
 // The blocks of every subject, in the order given.
 QString forSubjects(const QList<const SubjectFile *> &subjects);

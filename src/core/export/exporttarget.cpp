@@ -34,6 +34,12 @@ QString ExportTarget::refusal(const QString &path) const
         return tr("%1 is a symbolic link; an export never writes through one.").arg(shown);
     if (isDataFile(path))
         return tr("%1 is one of the data files; an export never writes over one.").arg(shown);
+    // A pipe or a device would be replaced by a regular file, not written into.
+    const QFileInfo target(path);
+    if (target.exists() && !target.isFile() && !target.isDir())
+        return tr("%1 is no regular file (it is a device, a pipe or a socket), so nothing was "
+                  "written into it.")
+            .arg(shown);
     return {};
 }
 

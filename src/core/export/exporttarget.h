@@ -10,7 +10,8 @@
 // Where an export may write. It never writes over a data file that is loaded
 // or named for the export, whatever name leads to it (another spelling of its
 // path, a link, a hard link), nor through a symbolic link at its target,
-// which could lead anywhere outside the chosen place.
+// which could lead anywhere outside the chosen place, nor over a pipe or a
+// device, which a new file would replace.
 class ExportTarget
 {
     Q_DECLARE_TR_FUNCTIONS(ExportTarget)

@@ -1,7 +1,9 @@
 #include "core/history/changejournal.h"
 
+#include "core/history/companionfile.h"
 #include "core/history/historystatus.h"
 #include "core/history/journallocation.h"
+#include "core/history/linkrefusingvfs.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -27,7 +29,10 @@ const QString driver = QStringLiteral("QSQLITE");
 constexpr int busyTimeoutMSecs = 150;
 const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMSecs);
 constexpr qint64 burstPauseMSecs = 1000;
-constexpr int schemaVersion = 2;
+// 3 added the digests of the stories; a journal of 2 gains them at its first
+// load that finds them missing.
+constexpr int schemaVersion = 3;
+constexpr int firstSchemaWithDigests = 3;
 // Committed entries survive a killed process; only a power cut may lose the
 // last ones, which the next load reconciles.
 const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
@@ -64,6 +69,9 @@ HistoryEntry entryAt(const QSqlQuery &query)
     entry.before = query.value(6).toString();
     entry.after = query.value(7).toString();
     entry.origin = ChangeOrigins::fromName(query.value(8).toString());
+    // An original is stored once, as its value after.
+    if (entry.origin == ChangeOrigin::Original)
+        entry.before = entry.after;
     entry.target = query.value(9).toLongLong();
     entry.session = query.value(10).toString();
     return entry;
@@ -75,11 +83,29 @@ bool isDamaged(const QSqlError &error)
     return code == corruptCode || code == notADatabaseCode;
 }
 
+QString textOf(const QSqlError &error)
+{
+    return error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
+}
+
 QString reasonOf(const QSqlError &error)
 {
-    const QString text = error.databaseText().isEmpty() ? error.driverText() : error.databaseText();
     return QCoreApplication::translate("ChangeJournal", "the journal could not be used (%1)")
-        .arg(text);
+        .arg(textOf(error));
+}
+
+// SQLite's primary result code of a write refused, in the low byte of an extended one.
+bool isReadOnly(const QSqlError &error)
+{
+    return (error.nativeErrorCode().toInt() & 0xff) == 8;
+}
+
+QString logUnusableReason(const QString &detail)
+{
+    return QCoreApplication::translate("ChangeJournal",
+                                       "the journal's write-ahead log cannot work in this folder "
+                                       "(%1)")
+        .arg(detail);
 }
 
 void hide(const QString &path)
@@ -129,6 +155,16 @@ bool ChangeJournal::isEnabled()
 
 bool ChangeJournal::ensureReadable()
 {
+    // Another file's journal is not opened again to be ignored again.
+    if (m_belonging == false && !m_starting && !m_started) {
+        m_readFailure.clear();
+        return false;
+    }
+    return ensureConnected() && belongs();
+}
+
+bool ChangeJournal::ensureConnected()
+{
     m_readFailure.clear();
     // A journal open for writing is read through that connection.
     return connect(m_open == Connection::None ? Connection::Reading : m_open);
@@ -171,16 +207,80 @@ bool ChangeJournal::start()
     if (m_started || m_starting || !m_start)
         return true;
     m_starting = true;
-    m_setAside = false;
-    bool started = m_start(*this);
-    if (!started && m_setAside)
-        started = m_start(*this);
+    const int setAsides = m_setAsides;
+    bool started = startOnce();
+    if (!started && m_setAsides != setAsides)
+        started = startOnce();
     m_starting = false;
     m_started = started;
-    // The records as loaded are held no longer than needed.
-    if (started)
+    // The records as loaded are held no longer than needed; the journal in
+    // use is the file's now.
+    if (started) {
         m_start = nullptr;
+        m_belongs = nullptr;
+        m_belonging.reset();
+    }
     return started;
+}
+
+// Under the write lock from the first read on: another program's start or
+// change cannot come between what this one reads and what it records.
+bool ChangeJournal::startOnce()
+{
+    return connect(Connection::Writing) && beginStart() && endStart(m_start(*this));
+}
+
+bool ChangeJournal::beginStart()
+{
+    if (m_startTransaction)
+        return true;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        handleFailure(error);
+        return false;
+    }
+    m_startTransaction = true;
+    return true;
+}
+
+bool ChangeJournal::endStart(bool commit)
+{
+    if (!m_startTransaction)
+        return commit;
+    m_startTransaction = false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (commit && query.exec(QStringLiteral("COMMIT")))
+        return true;
+    const QSqlError error = query.lastError();
+    query.exec(QStringLiteral("ROLLBACK"));
+    query = QSqlQuery();
+    if (commit)
+        handleFailure(error);
+    return false;
+}
+
+// A journal read before its start was brought in line with the file may be
+// one another file of this name left: nothing of it may pass for this file's
+// history, its originals above all.
+bool ChangeJournal::belongs()
+{
+    if (m_started || m_starting || m_checkingBelonging || !m_belongs)
+        return true;
+    if (!m_belonging) {
+        m_checkingBelonging = true;
+        const bool belonging = m_belongs(*this);
+        m_checkingBelonging = false;
+        // The check's own reads say why it could not tell.
+        if (!m_readFailure.isEmpty())
+            return false;
+        m_belonging = belonging;
+        if (!belonging)
+            HistoryStatus::instance()->reportIgnoredForOtherFile(
+                m_dataFilePath, m_path, m_access == JournalAccess::ReadWrite);
+    }
+    return *m_belonging;
 }
 
 bool ChangeJournal::openForReading()
@@ -190,9 +290,15 @@ bool ChangeJournal::openForReading()
                                                "the SQLite driver of Qt SQL is not installed"));
         return false;
     }
+    LinkRefusingVfs::install();
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
     if (!QFileInfo::exists(m_path))
         return false;
+    // What a planted link leads to is nobody's history of this file.
+    if (const QString refusal = linkRefusal(); !refusal.isEmpty()) {
+        readFailed(refusal);
+        return false;
+    }
     // Without a log, the journal holds all it has in its own file, which is
     // read as it stands: a connection of its own would leave a log and its
     // index beside it. With a log (another program writes, or one was
@@ -219,9 +325,11 @@ bool ChangeJournal::openForReading()
         return false;
     }
     // A journal whose making was cut off before its tables holds no entry.
-    if (query.value(0).toInt() == 0)
+    m_readSchema = query.value(0).toInt();
+    if (m_readSchema == 0)
         return false;
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    if (!m_setAsideSaid)
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
     return true;
 }
 
@@ -233,6 +341,7 @@ bool ChangeJournal::openForWriting()
                                 "ChangeJournal", "the SQLite driver of Qt SQL is not installed"));
         return false;
     }
+    LinkRefusingVfs::install();
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside);
     // SQLite writes its log beside the journal.
     if (m_beside && !QFileInfo(QFileInfo(m_path).absolutePath()).isWritable()) {
@@ -250,7 +359,26 @@ bool ChangeJournal::openForWriting()
                 .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
         return false;
     }
-    const bool existed = QFileInfo::exists(m_path);
+    if (const QString refusal = linkRefusal(); !refusal.isEmpty()) {
+        HistoryStatus::instance()->reportOff(m_dataFilePath, refusal);
+        return false;
+    }
+    const CompanionFile::Permissions permissions = companionPermissions();
+    bool existed = QFileInfo::exists(m_path);
+    // Left empty by a crash, a full disk or someone's hand: it holds nothing to keep.
+    const bool foundEmpty = existed && QFileInfo(m_path).size() == 0;
+    if (!existed) {
+        // Made here, so that it never has SQLite's wider permissions; one
+        // that another program made meanwhile is taken as it is.
+        QString failure;
+        if (!CompanionFile::create(m_path, {}, permissions, &failure)) {
+            existed = QFileInfo::exists(m_path) && CompanionFile::refusal(m_path).isEmpty();
+            if (!existed) {
+                HistoryStatus::instance()->reportOff(m_dataFilePath, failure);
+                return false;
+            }
+        }
+    }
     m_logMayBeEmpty = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
     m_open = Connection::Writing;
@@ -278,6 +406,10 @@ bool ChangeJournal::openForWriting()
                        "session TEXT NOT NULL)"),
         QStringLiteral("CREATE INDEX IF NOT EXISTS entries_by_story ON entries "
                        "(subject, trialcode, occurrence, field, id)"),
+        QStringLiteral("CREATE TABLE IF NOT EXISTS stories (subject TEXT NOT NULL, "
+                       "trialcode TEXT NOT NULL, occurrence INTEGER NOT NULL, "
+                       "original BLOB NOT NULL, row BLOB NOT NULL, "
+                       "PRIMARY KEY (subject, trialcode, occurrence))"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS agreement (id INTEGER PRIMARY KEY "
                        "CHECK (id = 1), file_stamp TEXT NOT NULL, stories TEXT NOT NULL)"),
         // In the database itself, so that no program's entry can leave a
@@ -297,11 +429,39 @@ bool ChangeJournal::openForWriting()
         return query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
                query.value(0).toInt() == schemaVersion;
     };
-    if (!execAll(existed ? QStringList() : making) || !execAll({writeAheadLog}) ||
-        (!hasTables() && !execAll(tables)) || !execAll({normalSync})) {
+    // Whether this connection made the tables of a file it found empty, and
+    // not another Quillmar that was making the same journal at that moment.
+    bool madeTables = false;
+    const auto makeTables = [&] {
+        if (!foundEmpty)
+            return execAll(tables);
+        if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
+            return false;
+        if (hasTables())
+            return query.exec(QStringLiteral("COMMIT"));
+        madeTables = true;
+        return execAll(tables.mid(1));
+    };
+    // Where the log cannot work, SQLite keeps the mode it had and says so
+    // only in its answer; the journal is then not used at all.
+    QString refusedMode;
+    const auto refusesLog = [&query, &refusedMode] {
+        if (query.next() && query.value(0).toString() != QLatin1String("wal"))
+            refusedMode = query.value(0).toString();
+        return !refusedMode.isEmpty();
+    };
+    if (!execAll(existed && !foundEmpty ? QStringList() : making) || !execAll({writeAheadLog}) ||
+        refusesLog() || (!hasTables() && !makeTables()) || !execAll({normalSync})) {
         const QSqlError error = query.lastError();
         query = QSqlQuery();
         db = QSqlDatabase();
+        if (!refusedMode.isEmpty()) {
+            const QString detail =
+                QCoreApplication::translate("ChangeJournal", "SQLite keeps it in %1 mode")
+                    .arg(refusedMode);
+            HistoryStatus::instance()->reportOff(m_dataFilePath, logUnusableReason(detail));
+            return false;
+        }
         if (handleFailure(error)) {
             close();
             return openForWriting();
@@ -311,7 +471,16 @@ bool ChangeJournal::openForWriting()
     query.finish();
     if (!existed)
         hide(m_path);
+    // A note of an earlier version's agreement, or one left behind by a
+    // journal removed by hand, is not this journal's.
     forgetAgreementNote();
+    // A journal made before it took its data file's permissions gets them
+    // now, and so do the log and its index that SQLite made with the
+    // journal's mode, though not its group.
+    for (const QString &companion : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        CompanionFile::conform(m_path + companion, permissions);
+    if (foundEmpty && madeTables)
+        HistoryStatus::instance()->reportStartedInEmpty(m_dataFilePath, m_path);
     m_insert.emplace(db);
     m_insert->prepare(QStringLiteral("INSERT INTO entries (time, subject, trialcode, occurrence, "
                                      "field, value_before, value_after, origin, target, session) "
@@ -319,7 +488,9 @@ bool ChangeJournal::openForWriting()
     m_continue.emplace(db);
     m_continue->prepare(
         QStringLiteral("UPDATE entries SET value_after = ?, time = ? WHERE id = ?"));
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    // What became of the journal set aside is said until the next change.
+    if (!m_setAsideSaid)
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
     return true;
 }
 
@@ -331,6 +502,8 @@ void ChangeJournal::close()
     m_burst.reset();
     m_open = Connection::None;
     m_readAsItStands = false;
+    // Closing rolls back a start that did not end.
+    m_startTransaction = false;
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -341,10 +514,14 @@ bool ChangeJournal::handleFailure(const QSqlError &error)
 {
     // A program that only reads leaves a damaged journal where it is.
     if (!isDamaged(error) || m_open != Connection::Writing) {
-        HistoryStatus::instance()->reportOff(m_dataFilePath, reasonOf(error));
+        // A journal that may be written and still refuses writes lacks the
+        // log's shared index, which SQLite could not make here.
+        const bool logUnusable = isReadOnly(error) && QFileInfo(m_path).isWritable();
+        HistoryStatus::instance()->reportOff(
+            m_dataFilePath, logUnusable ? logUnusableReason(textOf(error)) : reasonOf(error));
         return false;
     }
-    return setAside();
+    return setAside(SetAsideReason::Damaged);
 }
 
 void ChangeJournal::readFailed(const QString &reason)
@@ -353,16 +530,29 @@ void ChangeJournal::readFailed(const QString &reason)
     HistoryStatus::instance()->reportOff(m_dataFilePath, reason);
 }
 
-bool ChangeJournal::setAside()
+bool ChangeJournal::setAsideForOtherFile()
+{
+    if (!ensureWritable())
+        return false;
+    return setAside(SetAsideReason::OtherFile);
+}
+
+bool ChangeJournal::setAside(SetAsideReason reason)
 {
     close();
-    const QString setAsidePath = JournalLocation::setAsideName(m_path);
+    const bool damaged = reason == SetAsideReason::Damaged;
+    const QString setAsidePath =
+        damaged ? JournalLocation::setAsideName(m_path) : JournalLocation::otherFileName(m_path);
     if (!QFile::rename(m_path, setAsidePath)) {
-        HistoryStatus::instance()->reportOff(
-            m_dataFilePath,
-            QCoreApplication::translate("ChangeJournal",
+        const char *const cannot =
+            damaged ? QT_TRANSLATE_NOOP("ChangeJournal",
                                         "the journal %1 is damaged and cannot be set aside")
-                .arg(QDir::toNativeSeparators(m_path)));
+                    : QT_TRANSLATE_NOOP("ChangeJournal",
+                                        "the journal %1 was written for another file of this "
+                                        "name and cannot be set aside");
+        HistoryStatus::instance()->reportOff(m_dataFilePath,
+                                             QCoreApplication::translate("ChangeJournal", cannot)
+                                                 .arg(QDir::toNativeSeparators(m_path)));
         return false;
     }
     // The log and its index belong to the damaged file; beside a new journal
@@ -373,13 +563,18 @@ bool ChangeJournal::setAside()
     }
     forgetAgreementNote();
     m_started = false;
-    m_setAside = true;
-    HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
+    ++m_setAsides;
+    m_setAsideSaid = true;
+    if (damaged)
+        HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
+    else
+        HistoryStatus::instance()->reportSetAsideForOtherFile(m_dataFilePath, setAsidePath);
     return true;
 }
 
 bool ChangeJournal::record(HistoryEntry &entry)
 {
+    const int setAsides = m_setAsides;
     if (!ensureWritable())
         return false;
     entry.time = currentTime();
@@ -408,7 +603,11 @@ bool ChangeJournal::record(HistoryEntry &entry)
             m_burst->sinceLastKey.start();
         }
     }
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    // What became of a journal set aside by this change is said until the next one.
+    if (m_setAsides == setAsides) {
+        m_setAsideSaid = false;
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside);
+    }
     HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
     return true;
 }
@@ -420,7 +619,8 @@ void ChangeJournal::bindInsert(const HistoryEntry &entry)
     m_insert->addBindValue(text(entry.story.trialcode));
     m_insert->addBindValue(entry.story.occurrence);
     m_insert->addBindValue(text(entry.field));
-    m_insert->addBindValue(text(entry.before));
+    m_insert->addBindValue(entry.origin == ChangeOrigin::Original ? text(QString())
+                                                                  : text(entry.before));
     m_insert->addBindValue(text(entry.after));
     m_insert->addBindValue(ChangeOrigins::name(entry.origin));
     m_insert->addBindValue(entry.target);
@@ -496,30 +696,42 @@ void ChangeJournal::flushAsUsual()
     query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(walAutoCheckpointPages));
 }
 
-bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
+bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
+                              const QHash<StoryKey, StoryDigest> &digests)
 {
-    if (entries.isEmpty())
+    if (entries.isEmpty() && digests.isEmpty())
         return true;
     if (!ensureWritable())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        handleFailure(db.lastError());
+    // The start commits all it records at its end.
+    const bool inStart = m_starting;
+    if (inStart ? !beginStart() : !db.transaction()) {
+        if (!inStart)
+            handleFailure(db.lastError());
         return false;
     }
+    const auto fail = [&](const QSqlError &error) {
+        if (inStart)
+            endStart(false);
+        else
+            db.rollback();
+        handleFailure(error);
+        return false;
+    };
     const QString time = currentTime();
     for (HistoryEntry &entry : entries) {
         entry.time = time;
         entry.session = HistoryStatus::instance()->session();
         bindInsert(entry);
-        if (!m_insert->exec()) {
-            const QSqlError error = m_insert->lastError();
-            db.rollback();
-            handleFailure(error);
-            return false;
-        }
+        if (!m_insert->exec())
+            return fail(m_insert->lastError());
         entry.id = m_insert->lastInsertId().toLongLong();
     }
+    if (const std::optional<QSqlError> error = insertDigests(digests))
+        return fail(*error);
+    if (inStart)
+        return true;
     forgetAgreementNote();
     if (!db.commit()) {
         const QSqlError error = db.lastError();
@@ -534,6 +746,59 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries)
             HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
     }
     return true;
+}
+
+std::optional<QSqlError> ChangeJournal::insertDigests(const QHash<StoryKey, StoryDigest> &digests)
+{
+    if (digests.isEmpty())
+        return std::nullopt;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.prepare(QStringLiteral("INSERT OR REPLACE INTO stories "
+                                 "(subject, trialcode, occurrence, original, row) "
+                                 "VALUES (?, ?, ?, ?, ?)"));
+    for (auto digest = digests.cbegin(); digest != digests.cend(); ++digest) {
+        query.addBindValue(text(digest.key().subject));
+        query.addBindValue(text(digest.key().trialcode));
+        query.addBindValue(digest.key().occurrence);
+        query.addBindValue(digest->original);
+        query.addBindValue(digest->row);
+        if (!query.exec())
+            return query.lastError();
+    }
+    return std::nullopt;
+}
+
+QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
+{
+    QHash<StoryKey, StoryDigest> digests;
+    // A journal of an earlier version, only read, has no table of them.
+    if (!ensureReadable() ||
+        (m_open == Connection::Reading && m_readSchema < firstSchemaWithDigests))
+        return digests;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    query.setForwardOnly(true);
+    if (!query.exec(QStringLiteral("SELECT subject, trialcode, occurrence, original, row "
+                                   "FROM stories"))) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        m_readFailure = reasonOf(error);
+        handleFailure(error);
+        return {};
+    }
+    while (query.next()) {
+        digests.insert(
+            {query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()},
+            {query.value(3).toByteArray(), query.value(4).toByteArray()});
+    }
+    // A page that cannot be read ends the rows as the last one does.
+    if (query.lastError().isValid()) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        m_readFailure = reasonOf(error);
+        handleFailure(error);
+        return {};
+    }
+    return digests;
 }
 
 void ChangeJournal::endBurst()
@@ -580,7 +845,7 @@ void ChangeJournal::selectEach(const QString &condition, const QVariantList &val
 
 qint64 ChangeJournal::lastEntryId()
 {
-    if (!ensureReadable())
+    if (!ensureConnected())
         return 0;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     if (!query.exec(QStringLiteral("SELECT MAX(id) FROM entries")) || !query.next()) {
@@ -641,6 +906,22 @@ void ChangeJournal::prefetchRecentChanges(int count)
     m_prefetchedCount = count;
 }
 
+CompanionFile::Permissions ChangeJournal::companionPermissions() const
+{
+    return m_beside ? CompanionFile::of(m_dataFilePath) : CompanionFile::userOnly();
+}
+
+QString ChangeJournal::linkRefusal() const
+{
+    for (const QString &companion :
+         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+        if (const QString refusal = CompanionFile::refusal(m_path + companion); !refusal.isEmpty())
+            return refusal;
+    }
+    return {};
+}
+
+// Removing a link removes the link alone.
 void ChangeJournal::forgetAgreementNote()
 {
     QFile::remove(m_path + QStringLiteral("-agreed"));

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/history/companionfile.h"
 #include "core/history/historyentry.h"
 #include "core/history/journalaccess.h"
+#include "core/history/storydigest.h"
 
 #include <QElapsedTimer>
+#include <QHash>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -43,14 +46,21 @@ public:
     // originals, the edits of other programs) through recordAll(). Until it
     // returns true no entry is taken, and the next one calls it again.
     void startWith(const std::function<bool(ChangeJournal &)> &start) { m_start = start; }
+    // Asked once, at the first read before the start, whether the journal
+    // was written for the data file as it was loaded. A journal that was not
+    // is read as empty and left as it is, and HistoryStatus says so; a
+    // program that writes sets it aside at its start.
+    void belongsIf(const std::function<bool(ChangeJournal &)> &belongs) { m_belongs = belongs; }
 
     // Fills in the entry's id, time and session and commits it. Typing into
     // the field of the last typing entry within a second continues that
     // entry (one entry per burst, which keeps the burst's before). False when
     // the history is off, and always for a journal that is only read.
     bool record(HistoryEntry &entry);
-    // Commits every entry in one transaction.
-    bool recordAll(QList<HistoryEntry> &entries);
+    // Commits every entry in one transaction, together with the digests of
+    // the stories whose originals it records (or that a journal of an earlier
+    // version holds without them).
+    bool recordAll(QList<HistoryEntry> &entries, const QHash<StoryKey, StoryDigest> &digests = {});
     // The next typing starts an entry of its own (a cursor jump, a story switch).
     void endBurst();
 
@@ -63,9 +73,17 @@ public:
     // Hands the last entry of every field of every story to visit, one at a
     // time, so that a large journal is never held at once.
     void forEachLatestEntry(const std::function<void(const HistoryEntry &)> &visit);
+    // What the journal knows of the stories it holds; empty for the stories
+    // of a journal of an earlier version.
+    QHash<StoryKey, StoryDigest> storyDigests();
+    // The journal was written for another file of this name: a program that
+    // writes sets it aside, never deletes it, and the next use starts a new
+    // one. False when it could not be set aside.
+    bool setAsideForOtherFile();
     // The last count entries that are no originals nor reconciliations, oldest first.
     QList<HistoryEntry> recentChanges(int count);
-    // The id of the last entry; 0 when there is none.
+    // The id of the last entry, whichever file the journal was written for;
+    // 0 when there is none.
     qint64 lastEntryId();
     // Reads them now, on a worker, for the first recentChanges() of count.
     void prefetchRecentChanges(int count);
@@ -95,25 +113,49 @@ private:
         Writing,
     };
 
-    // False when there is nothing to read or it cannot be read.
+    // False when there is nothing to read, it cannot be read or it is
+    // another file's.
     bool ensureReadable();
+    // The same, whichever file the journal was written for.
+    bool ensureConnected();
     // Opens the journal for writing, making it where there is none, and
     // starts it. False when the history is off.
     bool ensureWritable();
     bool connect(Connection kind);
     bool start();
+    bool startOnce();
+    // The start's transaction, begun once and committed (or, with commit
+    // false, rolled back) at its end; true when what it recorded is committed.
+    bool beginStart();
+    bool endStart(bool commit);
     // Earlier versions noted an agreement with the file beside the journal;
     // an entry voids it.
     void forgetAgreementNote();
+    // The journal's and its companions' permissions: the data file's beside
+    // it, the user's own in the data location.
+    CompanionFile::Permissions companionPermissions() const;
+    // Why the journal must not be opened: a link or another kind of file at
+    // its place or at its companions'.
+    QString linkRefusal() const;
     bool openForReading();
     bool openForWriting();
+    // Whether the journal is the data file's, as far as the reads before its
+    // start can tell; false also when that could not be read.
+    bool belongs();
     // Reports the failure; a damaged journal that is open for writing is set
     // aside so that the next attempt starts a new one. True when it was.
     bool handleFailure(const QSqlError &error);
     void readFailed(const QString &reason);
-    // False when the damaged journal could not be renamed.
-    bool setAside();
+    enum class SetAsideReason
+    {
+        Damaged,
+        OtherFile,
+    };
+    // False when the journal could not be renamed.
+    bool setAside(SetAsideReason reason);
     void bindInsert(const HistoryEntry &entry);
+    // Within the open transaction; the error when it fails.
+    std::optional<QSqlError> insertDigests(const QHash<StoryKey, StoryDigest> &digests);
     bool insert(HistoryEntry &entry);
     // Executes one change in a transaction of its own; the error when it fails.
     std::optional<QSqlError> execChange(QSqlQuery &change);
@@ -131,15 +173,25 @@ private:
     Connection m_open = Connection::None;
     // Read from its file alone: no log was beside it when it was opened.
     bool m_readAsItStands = false;
+    // The schema version of the journal open for reading.
+    int m_readSchema = 0;
     std::function<bool(ChangeJournal &)> m_start;
     bool m_starting = false;
+    bool m_startTransaction = false;
     // The start was made into the journal now in use.
     bool m_started = false;
-    bool m_setAside = false;
+    std::function<bool(ChangeJournal &)> m_belongs;
+    // What m_belongs answered; unknown before the first read.
+    std::optional<bool> m_belonging;
+    bool m_checkingBelonging = false;
+    // How many journals were set aside.
+    int m_setAsides = 0;
     QString m_readFailure;
     // The log was missing when the connection opened.
     bool m_logMayBeEmpty = false;
     bool m_beside = false;
+    // What became of a journal set aside is said, and no later change recorded.
+    bool m_setAsideSaid = false;
     std::optional<QSqlQuery> m_insert;
     std::optional<QSqlQuery> m_continue;
     std::optional<Burst> m_burst;

@@ -13,12 +13,38 @@ namespace {
 
 const QString suffix = QStringLiteral(".quillmar-history");
 
+// File systems name a file with at most 255 bytes, and the journal's longest
+// companion, a damaged one's log, adds 29 to the journal's name.
+constexpr qsizetype longestJournalName = 255 - 29;
+constexpr int hashLength = 16;
+
+// The name's first bytes, cut between two characters, and a hash of the
+// whole name, which tells apart long names that begin alike.
+QString shortenedName(const QString &name)
+{
+    const QByteArray whole = name.toUtf8();
+    const qsizetype room = longestJournalName - 1 - 1 - hashLength - suffix.size();
+    qsizetype end = room;
+    // Back to the first byte of a character.
+    while (end > 0 && (quint8(whole.at(end)) & 0xC0) == 0x80)
+        --end;
+    const QByteArray hash =
+        QCryptographicHash::hash(whole, QCryptographicHash::Sha1).toHex().left(hashLength);
+    return QString::fromUtf8(whole.left(end)) + QLatin1Char('~') + QString::fromLatin1(hash);
+}
+
 } // namespace
 
 QString besideDataFile(const QString &dataFilePath)
 {
     const QFileInfo file(dataFilePath);
-    return file.absoluteDir().filePath(QLatin1Char('.') + file.fileName() + suffix);
+    const QString usual = file.absoluteDir().filePath(QLatin1Char('.') + file.fileName() + suffix);
+    // A name too long for the journal's companions has a shorter journal
+    // name, unless a journal under the usual one is there already.
+    if (QFileInfo(usual).fileName().toUtf8().size() <= longestJournalName ||
+        QFileInfo::exists(usual))
+        return usual;
+    return file.absoluteDir().filePath(QLatin1Char('.') + shortenedName(file.fileName()) + suffix);
 }
 
 QString inDataLocation(const QString &canonicalPath)
@@ -43,10 +69,24 @@ QString of(const QString &dataFilePath, const QString &canonicalPath, bool *besi
     return *beside ? besidePath : elsewhere;
 }
 
+namespace {
+
+QString stamped(const QString &journalPath, const QString &why)
+{
+    return journalPath + QLatin1Char('.') + why + QLatin1Char('-') +
+           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+}
+
+} // namespace
+
 QString setAsideName(const QString &journalPath)
 {
-    return journalPath + QStringLiteral(".damaged-") +
-           QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    return stamped(journalPath, QStringLiteral("damaged"));
+}
+
+QString otherFileName(const QString &journalPath)
+{
+    return stamped(journalPath, QStringLiteral("other-file"));
 }
 
 } // namespace JournalLocation

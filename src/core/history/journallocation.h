@@ -4,9 +4,10 @@
 
 // Where the change journal of a data file lives: beside it as the hidden file
 // ".<data file name>.quillmar-history", so that it travels with the data when
-// a lab copies the folder; under the user's data location, named after the
-// data file's canonical path, when that folder was not writable when the
-// journal was made.
+// a lab copies the folder (a name too long to hold that name and its
+// companions' is cut short and a hash of it added); under the user's data
+// location, named after the data file's canonical path, when that folder was
+// not writable when the journal was made.
 namespace JournalLocation {
 
 QString besideDataFile(const QString &dataFilePath);
@@ -19,5 +20,7 @@ QString of(const QString &dataFilePath, const QString &canonicalPath, bool *besi
 
 // The name a damaged journal is set aside under: its name and a UTC time stamp.
 QString setAsideName(const QString &journalPath);
+// The name a journal written for another file of its name is set aside under.
+QString otherFileName(const QString &journalPath);
 
 } // namespace JournalLocation

@@ -8,11 +8,6 @@ namespace ResidualRegression {
 namespace {
 
 constexpr int minimumPoints = 3;
-constexpr double huberConstant = 1.345;
-// The median absolute deviation of a standard normal distribution.
-constexpr double madOfNormal = 0.6745;
-constexpr int maximumRounds = 20;
-constexpr double accuracy = 1e-4;
 
 // y minus the weighted least-squares line; centred sums keep the figures exact
 // to the last few bits when x lies far from zero.
@@ -79,7 +74,7 @@ QList<double> leastSquaresResiduals(const QList<double> &x, const QList<double> 
 
 RobustFit huberResiduals(const QList<double> &x, const QList<double> &y)
 {
-    RobustFit fit{leastSquaresResiduals(x, y), false};
+    RobustFit fit{leastSquaresResiduals(x, y), false, 0};
     QList<double> weights(x.size());
     for (int round = 0; round < maximumRounds; ++round) {
         QList<double> absolute;
@@ -98,6 +93,7 @@ RobustFit huberResiduals(const QList<double> &x, const QList<double> &y)
         }
         const QList<double> previous = fit.residuals;
         fit.residuals = weightedResiduals(x, y, weights);
+        ++fit.rounds;
         if (relativeChange(previous, fit.residuals) <= accuracy) {
             fit.converged = true;
             break;

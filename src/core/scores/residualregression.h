@@ -6,6 +6,13 @@
 // for story length. Both fits have an intercept; x and y have the same length.
 namespace ResidualRegression {
 
+// The robust fit's settings, named where an export says how it was made.
+constexpr double huberConstant = 1.345;
+// The median absolute deviation of a standard normal distribution.
+constexpr double madOfNormal = 0.6745;
+constexpr int maximumRounds = 20;
+constexpr double accuracy = 1e-4;
+
 // Whether x has enough points (3) and spread for a line through them.
 bool canFit(const QList<double> &x);
 
@@ -17,6 +24,8 @@ struct RobustFit
     QList<double> residuals;
     // False when the reweighting had not settled after its last round.
     bool converged = true;
+    // The reweighted fits made, as R counts them in length(rlm(...)$conv).
+    int rounds = 0;
 };
 
 // Huber M-estimation by iteratively reweighted least squares with the

@@ -1,5 +1,6 @@
 #include "core/scores/savscorewriter.h"
 
+#include "core/export/exportprovenance.h"
 #include "core/scores/scoretable.h"
 #include "core/scores/spssvariablenames.h"
 
@@ -53,21 +54,66 @@ QStringList columnNames(const ScoreTable &table)
     return names;
 }
 
-} // namespace
+// The file's limits in bytes of UTF-8.
+constexpr qsizetype fileLabelBytes = 64;
+constexpr qsizetype variableLabelBytes = 255;
+constexpr qsizetype documentLineBytes = 80;
 
-QString variableLabel(const QString &columnName, const QString &groupName)
+// text cut to at most bytes bytes of UTF-8, at a character's end.
+QByteArray cut(const QString &text, qsizetype bytes)
 {
-    if (groupName.isEmpty())
-        return columnName;
-    return QCoreApplication::translate("SavScoreWriter", "%1 (group %2)")
-        .arg(columnName, groupName);
+    QString result = text;
+    while (result.toUtf8().size() > bytes)
+        result.chop(result.size() >= 2 && result.at(result.size() - 1).isLowSurrogate() ? 2 : 1);
+    return result.toUtf8();
 }
 
-QByteArray savFile(const ScoreTable &table, QString *error)
+// The lines of the documents record: each entry wrapped at blanks into lines
+// SPSS takes, the lines after an entry's first indented; a word longer than a
+// line goes on in the next.
+QList<QByteArray> documentLines(const ExportProvenance &provenance)
+{
+    QList<QByteArray> lines{cut(provenance.title(), documentLineBytes)};
+    const QString indent = QStringLiteral("  ");
+    const auto add = [&lines, &indent](QString line) {
+        while (line.toUtf8().size() > documentLineBytes) {
+            const QByteArray head = cut(line, documentLineBytes);
+            lines << head;
+            line = indent + line.mid(QString::fromUtf8(head).size());
+        }
+        lines << line.toUtf8();
+    };
+    for (const QString &entry : provenance.lines()) {
+        QString line;
+        for (const QString &word : entry.split(QLatin1Char(' '))) {
+            if (line.isEmpty()) {
+                line = word;
+            } else if ((line + QLatin1Char(' ') + word).toUtf8().size() <= documentLineBytes) {
+                line += QLatin1Char(' ') + word;
+            } else {
+                add(line);
+                line = indent + word;
+            }
+        }
+        add(line);
+    }
+    return lines;
+}
+
+} // namespace
+
+QByteArray savFile(const ScoreTable &table, const ExportProvenance &provenance, QString *error)
 {
     QByteArray bytes;
     std::unique_ptr<readstat_writer_t, WriterDeleter> writer(readstat_writer_init());
     readstat_set_data_writer(writer.get(), appendBytes);
+    readstat_writer_set_file_label(writer.get(),
+                                   cut(provenance.title(), fileLabelBytes).constData());
+    readstat_writer_set_file_timestamp(writer.get(),
+                                       time_t(provenance.madeAt().toSecsSinceEpoch()));
+    const QList<QByteArray> documents = documentLines(provenance);
+    for (const QByteArray &line : documents)
+        readstat_add_note(writer.get(), line.constData());
 
     const QStringList names = SpssVariableNames::forColumns(columnNames(table));
     QList<readstat_variable_t *> variables;
@@ -77,8 +123,8 @@ QByteArray savFile(const ScoreTable &table, QString *error)
             readstat_add_variable(writer.get(), names.at(c).toUtf8().constData(),
                                   column.numeric ? READSTAT_TYPE_DOUBLE : READSTAT_TYPE_STRING,
                                   column.numeric ? 0 : size_t(stringWidth(table, c)));
-        readstat_variable_set_label(
-            variable, variableLabel(column.name, column.groupName).toUtf8().constData());
+        readstat_variable_set_label(variable,
+                                    cut(table.meanings.value(c), variableLabelBytes).constData());
         readstat_variable_set_measure(variable, column.numeric ? READSTAT_MEASURE_SCALE
                                                                : READSTAT_MEASURE_NOMINAL);
         if (column.numeric)

@@ -15,6 +15,15 @@ struct ScoreColumn
     bool numeric = true;
 };
 
+// How the robust regression of one group's sum on word count went.
+struct RobustFitNote
+{
+    QString groupName;
+    int subjects = 0;
+    int rounds = 0;
+    bool converged = true;
+};
+
 // A scores export before it is written in a file format: its columns, its
 // rows and what the scorer should know about them. A cell is a double in a
 // numeric column, a QString in a text column, and a null QVariant when the
@@ -24,4 +33,9 @@ struct ScoreTable
     QList<ScoreColumn> columns;
     QList<QVariantList> rows;
     QStringList warnings;
+    // What each column holds, in a phrase for codebooks and SPSS labels, in
+    // column order; set once the table is built.
+    QStringList meanings;
+    // One per group when the residuals were fitted, in group order.
+    QList<RobustFitNote> robustFits;
 };

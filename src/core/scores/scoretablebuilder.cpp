@@ -2,7 +2,6 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
-#include "core/coding/sentencesplitter.h"
 #include "core/data/subjectfile.h"
 #include "core/scores/residualregression.h"
 #include "core/settings/fieldnames.h"
@@ -55,6 +54,14 @@ void makeNumericIfAllAre(ScoreTable &table, int column)
 } // namespace
 
 ScoreTableBuilder::ScoreTableBuilder()
+    : ScoreTableBuilder(CodeScheme::fromSettings(), ScoringConventions::fromSettings())
+{}
+
+ScoreTableBuilder::ScoreTableBuilder(const CodeScheme &scheme,
+                                     const ScoringConventions &conventions)
+    : m_conventions(conventions)
+    , m_scorer(scheme, conventions)
+    , m_schemeProblem(scheme.problem())
 {
     QHash<QString, int> codeIndex;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
@@ -62,7 +69,7 @@ ScoreTableBuilder::ScoreTableBuilder()
         if (names.isEmpty())
             continue;
         const QStringList patterns = CodePatterns::groupPatterns(group, true);
-        Group entry{CodePatterns::groupName(group), {}, {}, CodePatterns::codeMatch(patterns)};
+        Group entry{CodePatterns::groupName(group), {}, group, {}};
         entry.stem = columnStem(entry.name);
         for (qsizetype k = 0; k < names.size(); ++k) {
             // A code listed twice has one column and counts once in each group.
@@ -70,7 +77,6 @@ ScoreTableBuilder::ScoreTableBuilder()
             if (found == codeIndex.constEnd()) {
                 found = codeIndex.insert(names.at(k), int(m_codes.size()));
                 m_codes.append({names.at(k), CodePatterns::codeMatch({patterns.at(k)})});
-                m_codePatterns << patterns.at(k);
             }
             if (!entry.codes.contains(found.value()))
                 entry.codes << found.value();
@@ -104,25 +110,49 @@ ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectF
         addSentenceRows(table, subjects, run);
         break;
     }
+    // The rule is applied to the codes the code checks find: none at all here.
+    if (!m_groups.isEmpty() && !m_schemeProblem.isEmpty()) {
+        table.warnings << QCoreApplication::translate("ScoreTableBuilder",
+                                                      "The _sum columns and the sentence rows "
+                                                      "score no code: %1")
+                              .arg(m_schemeProblem);
+    }
     return run.isStopped() ? ScoreTable() : table;
 }
 
 ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &response,
-                                                             const MatchDeadline &deadline) const
+                                                             const MatchDeadline &deadline,
+                                                             bool wordsPerSentence) const
 {
     StoryCounts counts;
-    counts.words = CodePatterns::countWords(response, deadline);
+    counts.story = m_scorer.score(response, deadline, wordsPerSentence);
     counts.codes.reserve(m_codes.size());
     for (const Code &code : m_codes)
         counts.codes << CodePatterns::countMatchStarts(code.match, response, deadline);
-    counts.groups.reserve(m_groups.size());
+    counts.groupCodes.reserve(m_groups.size());
+    counts.groupScored.reserve(m_groups.size());
     for (const Group &group : m_groups) {
         int sum = 0;
         for (int code : group.codes)
             sum += counts.codes.at(code);
-        counts.groups << sum;
+        counts.groupCodes << sum;
+        counts.groupScored << counts.story.scored(group.index);
     }
     return counts;
+}
+
+void ScoreTableBuilder::noteRuleBreaks(ScoreTable &table, int breaks, int stories) const
+{
+    if (breaks == 0)
+        return;
+    table.warnings << QCoreApplication::translate(
+                          "ScoreTableBuilder",
+                          "Stories with codes against the scoring rule \"%1\": %2, with %3 such "
+                          "codes. The code columns and the _codes columns count them; the _sum "
+                          "columns and the sentence rows do not. check-codes lists them.")
+                          .arg(SentenceRules::settingsValue(m_conventions.sentenceRule))
+                          .arg(stories)
+                          .arg(breaks);
 }
 
 void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
@@ -135,10 +165,13 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
         numberColumn(QStringLiteral("wc")),       numberColumn(QStringLiteral("sentences"))};
     for (const Code &code : m_codes)
         table.columns << numberColumn(code.name);
-    for (const Group &group : m_groups)
-        table.columns << numberColumn(group.stem + QStringLiteral("_sum"), group.name);
+    for (const Group &group : m_groups) {
+        table.columns << numberColumn(group.stem + QStringLiteral("_sum"), group.name)
+                      << numberColumn(group.stem + QStringLiteral("_codes"), group.name);
+    }
 
-    const SentenceSplitter splitter(m_codePatterns);
+    int breaks = 0;
+    int breakingStories = 0;
     for (const SubjectFile *subject : subjects) {
         if (run.stopsAtStoryFilter(*subject))
             return;
@@ -153,25 +186,27 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
             const QString response = story.value(responseColumn);
             const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts = countStory(response, deadline);
-            const qsizetype sentences = splitter.split(response, deadline).size();
             if (run.stopsAt(deadline, *subject, i))
                 return;
+            breaks += counts.story.ruleBreaks;
+            breakingStories += counts.story.ruleBreaks > 0 ? 1 : 0;
             QVariantList row = {file,
                                 subject->subjectId,
                                 trialcode,
                                 double(++occurrences[trialcode]),
                                 double(i + 1),
                                 story.value(blocknumColumn),
-                                double(counts.words),
-                                double(sentences)};
+                                double(counts.story.words),
+                                double(counts.story.sentences.size())};
             for (int count : counts.codes)
                 row << double(count);
-            for (int sum : counts.groups)
-                row << double(sum);
+            for (qsizetype g = 0; g < m_groups.size(); ++g)
+                row << double(counts.groupScored.at(g)) << double(counts.groupCodes.at(g));
             table.rows << row;
         }
     }
     makeNumericIfAllAre(table, 5);
+    noteRuleBreaks(table, breaks, breakingStories);
 }
 
 void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
@@ -183,12 +218,15 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
     const int firstGroupColumn = int(table.columns.size());
     for (const Group &group : m_groups) {
         table.columns << numberColumn(group.stem + QStringLiteral("_sum"), group.name)
+                      << numberColumn(group.stem + QStringLiteral("_codes"), group.name)
                       << numberColumn(group.stem + QStringLiteral("_per1000"), group.name)
                       << numberColumn(group.stem + QStringLiteral("_resid"), group.name)
                       << numberColumn(group.stem + QStringLiteral("_resid_robust"), group.name);
     }
 
     table.rows.reserve(subjects.size());
+    int breaks = 0;
+    int breakingStories = 0;
     for (const SubjectFile *subject : subjects) {
         if (run.stopsAtStoryFilter(*subject))
             return;
@@ -204,26 +242,32 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
         }
         int words = 0;
         QList<int> sums(m_groups.size(), 0);
+        QList<int> codes(m_groups.size(), 0);
         for (int i = 0; i < storyCount; ++i) {
             const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts =
                 countStory(subject->story(i).value(responseColumn), deadline);
             if (run.stopsAt(deadline, *subject, i))
                 return;
-            words += counts.words;
-            for (qsizetype g = 0; g < sums.size(); ++g)
-                sums[g] += counts.groups.at(g);
+            words += counts.story.words;
+            breaks += counts.story.ruleBreaks;
+            breakingStories += counts.story.ruleBreaks > 0 ? 1 : 0;
+            for (qsizetype g = 0; g < sums.size(); ++g) {
+                sums[g] += counts.groupScored.at(g);
+                codes[g] += counts.groupCodes.at(g);
+            }
         }
         row << double(words);
-        for (int sum : std::as_const(sums)) {
-            row << double(sum);
-            row << (words > 0 ? QVariant(sum * 1000.0 / words) : QVariant());
+        for (qsizetype g = 0; g < sums.size(); ++g) {
+            row << double(sums.at(g)) << double(codes.at(g));
+            row << (words > 0 ? QVariant(sums.at(g) * 1000.0 / words) : QVariant());
             row << QVariant() << QVariant();
         }
         table.rows << row;
     }
     if (!m_groups.isEmpty())
         addResiduals(table, firstGroupColumn);
+    noteRuleBreaks(table, breaks, breakingStories);
 }
 
 void ScoreTableBuilder::addResiduals(ScoreTable &table, int firstGroupColumn) const
@@ -259,17 +303,19 @@ void ScoreTableBuilder::addResiduals(ScoreTable &table, int firstGroupColumn) co
                               .arg(fitted.size());
     }
     for (qsizetype g = 0; g < m_groups.size(); ++g) {
-        const int sumColumn = firstGroupColumn + int(g) * 4;
+        const int sumColumn = firstGroupColumn + int(g) * 5;
         QList<double> y;
         y.reserve(fitted.size());
         for (int r : std::as_const(fitted))
             y << table.rows.at(r).at(sumColumn).toDouble();
         const QList<double> residuals = ResidualRegression::leastSquaresResiduals(x, y);
         const ResidualRegression::RobustFit robust = ResidualRegression::huberResiduals(x, y);
+        table.robustFits << RobustFitNote{m_groups.at(g).name, int(fitted.size()), robust.rounds,
+                                          robust.converged};
         for (qsizetype k = 0; k < fitted.size(); ++k) {
             QVariantList &row = table.rows[fitted.at(k)];
-            row[sumColumn + 2] = residuals.at(k);
-            row[sumColumn + 3] = robust.residuals.at(k);
+            row[sumColumn + 3] = residuals.at(k);
+            row[sumColumn + 4] = robust.residuals.at(k);
         }
         if (!robust.converged) {
             table.warnings << QCoreApplication::translate(
@@ -292,7 +338,8 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
     for (const Group &group : m_groups)
         table.columns << numberColumn(group.stem, group.name);
 
-    const SentenceSplitter splitter(m_codePatterns);
+    int breaks = 0;
+    int breakingStories = 0;
     for (const SubjectFile *subject : subjects) {
         if (run.stopsAtStoryFilter(*subject))
             return;
@@ -306,20 +353,20 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
             const QString response = story.value(responseColumn);
             const double occurrence = ++occurrences[trialcode];
             const MatchDeadline deadline = run.storyDeadline();
-            const QList<SentenceSpan> sentences = splitter.split(response, deadline);
-            for (qsizetype s = 0; s < sentences.size(); ++s) {
-                const QString text = response.mid(sentences.at(s).start,
-                                                  sentences.at(s).end - sentences.at(s).start);
-                QVariantList row = {
-                    file,          subject->subjectId,
-                    trialcode,     occurrence,
-                    double(s + 1), double(CodePatterns::countWords(text, deadline))};
-                for (const Group &group : m_groups)
-                    row << (deadline.search(group.match, text) >= 0 ? 1.0 : 0.0);
-                table.rows << row;
-            }
+            const ScoredStory scored = m_scorer.score(response, deadline, true);
             if (run.stopsAt(deadline, *subject, i))
                 return;
+            breaks += scored.ruleBreaks;
+            breakingStories += scored.ruleBreaks > 0 ? 1 : 0;
+            for (int s = 0; s < int(scored.sentences.size()); ++s) {
+                QVariantList row = {file,          subject->subjectId,
+                                    trialcode,     occurrence,
+                                    double(s + 1), double(scored.sentenceWords.at(s))};
+                for (const Group &group : m_groups)
+                    row << double(scored.scoredIn(s, group.index));
+                table.rows << row;
+            }
         }
     }
+    noteRuleBreaks(table, breaks, breakingStories);
 }

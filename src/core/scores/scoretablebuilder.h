@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coding/storyscorer.h"
 #include "core/scores/scorelevel.h"
 #include "core/scores/scoretable.h"
 
@@ -13,14 +14,17 @@ class SubjectFile;
 
 // Counts the words, sentences and codes of the subjects' stories and lays
 // them out at one level: a row per story, per subject (with sums, densities
-// and length-corrected residuals) or per sentence. Every story counts, also
-// those that share a trialcode; a subject without stories has missing cells,
-// never zeros. The codes and groups are read from the settings when the
-// builder is made.
+// and length-corrected residuals) or per sentence. A group's sum is its codes
+// scored under the sentence rule in force, as check-codes checks them; its
+// raw count of codes stands beside it. Every story counts, also those that
+// share a trialcode; a subject without stories has missing cells, never
+// zeros. The codes, groups, word count and rule are read from the settings
+// when the builder is made.
 class ScoreTableBuilder
 {
 public:
     ScoreTableBuilder();
+    ScoreTableBuilder(const CodeScheme &scheme, const ScoringConventions &conventions);
 
     // Rows in the order of subjects, then of their stories and sentences; no
     // result once the run stopped at a story's time limit.
@@ -41,18 +45,23 @@ private:
     {
         QString name;
         QString stem;
+        // The group's number in the settings and the scheme.
+        int index = 0;
         // Indexes into m_codes.
         QList<int> codes;
-        QRegExp match;
     };
     struct StoryCounts
     {
-        int words = 0;
         QList<int> codes;
-        QList<int> groups;
+        // Per group of m_groups: every code, and those scored under the rule.
+        QList<int> groupCodes;
+        QList<int> groupScored;
+        ScoredStory story;
     };
 
-    StoryCounts countStory(const QString &response, const MatchDeadline &deadline) const;
+    StoryCounts countStory(const QString &response, const MatchDeadline &deadline,
+                           bool wordsPerSentence = false) const;
+    void noteRuleBreaks(ScoreTable &table, int breaks, int stories) const;
     void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
                       MatchRun &run) const;
     void addSubjectRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
@@ -63,5 +72,8 @@ private:
 
     QList<Code> m_codes;
     QList<Group> m_groups;
-    QStringList m_codePatterns;
+    ScoringConventions m_conventions;
+    StoryScorer m_scorer;
+    // Why the code syntax finds no codes; empty when it finds them.
+    QString m_schemeProblem;
 };

@@ -1,5 +1,7 @@
 #include "core/scores/xlsxscorewriter.h"
 
+#include "core/export/exportprovenance.h"
+#include "core/scores/scorecodebook.h"
 #include "core/scores/scoretable.h"
 
 #include <QCoreApplication>
@@ -55,9 +57,63 @@ lxw_error writeSheet(lxw_workbook *book, const ScoreTable &table)
     return LXW_NO_ERROR;
 }
 
+lxw_error writeString(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const QString &text,
+                      lxw_format *format = nullptr)
+{
+    return worksheet_write_string(sheet, row, column, text.toUtf8().constData(), format);
+}
+
+// The codebook: a title, then each section's heading and its name and value rows.
+lxw_error writeAboutSheet(lxw_workbook *book, const ScoreTable &table,
+                          const ExportProvenance &provenance)
+{
+    lxw_worksheet *sheet = workbook_add_worksheet(book, "About");
+    lxw_format *bold = workbook_add_format(book);
+    if (!sheet || !bold)
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    format_set_bold(bold);
+    lxw_error error = writeString(sheet, 0, 0, provenance.title(), bold);
+    lxw_row_t row = 1;
+    for (const ScoreCodebook::Section &section : ScoreCodebook::sections(table, provenance)) {
+        row += 1;
+        if (error == LXW_NO_ERROR)
+            error = writeString(sheet, row++, 0, section.title, bold);
+        for (const ExportProvenance::Entry &entry : section.entries) {
+            if (error == LXW_NO_ERROR)
+                error = writeString(sheet, row, 0, entry.name);
+            if (error == LXW_NO_ERROR)
+                error = writeString(sheet, row, 1, entry.value);
+            ++row;
+        }
+    }
+    return error;
+}
+
+// The document properties name the program; the creation time is the export's.
+lxw_error setProperties(lxw_workbook *book, const ExportProvenance &provenance)
+{
+    const QByteArray title = QByteArrayLiteral("Scores written by Quillmar");
+    const QByteArray comments =
+        (provenance.title() + QStringLiteral(". The sheet About says what each column holds "
+                                             "and how the scores were made."))
+            .toUtf8();
+    lxw_doc_properties properties{};
+    properties.title = const_cast<char *>(title.constData());
+    properties.comments = const_cast<char *>(comments.constData());
+    properties.created = time_t(provenance.madeAt().toSecsSinceEpoch());
+    const lxw_error set = workbook_set_properties(book, &properties);
+    if (set != LXW_NO_ERROR)
+        return set;
+    // The library names itself Excel in app.xml; a custom property says which
+    // program wrote the file.
+    const QByteArray program =
+        (QStringLiteral("Quillmar ") + QStringLiteral(QUILLMAR_VERSION)).toUtf8();
+    return workbook_set_custom_property_string(book, "Program", program.constData());
+}
+
 } // namespace
 
-QByteArray workbook(const ScoreTable &table, QString *error)
+QByteArray workbook(const ScoreTable &table, const ExportProvenance &provenance, QString *error)
 {
     if (table.rows.size() > maximumDataRows) {
         *error =
@@ -88,7 +144,11 @@ QByteArray workbook(const ScoreTable &table, QString *error)
                                              "Excel file: the workbook could not be made.");
         return {};
     }
-    const lxw_error written = writeSheet(book, table);
+    lxw_error written = writeSheet(book, table);
+    if (written == LXW_NO_ERROR)
+        written = writeAboutSheet(book, table, provenance);
+    if (written == LXW_NO_ERROR)
+        written = setProperties(book, provenance);
     const lxw_error closed = workbook_close(book);
     if (written != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
         *error = libraryError(written != LXW_NO_ERROR ? written : closed);

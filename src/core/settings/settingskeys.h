@@ -23,12 +23,18 @@ inline const Setting<QString> rowFilterRegExp{QStringLiteral("rowFilter/regExp")
 inline const Setting<QString> codeSyntax{QStringLiteral("codes/codeSyntax"),
                                          QStringLiteral("=[code]")};
 inline const Setting<QString> words{QStringLiteral("wordCount/words"), QStringLiteral("nicht")};
+// How the scores count words: "reader" or "letterRuns".
+inline const Setting<QString> wordCountMethod{QStringLiteral("wordCount/method"),
+                                              QStringLiteral("reader")};
 inline const Setting<QString> exportCode{
     QStringLiteral("export/code"),
     QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt")};
 inline const Setting<QString> lastSubject{QStringLiteral("state/lastSubject"), QString()};
 inline const Setting<QString> sentenceRule{QStringLiteral("codes/sentenceRule"),
                                            QStringLiteral("oncePerSentence")};
+// Abbreviations after which a full stop ends no sentence, beyond the program's
+// own list; separated by blanks.
+inline const Setting<QString> abbreviations{QStringLiteral("codes/abbreviations"), QString()};
 // The level a trainee's agreement with an expert has to reach.
 inline const Setting<double> agreementCriterion{QStringLiteral("agreement/criterion"), 0.85};
 

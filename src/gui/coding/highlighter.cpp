@@ -28,14 +28,15 @@ QTextCharFormat searchMarkFormat(const QPalette &palette)
 
 } // namespace
 
-Highlighter::Highlighter(QTextEdit *editor)
+Highlighter::Highlighter(QTextEdit *editor, std::shared_ptr<PatternSearcher> searcher)
     : QSyntaxHighlighter(editor)
     , m_editor(editor)
+    , m_searcher(std::move(searcher))
 {}
 
 void Highlighter::highlightBlock(const QString &text)
 {
-    const MatchDeadline deadline;
+    const MatchDeadline deadline(MatchDeadline::windowLimit(), m_searcher);
     QTextCharFormat codeFormat;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         codeFormat.setForeground(QColor(SettingsKeys::codeColor(group).value()));

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QSyntaxHighlighter>
 
+#include <memory>
 #include <optional>
 
 class QRegExp;
@@ -24,7 +25,8 @@ class Highlighter : public QSyntaxHighlighter
     Q_OBJECT
 
 public:
-    explicit Highlighter(QTextEdit *editor);
+    explicit Highlighter(QTextEdit *editor, std::shared_ptr<PatternSearcher> searcher =
+                                                std::make_shared<PatternSearcher>());
 
     // The text of the subject search; marked wherever it matches, without case.
     QString searchText;
@@ -48,5 +50,6 @@ private:
     std::optional<CodeChecker> m_checker;
     QList<CodeFinding> m_findings;
     QTextEdit *m_editor;
+    std::shared_ptr<PatternSearcher> m_searcher;
     bool m_matchingStopped = false;
 };

@@ -4,13 +4,14 @@
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
 #include "core/coding/participantwords.h"
-#include "core/coding/sentencerule.h"
+#include "core/coding/scoringconventions.h"
 #include "core/coding/storylabels.h"
 #include "core/data/datafile.h"
 #include "core/data/fieldtext.h"
 #include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
+#include "core/export/unsavedstories.h"
 #include "core/history/changejournal.h"
 #include "core/history/historystatus.h"
 #include "core/history/storyoriginals.h"
@@ -36,11 +37,13 @@
 #include "gui/subjects/datamodel.h"
 #include "ui_mainwindow.h"
 
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -121,7 +124,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     ui->setupUi(this);
     placeContentInScrollArea();
-    highlighter = new Highlighter(ui->responseEdit);
+    highlighter = new Highlighter(ui->responseEdit, patternSearcher);
     codeCompleter = new CodeCompleter(ui->responseEdit);
     scoredFigure = new QLabel(ui->statusBar);
     scoredFigure->setObjectName(QStringLiteral("scoredFigure"));
@@ -270,7 +273,9 @@ void MainWindow::applyCodeSettings()
     ui->dataView->viewport()->update();
     loadSubjectOriginals();
     updateStoryIcons();
-    highlighter->setChecks(CodeChecker(codeScheme, SentenceRules::fromSettings()));
+    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    highlighter->setChecks(CodeChecker(codeScheme, conventions.sentenceRule,
+                                       Abbreviations(conventions.addedAbbreviations)));
     ui->codesPanel->setScheme(codeScheme);
     codeCompleter->setScheme(codeScheme);
     rehighlightResponse();
@@ -286,7 +291,7 @@ void MainWindow::countOtherStories()
     if (!currentSubject)
         return;
     const int shown = selectedStory();
-    MatchRun run;
+    MatchRun run(MatchDeadline::windowLimit(), patternSearcher);
     if (run.stopsAtStoryFilter(*currentSubject)) {
         otherStoriesStopped = run.message();
         return;
@@ -311,7 +316,7 @@ void MainWindow::countOtherStories()
 // The highlighter has checked the response by the time its text is reported changed.
 void MainWindow::updateCodeInfo()
 {
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     QList<int> inStory = highlighter->matchingStopped()
                              ? QList<int>()
                              : codeScheme.counts(storedText(ui->responseEdit), deadline);
@@ -346,7 +351,7 @@ void MainWindow::updateCodeInfo()
         lines.append(tr("Matching the codes of this story took too long and stopped after %1 s: "
                         "its codes are not all marked, checked or counted. The code syntax or "
                         "the codes in the settings may repeat within a repetition or refer back.")
-                         .arg(MatchDeadline::storyLimitMs / 1000));
+                         .arg(MatchDeadline::limitSeconds(MatchDeadline::windowLimit().ms)));
     if (!otherStoriesStopped.isEmpty())
         lines.append(tr("The codes of the other stories of this subject are not counted: %1")
                          .arg(otherStoriesStopped));
@@ -568,7 +573,7 @@ void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 void MainWindow::updateStoryInfo()
 {
     // Counting would match the patterns that ran out of time again.
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     const int words = highlighter->matchingStopped()
                           ? 0
                           : CodePatterns::countWords(storedText(ui->responseEdit), deadline);
@@ -1066,6 +1071,10 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     // Nothing typed is lost when the program quits.
     ui->dataView->dataModel()->finishSaves();
+    if (!mayCloseWithUnsavedStories()) {
+        event->ignore();
+        return;
+    }
     QSettings *store = appSettings();
     store->setValue(SettingsKeys::windowGeometry, saveGeometry());
     store->setValue(SettingsKeys::windowState, saveState());
@@ -1077,6 +1086,53 @@ void MainWindow::closeEvent(QCloseEvent *event)
                        sessionFiles.end());
     SessionFiles(*store).store(sessionFiles);
     QMainWindow::closeEvent(event);
+}
+
+// After failed saves the scorer's text is only in the window. Copying it
+// leaves the window open too: on some desktops the clipboard's text goes
+// with the program that put it there.
+bool MainWindow::mayCloseWithUnsavedStories()
+{
+    const UnsavedStories unsaved(ui->dataView->dataModel()->subjects());
+    if (unsaved.isEmpty())
+        return true;
+    QMessageBox box(this);
+    box.setObjectName(QStringLiteral("unsavedStoriesBox"));
+    box.setWindowTitle(AppConstants::programName);
+    box.setIcon(QMessageBox::Warning);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(tr("Stories you changed could not be saved into these data files:") +
+                QStringLiteral("\n\n") + unsaved.files().join(QLatin1Char('\n')));
+    box.setInformativeText(
+        tr("Keep Trying leaves the window open and saves them again; your text stays in the "
+           "window and is written with the next save that works. Copy Unsaved Stories puts "
+           "them on the clipboard as text, to paste somewhere safe, and leaves the window "
+           "open. Quit Anyway loses them."));
+    QPushButton *keep = box.addButton(tr("Keep Trying"), QMessageBox::RejectRole);
+    keep->setObjectName(QStringLiteral("keepTryingButton"));
+    QPushButton *copy = box.addButton(tr("Copy Unsaved Stories"), QMessageBox::ActionRole);
+    copy->setObjectName(QStringLiteral("copyUnsavedStoriesButton"));
+    QPushButton *quit = box.addButton(tr("Quit Anyway"), QMessageBox::DestructiveRole);
+    quit->setObjectName(QStringLiteral("quitAnywayButton"));
+    box.setDefaultButton(keep);
+    box.setEscapeButton(keep);
+    box.exec();
+    if (box.clickedButton() == quit)
+        return true;
+    if (box.clickedButton() == copy) {
+        QGuiApplication::clipboard()->setText(unsaved.clipboardText());
+        ui->statusBar->showMessage(tr("The unsaved stories are on the clipboard: paste them "
+                                      "somewhere safe before you quit."),
+                                   10000);
+        return false;
+    }
+    // One record per file: a save writes the whole table.
+    QStringList again = unsaved.filePaths();
+    for (SubjectFile &subject : ui->dataView->dataModel()->subjects()) {
+        if (again.removeOne(subject.filePath))
+            subject.save();
+    }
+    return false;
 }
 
 // On a screen smaller than the layout needs (a laptop at 200 % scaling), the
@@ -1280,7 +1336,8 @@ void MainWindow::on_actionUndo_triggered()
         return;
     }
     if (const auto step = undoHistory.nextUndo())
-        applyJournalStep(*step, step->entry.before, {ChangeOrigin::Undo, step->entry.id});
+        applyJournalStep(*step, step->entry.after, step->entry.before,
+                         {ChangeOrigin::Undo, step->entry.id});
 }
 
 void MainWindow::on_actionRedo_triggered()
@@ -1290,13 +1347,14 @@ void MainWindow::on_actionRedo_triggered()
         return;
     }
     if (const auto step = undoHistory.nextRedo())
-        applyJournalStep(*step, step->entry.after, {ChangeOrigin::Redo, step->entry.id});
+        applyJournalStep(*step, step->entry.before, step->entry.after,
+                         {ChangeOrigin::Redo, step->entry.id});
 }
 
 // The story comes into view first, so that the scorer sees what is undone;
 // the value then goes through the same save as every edit.
-void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &value,
-                                  const ChangeCause &cause)
+void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &held,
+                                  const QString &value, const ChangeCause &cause)
 {
     const int story = showJournalledStory(step.filePath, step.entry.story);
     if (story < 0) {
@@ -1310,10 +1368,46 @@ void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &
         updateUndoActions();
         return;
     }
+    // Another program's edit, found by a load, or a change the journal did
+    // not record, would be overwritten without a trace of why.
+    if (currentSubject->value(story, step.entry.field) != FieldText::singleRow(held)) {
+        undoHistory.drop(step);
+        updateUndoActions();
+        offerHistoryForChangedStory(step, cause.origin);
+        return;
+    }
     currentSubject->setValue(story, step.entry.field, value, cause);
     currentSubject->endTypingBurst();
     showCurrentStoryAgain();
     ui->dataView->viewport()->update();
+}
+
+void MainWindow::offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin)
+{
+    const HistoryEntry &entry = step.entry;
+    const QString story = tr("The %1 of story %2 of subject %3 in %4")
+                              .arg(entry.field, entry.story.trialcode, entry.story.subject,
+                                   QFileInfo(step.filePath).fileName());
+    QMessageBox box(this);
+    box.setWindowTitle(AppConstants::programName);
+    box.setIcon(QMessageBox::Information);
+    box.setTextFormat(Qt::PlainText);
+    box.setText(origin == ChangeOrigin::Undo
+                    ? tr("%1 was changed since, by another program or another Quillmar. Undo "
+                         "would overwrite that change, so nothing was changed.")
+                          .arg(story)
+                    : tr("%1 was changed since, by another program or another Quillmar. Redo "
+                         "would overwrite that change, so nothing was changed.")
+                          .arg(story));
+    box.setInformativeText(tr("The story history shows every version and can restore any of "
+                              "them."));
+    QPushButton *history = box.addButton(tr("Story history…"), QMessageBox::AcceptRole);
+    history->setObjectName(QStringLiteral("storyHistoryButton"));
+    box.setEscapeButton(box.addButton(QMessageBox::Close));
+    box.setDefaultButton(history);
+    box.exec();
+    if (box.clickedButton() == history)
+        on_actionStoryHistory_triggered();
 }
 
 int MainWindow::showJournalledStory(const QString &filePath, const StoryKey &key)
@@ -1371,7 +1465,7 @@ void MainWindow::loadSubjectOriginals()
     changedWordsOfRows = QList<bool>(ui->listWidget->count(), false);
     if (!subjectOriginals)
         return;
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     const std::optional<QList<bool>> changed =
         ParticipantWords().changedStories(*currentSubject, *subjectOriginals, deadline);
     if (!changed) {
@@ -1403,7 +1497,7 @@ void MainWindow::markChangedWords(int storyRow)
     }
     bool changed = false;
     if (original) {
-        const MatchDeadline deadline;
+        const MatchDeadline deadline = windowDeadline();
         const std::optional<bool> differ = ParticipantWords().differ(
             *original, currentSubject->value(story, FieldNames::response), deadline);
         if (!differ)
@@ -1424,11 +1518,16 @@ void MainWindow::showSubjectWordsChanged()
     ui->dataView->viewport()->update();
 }
 
+MatchDeadline MainWindow::windowDeadline() const
+{
+    return MatchDeadline(MatchDeadline::windowLimit(), patternSearcher);
+}
+
 QString MainWindow::wordsNotComparedMessage()
 {
     return tr("The participant's words could not be compared with the original: matching the "
               "codes took longer than %1 s.")
-        .arg(MatchDeadline::storyLimitMs / 1000);
+        .arg(MatchDeadline::limitSeconds(MatchDeadline::windowLimit().ms));
 }
 
 QPair<QString, StoryKey> MainWindow::shownStoryKey() const
@@ -1450,14 +1549,14 @@ bool MainWindow::refuseWordChange()
         return false;
     const QString before = currentSubject->value(story, FieldNames::response);
     const QString after = storedText(ui->responseEdit);
-    const MatchDeadline deadline;
+    const MatchDeadline deadline = windowDeadline();
     const std::optional<bool> keeps = ParticipantWords().editKeepsWords(before, after, deadline);
     if (!keeps) {
         // Refusing every keystroke would stop the scorer; the journal keeps the text before.
         ui->statusBar->showMessage(
             tr("The participant's text could not be checked: matching the codes took longer "
                "than %1 s. The edit was kept.")
-                .arg(MatchDeadline::storyLimitMs / 1000),
+                .arg(MatchDeadline::limitSeconds(MatchDeadline::windowLimit().ms)),
             10000);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include "core/coding/codescheme.h"
 #include "core/data/filesetloader.h"
+#include "core/data/matchdeadline.h"
 #include "core/history/changeorigin.h"
 #include "core/history/storykey.h"
 #include "core/history/undohistory.h"
@@ -160,6 +161,8 @@ private:
 
     void updateSubjectsTitle(int subjects);
     void reopenLastSession();
+    // False when the scorer keeps the window open for stories not saved.
+    bool mayCloseWithUnsavedStories();
     bool isSampleCopy(const QString &path) const;
     void offerSampleCodes();
     void placeContentInScrollArea();
@@ -174,6 +177,9 @@ private:
     std::unique_ptr<Ui::MainWindow> ui;
     // Owned by the subject list's model; null while no subject is active.
     SubjectFile *currentSubject = nullptr;
+    // Shared by every match of the window, so that a search given up on holds
+    // the window up once, not at every story.
+    std::shared_ptr<PatternSearcher> patternSearcher = std::make_shared<PatternSearcher>();
     Highlighter *highlighter = nullptr;
     CodeCompleter *codeCompleter = nullptr;
     CodeScheme codeScheme = CodeScheme::fromSettings();
@@ -193,8 +199,11 @@ private:
     void followLoadedFiles();
     void updateUndoActions();
     ResponseEdit *focusedEditorWithUndo(bool redo) const;
-    void applyJournalStep(const UndoHistory::Step &step, const QString &value,
+    // Applies value where the field still holds held; otherwise says so and
+    // offers the story's history.
+    void applyJournalStep(const UndoHistory::Step &step, const QString &held, const QString &value,
                           const ChangeCause &cause);
+    void offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin);
     // Shows the story of the key in the file; its story index, or -1.
     int showJournalledStory(const QString &filePath, const StoryKey &key);
     QString stepDescription(const UndoHistory::Step &step) const;
@@ -209,6 +218,7 @@ private:
 
     void markChangedWords(int storyRow);
     void showSubjectWordsChanged();
+    MatchDeadline windowDeadline() const;
     static QString wordsNotComparedMessage();
     bool refuseWordChange();
     QPair<QString, StoryKey> shownStoryKey() const;

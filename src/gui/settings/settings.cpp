@@ -1,6 +1,7 @@
 #include "gui/settings/settings.h"
 
 #include "core/coding/codepatterns.h"
+#include "core/coding/scoringconventions.h"
 #include "core/coding/sentencerule.h"
 #include "core/coding/slowpatterncheck.h"
 #include "core/settings/appconstants.h"
@@ -81,6 +82,7 @@ Settings::Settings(QWidget *parent)
                 [this, group](const QString &name) { storeGroupName(group, name); });
     }
     loadSentenceRules();
+    loadWordCountMethods();
     showCodesInSeveralGroups();
     // Timing takes up to a few tenths of a second, too long for each keystroke.
     for (QLineEdit *edit : {ui->codeSyntaxRegExp, ui->filterRegExp})
@@ -178,6 +180,27 @@ void Settings::storeSentenceRule(int index)
 {
     appSettings()->setValue(SettingsKeys::sentenceRule, ui->sentenceRule->itemData(index));
     emit codesChanged();
+}
+
+void Settings::loadWordCountMethods()
+{
+    const std::pair<WordCountMethod, QString> methods[] = {
+        {WordCountMethod::Reader,
+         tr("As a reader counts: \"don't\", \"3,000\" and \"e.g.\" one word each")},
+        {WordCountMethod::LetterRuns,
+         tr("Runs of letters: no numbers, an apostrophe splits (the PSE database's count)")},
+    };
+    for (const auto &[method, text] : methods)
+        ui->wordCountMethod->addItem(text, WordCountMethods::settingsValue(method));
+    ui->wordCountMethod->setCurrentIndex(ui->wordCountMethod->findData(
+        WordCountMethods::settingsValue(ScoringConventions::fromSettings().wordCount)));
+    // Activated only by the scorer's choice, so loading stores nothing.
+    connect(ui->wordCountMethod, &QComboBox::activated, this, &Settings::storeWordCountMethod);
+}
+
+void Settings::storeWordCountMethod(int index)
+{
+    appSettings()->setValue(SettingsKeys::wordCountMethod, ui->wordCountMethod->itemData(index));
 }
 
 void Settings::pickCodeColor(int group)

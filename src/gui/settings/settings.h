@@ -57,6 +57,8 @@ private:
     void storeGroupName(int group, const QString &name);
     void loadSentenceRules();
     void storeSentenceRule(int index);
+    void loadWordCountMethods();
+    void storeWordCountMethod(int index);
     void pickCodeColor(int group);
     void storeEditedCodes(int group, const QString &codes);
     void showCodesInSeveralGroups();

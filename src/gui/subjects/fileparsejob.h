@@ -7,6 +7,7 @@
 #include <QSharedPointer>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 class DatParser;
@@ -22,6 +23,8 @@ public:
     using ParsedFile = QSharedPointer<const DatParser>;
 
     explicit FileParseJob(QObject *parent = nullptr);
+    // Waits for the journals that workers have open: each closes its
+    // connections itself, and none may be open when the program ends.
     ~FileParseJob() override;
 
     // Starts parsing paths, in place of any run still going. previous holds,
@@ -53,6 +56,9 @@ private:
     void run(const QStringList &paths, const QList<ParsedFile> &previous,
              const std::optional<QSet<QString>> &journalsBut);
 
+    // The workers' journal work, which ends before the job does.
+    struct JournalWork;
+    std::shared_ptr<JournalWork> m_journalWork;
     QFutureWatcher<ParsedFile> m_watcher;
     QStringList m_paths;
     QList<ParsedFile> m_results;
