@@ -101,17 +101,21 @@ void TestExportProvenance::settingsThatChangeAFigure()
     settings->setValue(SettingsKeys::rowFilterField, QStringLiteral("blocknum"));
     settings->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("[12]"));
     settings->setValue(SettingsKeys::sentenceRule, QStringLiteral("secondSentence"));
+    settings->setValue(SettingsKeys::wordCountMethod, QStringLiteral("letterRuns"));
+    settings->setValue(SettingsKeys::abbreviations, QStringLiteral("Dipl. Ing."));
 
     ExportProvenance provenance(QStringLiteral("scores per subject"), QDateTime());
     provenance.addCodingSettings();
-    provenance.addScoringSettings();
+    provenance.addScoringSettings(ScoringConventions::fromSettings());
     QCOMPARE(provenance.lines().mid(3),
              (QStringList{"Code syntax: <[code]>", "Group 1: Achievement: ach1 ach2",
                           "Group 3: Group 3: pow1",
                           "Row filter: stories are the rows whose blocknum matches [12]",
                           "Sentence rule: secondSentence",
-                          "Word count: the runs of letters and digits between blanks, hyphens "
-                          "and full stops; codes are not counted"}));
+                          "Sentence ends: not after the program's abbreviations and these added: "
+                          "Dipl. Ing.",
+                          "Word count: letterRuns: runs of letters, numbers not counted, an "
+                          "apostrophe splits, an ideograph one word each; codes are not counted"}));
 }
 
 QTEST_GUILESS_MAIN(TestExportProvenance)

@@ -432,7 +432,7 @@ void TestScoresExport::codebookBesideTheScores()
             .split(QStringLiteral("\r\n"));
     QVERIFY2(codebook.first().startsWith("Quillmar " QUILLMAR_VERSION ", scores per story, "),
              qPrintable(codebook.join('\n')));
-    QVERIFY(codebook.contains("Group_1_sum: Group 1 imagery, every code of the group counted, in "
+    QVERIFY(codebook.contains("Group_1_sum: Group 1 imagery, scored once per sentence, in "
                               "the story"));
     QVERIFY(codebook.contains(
         QStringLiteral("Data file: a.dat, %1 bytes, SHA-256 %2")

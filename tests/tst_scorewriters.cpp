@@ -26,6 +26,8 @@ private slots:
     void spssNames();
     void uniqueNamesAndMeanings_data();
     void uniqueNamesAndMeanings();
+    void sumsSayTheirRule_data();
+    void sumsSayTheirRule();
     void codebookText();
     void formatsFromNames();
     void writesEveryFormat_data();
@@ -166,11 +168,11 @@ void TestScoreWriters::uniqueNamesAndMeanings_data()
                        "the subject's id",
                        "stories of the subject",
                        "words of all the subject's stories, codes not counted",
-                       "Pow er imagery, every code of the group counted, over all stories",
+                       "Pow er imagery, scored once per sentence, over all stories",
                        "Pow_er_sum per 1,000 words (Pow_er_sum / wc * 1,000)",
                        "least-squares residual of Pow_er_sum on words / 1,000",
                        "robust residual of Pow_er_sum on words / 1,000, Huber k = 1.345",
-                       "Pow-er imagery, every code of the group counted, over all stories",
+                       "Pow-er imagery, scored once per sentence, over all stories",
                        "Pow_er_2_sum per 1,000 words (Pow_er_2_sum / wc * 1,000)",
                        "least-squares residual of Pow_er_2_sum on words / 1,000",
                        "robust residual of Pow_er_2_sum on words / 1,000, Huber k = 1.345"};
@@ -196,8 +198,8 @@ void TestScoreWriters::uniqueNamesAndMeanings_data()
                        "the story's block number",
                        "words of the story, codes not counted",
                        "sentences of the story",
-                       "Power imagery, every code of the group counted, in the story",
-                       "Power imagery, every code of the group counted, in the story"};
+                       "Power imagery, scored once per sentence, in the story",
+                       "Power imagery, scored once per sentence, in the story"};
     // A code named as a fixed column, and a group named as a code's sum.
     QTest::newRow("story level, a code named wc")
         << ScoreLevel::Story
@@ -224,7 +226,7 @@ void TestScoreWriters::uniqueNamesAndMeanings_data()
                        "sentences of the story",
                        "count of the code wc in the story",
                        "count of the code A_sum in the story",
-                       "A imagery, every code of the group counted, in the story"};
+                       "A imagery, scored once per sentence, in the story"};
     QTest::newRow("sentence level, a group named wc")
         << ScoreLevel::Sentence << QList<ScoreColumn>{column("file", "", false),
                                                       column("subject", "", false),
@@ -242,8 +244,10 @@ void TestScoreWriters::uniqueNamesAndMeanings_data()
                        "1, 2, ... among the subject's stories with this trialcode",
                        "the sentence's place in the story, from 1",
                        "words of the sentence, codes not counted",
-                       "1 when the sentence holds a code of wc, otherwise 0",
-                       "1 when the sentence holds a code of Ach, otherwise 0"};
+                       "wc imagery in the sentence, scored once per sentence; a story's sentences "
+                       "add up to its score",
+                       "Ach imagery in the sentence, scored once per sentence; a story's sentences "
+                       "add up to its score"};
 }
 
 void TestScoreWriters::uniqueNamesAndMeanings()
@@ -255,12 +259,44 @@ void TestScoreWriters::uniqueNamesAndMeanings()
 
     ScoreTable table;
     table.columns = columns;
-    ScoreColumnMeanings::apply(table, level);
+    ScoreColumnMeanings::apply(table, level, SentenceRule::OncePerSentence);
     QStringList written;
     for (const ScoreColumn &c : std::as_const(table.columns))
         written << c.name;
     QCOMPARE(written, names);
     QCOMPARE(table.meanings, meanings);
+}
+
+void TestScoreWriters::sumsSayTheirRule_data()
+{
+    QTest::addColumn<SentenceRule>("rule");
+    QTest::addColumn<QString>("sum");
+    QTest::newRow("none") << SentenceRule::None
+                          << "Achievement imagery, every code counted, over all stories";
+    QTest::newRow("once per sentence")
+        << SentenceRule::OncePerSentence
+        << "Achievement imagery, scored once per sentence, over all stories";
+    QTest::newRow("second sentence")
+        << SentenceRule::SecondSentence
+        << "Achievement imagery, scored once per sentence and not in the sentence after one "
+           "that scores it, over all stories";
+}
+
+// The raw count of codes says so whatever the rule.
+void TestScoreWriters::sumsSayTheirRule()
+{
+    QFETCH(SentenceRule, rule);
+    QFETCH(QString, sum);
+    ScoreTable table;
+    table.columns = {column("file", "", false),
+                     column("subject", "", false),
+                     column("stories"),
+                     column("wc"),
+                     column("Achievement_sum", "Achievement"),
+                     column("Achievement_codes", "Achievement")};
+    ScoreColumnMeanings::apply(table, ScoreLevel::Subject, rule);
+    QCOMPARE(table.meanings.mid(4),
+             (QStringList{sum, "codes of Achievement, every code counted, over all stories"}));
 }
 
 void TestScoreWriters::codebookText()

@@ -75,15 +75,23 @@ void ExportProvenance::addCodingSettings()
             .arg(SettingsKeys::rowFilterField.value(), SettingsKeys::rowFilterRegExp.value()));
 }
 
-void ExportProvenance::addScoringSettings()
+void ExportProvenance::addScoringSettings(const ScoringConventions &conventions)
 {
-    add(QStringLiteral("Sentence rule"),
-        SentenceRules::settingsValue(SentenceRules::fromSettings()));
-    // The sentence ends' abbreviations and the word count method join here
-    // once they are settings of their own.
+    add(QStringLiteral("Sentence rule"), SentenceRules::settingsValue(conventions.sentenceRule));
+    add(QStringLiteral("Sentence ends"),
+        conventions.addedAbbreviations.isEmpty()
+            ? QStringLiteral("not after the program's abbreviations")
+            : QStringLiteral("not after the program's abbreviations and these added: %1")
+                  .arg(conventions.addedAbbreviations.join(QLatin1Char(' '))));
+    const QString method = WordCountMethods::settingsValue(conventions.wordCount);
     add(QStringLiteral("Word count"),
-        QStringLiteral("the runs of letters and digits between blanks, hyphens and full stops; "
-                       "codes are not counted"));
+        conventions.wordCount == WordCountMethod::Reader
+            ? method + QStringLiteral(": Unicode word boundaries, a piece with a letter or digit "
+                                      "is a word, an ideograph one word each; codes are not "
+                                      "counted")
+            : method + QStringLiteral(": runs of letters, numbers not counted, an apostrophe "
+                                      "splits, an ideograph one word each; codes are not "
+                                      "counted"));
 }
 
 void ExportProvenance::add(const QString &name, const QString &value)

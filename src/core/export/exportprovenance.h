@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/coding/scoringconventions.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -31,8 +33,9 @@ public:
     // The code syntax, every group with legal codes (name and codes) and the
     // row filter, as the settings hold them now.
     void addCodingSettings();
-    // What decides the sentences and words: the sentence rule and the word count.
-    void addScoringSettings();
+    // What decides the sentences and words: the sentence rule, the sentence
+    // ends' added abbreviations and the word count.
+    void addScoringSettings(const ScoringConventions &conventions);
     void add(const QString &name, const QString &value);
 
     const QList<Entry> &entries() const { return m_entries; }

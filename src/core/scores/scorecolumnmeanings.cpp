@@ -57,21 +57,38 @@ QList<FixedColumn> fixedColumns(ScoreLevel level)
     return {};
 }
 
+// How a group's imagery is scored under rule, as a column's meaning says it.
+QString scoredUnder(SentenceRule rule)
+{
+    switch (rule) {
+    case SentenceRule::None:
+        return QStringLiteral("every code counted");
+    case SentenceRule::OncePerSentence:
+        return QStringLiteral("scored once per sentence");
+    case SentenceRule::SecondSentence:
+        return QStringLiteral("scored once per sentence and not in the sentence after one that "
+                              "scores it");
+    }
+    return {};
+}
+
 // What a group's column holds, told by its kind: the part of its name after
 // the stem.
 QString groupMeaning(const QString &suffix, const QString &groupName, const QString &stem,
-                     ScoreLevel level)
+                     ScoreLevel level, SentenceRule rule)
 {
-    // Every code of the group counts here; the sentence rule does not apply.
-    const QString imagery = QStringLiteral("%1 imagery, every code of the group counted");
     const QString sum = stem + QStringLiteral("_sum");
-    if (level == ScoreLevel::Sentence && suffix.isEmpty())
-        return QStringLiteral("1 when the sentence holds a code of %1, otherwise 0").arg(groupName);
-    if (suffix == QLatin1String("_sum")) {
-        return imagery.arg(groupName) + (level == ScoreLevel::Subject
-                                             ? QStringLiteral(", over all stories")
-                                             : QStringLiteral(", in the story"));
+    const QString where = level == ScoreLevel::Subject ? QStringLiteral(", over all stories")
+                                                       : QStringLiteral(", in the story");
+    if (level == ScoreLevel::Sentence && suffix.isEmpty()) {
+        return QStringLiteral("%1 imagery in the sentence, %2; a story's sentences add up to its "
+                              "score")
+            .arg(groupName, scoredUnder(rule));
     }
+    if (suffix == QLatin1String("_sum"))
+        return QStringLiteral("%1 imagery, %2").arg(groupName, scoredUnder(rule)) + where;
+    if (suffix == QLatin1String("_codes"))
+        return QStringLiteral("codes of %1, every code counted").arg(groupName) + where;
     if (suffix == QLatin1String("_per1000"))
         return QStringLiteral("%1 per 1,000 words (%1 / wc * 1,000)").arg(sum);
     if (suffix == QLatin1String("_resid"))
@@ -94,7 +111,7 @@ QString freeName(const QString &name, const QSet<QString> &taken)
 
 } // namespace
 
-void apply(ScoreTable &table, ScoreLevel level)
+void apply(ScoreTable &table, ScoreLevel level, SentenceRule rule)
 {
     const QList<FixedColumn> fixed = fixedColumns(level);
     QSet<QString> taken;
@@ -142,7 +159,7 @@ void apply(ScoreTable &table, ScoreLevel level)
             const QString kind =
                 column.name.mid(ScoreTableBuilder::columnStem(column.groupName).size());
             column.name = stemOfColumn.at(c) + kind;
-            table.meanings << groupMeaning(kind, column.groupName, stemOfColumn.at(c), level);
+            table.meanings << groupMeaning(kind, column.groupName, stemOfColumn.at(c), level, rule);
         }
         column.name = freeName(column.name, names);
         names.insert(column.name);

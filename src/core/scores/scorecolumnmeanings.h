@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coding/sentencerule.h"
 #include "core/scores/scorelevel.h"
 
 struct ScoreTable;
@@ -11,6 +12,6 @@ namespace ScoreColumnMeanings {
 // column already has (two groups of one name, too) gets the stem with "_2"
 // (or "_3" ...), so that all its columns keep one stem, and any other name
 // given twice gets "_2" after the first. Then sets each column's meaning.
-void apply(ScoreTable &table, ScoreLevel level);
+void apply(ScoreTable &table, ScoreLevel level, SentenceRule rule);
 
 } // namespace ScoreColumnMeanings

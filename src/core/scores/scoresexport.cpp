@@ -1,5 +1,6 @@
 #include "core/scores/scoresexport.h"
 
+#include "core/coding/codescheme.h"
 #include "core/coding/matchrun.h"
 #include "core/data/subjectfile.h"
 #include "core/export/exportprovenance.h"
@@ -42,7 +43,7 @@ QString regressionMethod()
 }
 
 ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *> &subjects,
-                              const ScoreTable &table)
+                              const ScoreTable &table, const ScoringConventions &conventions)
 {
     ExportProvenance provenance(QStringLiteral("scores per %1").arg(ScoreLevels::name(level)),
                                 QDateTime::currentDateTimeUtc());
@@ -53,7 +54,7 @@ ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *>
     provenance.add(QStringLiteral("Subjects"), QString::number(subjects.size()));
     provenance.add(QStringLiteral("Stories"), QString::number(stories));
     provenance.addCodingSettings();
-    provenance.addScoringSettings();
+    provenance.addScoringSettings(conventions);
     if (level != ScoreLevel::Subject)
         return provenance;
     if (table.robustFits.isEmpty()) {
@@ -90,14 +91,17 @@ Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format,
         outcome.error = target.refusal(ScoreCodebook::filePathBeside(filePath));
     if (!outcome.error.isEmpty())
         return outcome;
+    // One reading of the settings for the figures and for what says how they were made.
+    const ScoringConventions conventions = ScoringConventions::fromSettings();
     MatchRun run;
-    ScoreTable table = ScoreTableBuilder().build(level, subjects, run);
+    ScoreTable table =
+        ScoreTableBuilder(CodeScheme::fromSettings(), conventions).build(level, subjects, run);
     if (run.isStopped()) {
         outcome.error = run.message();
         return outcome;
     }
-    ScoreColumnMeanings::apply(table, level);
-    const ExportProvenance provenance = provenanceOf(level, subjects, table);
+    ScoreColumnMeanings::apply(table, level, conventions.sentenceRule);
+    const ExportProvenance provenance = provenanceOf(level, subjects, table, conventions);
     if (ScoreFileWriter::write(filePath, table, provenance, format, byteOrderMark, &outcome.error))
         outcome.warnings = table.warnings;
     return outcome;
