@@ -155,11 +155,14 @@ qint64 journalBytes(const QString &path)
 // cursor move as a pause or a click would end it.
 qint64 journalGrowthPer1000Characters(const QString &path)
 {
+    // The first change makes the journal, with the originals of every story.
     {
         MainWindow window;
         window.show();
         auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
         dropFile(view, path);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        typeCharacter(window.findChild<ResponseEdit *>(QStringLiteral("responseEdit")), 'a');
     }
     const qint64 before = journalBytes(path);
     {

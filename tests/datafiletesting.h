@@ -66,14 +66,16 @@ private:
     AppSettings m_settings;
 };
 
-// Reads, checks and loads one file into subjects; false when it cannot load.
-inline bool load(const QString &path, SubjectMap &subjects)
+// Reads, checks and loads one file into subjects, as a program that writes
+// it does unless journals says otherwise; false when it cannot load.
+inline bool load(const QString &path, SubjectMap &subjects,
+                 JournalAccess journals = JournalAccess::ReadWrite)
 {
     DatParser parser(path);
     QString error;
     if (!parser.check(error) || !parser.conflictWith(subjects).isEmpty())
         return false;
-    parser.loadInto(subjects);
+    parser.loadInto(subjects, journals);
     return true;
 }
 

@@ -83,7 +83,7 @@ int main(int argc, char *argv[])
     QString error;
     if (!parser.canLoadInto(subjects, error))
         return 1;
-    parser.loadInto(subjects);
+    parser.loadInto(subjects, JournalAccess::ReadWrite);
     if (subjects.size() != 1)
         return 1;
     SubjectFile &record = subjects.first();

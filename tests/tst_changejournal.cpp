@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -25,8 +26,9 @@
 using namespace DataFileTesting;
 
 // The change journal of a data file: what it records for every kind of
-// change, the originals, reconciliation at load, and every way it can fail
-// without holding up the save of the data file.
+// change, the originals, reconciliation at the first change, that reading
+// leaves the journal and its folder alone, and every way it can fail without
+// holding up the save of the data file.
 class TestChangeJournal : public QObject
 {
     Q_OBJECT
@@ -34,17 +36,17 @@ class TestChangeJournal : public QObject
 private slots:
     void init();
     void cleanup();
-    void originalsAreRecordedOnceAtFirstLoad();
+    void originalsAreRecordedOnceAtTheFirstChange();
     void everyOriginIsRecordedBeforeTheSave_data();
     void everyOriginIsRecordedBeforeTheSave();
     void removedFieldsAreRecordedPerStory();
     void typingIsOneEntryPerBurst();
     void fileChangedOutsideIsReconciledAndNewStoriesGetOriginals();
-    void unchangedFileIsNotComparedAgain();
+    void readingLeavesTheFolderAsItWas_data();
+    void readingLeavesTheFolderAsItWas();
     void changesSinceTheLastLoadAreReconciled_data();
     void changesSinceTheLastLoadAreReconciled();
-    void agreementNoteIsTakenOnlyAsWritten_data();
-    void agreementNoteIsTakenOnlyAsWritten();
+    void noteOfAnEarlierVersionGoesAtTheFirstChange();
     void folderMovedWithItsJournalKeepsTheHistory();
     void fileRenamedWithItsJournalKeepsTheHistory();
     void journalOfAnotherFileIsSetAside_data();
@@ -52,7 +54,8 @@ private slots:
     void fileEditedElsewhereKeepsItsJournal_data();
     void fileEditedElsewhereKeepsItsJournal();
     void readOnlyFolderKeepsTheJournalInTheDataLocation();
-    void damagedJournalIsSetAsideAndANewOneStarted();
+    void readOnlyFolderReadsTheJournalBesideTheFile();
+    void damagedJournalIsReadAsAFailureAndSetAsideAtTheFirstChange();
     void lockedJournalDoesNotHoldUpTheSave();
     void fullDiskDoesNotStopTheSave();
     void journalWithoutAWorkingLogIsOff_data();
@@ -61,7 +64,7 @@ private slots:
     void manyFilesKeepTheirJournalsWithinTheFileLimit();
 
 private:
-    SubjectFile &loadFile();
+    SubjectFile &loadFile(JournalAccess journals = JournalAccess::ReadWrite);
     QList<HistoryEntry> entries();
     // Runs statement on the journal of m_file through a connection of its own.
     QVariant queryJournal(const QString &statement);
@@ -125,10 +128,10 @@ void TestChangeJournal::cleanup()
     m_dir.reset();
 }
 
-SubjectFile &TestChangeJournal::loadFile()
+SubjectFile &TestChangeJournal::loadFile(JournalAccess journals)
 {
     m_subjects.clear();
-    if (!load(m_file, m_subjects) || m_subjects.isEmpty())
+    if (!load(m_file, m_subjects, journals) || m_subjects.isEmpty())
         qFatal("cannot load the fixture");
     return m_subjects.first();
 }
@@ -164,12 +167,18 @@ void TestChangeJournal::makeJournalOfEarlierVersion()
     QFile::remove(JournalLocation::besideDataFile(m_file) + QStringLiteral("-agreed"));
 }
 
-void TestChangeJournal::originalsAreRecordedOnceAtFirstLoad()
+void TestChangeJournal::originalsAreRecordedOnceAtTheFirstChange()
 {
+    const QString journal = m_folder + QStringLiteral("/.s.dat.quillmar-history");
     loadFile();
-    QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/.s.dat.quillmar-history")));
+    QCOMPARE(entries().size(), 0);
+    QVERIFY(!QFileInfo::exists(journal));
+    m_subjects.first().setValue(2, note, QStringLiteral("First change"));
+    QVERIFY(QFileInfo::exists(journal));
     const QList<HistoryEntry> first = entries();
-    QCOMPARE(first.size(), 6);
+    QCOMPARE(first.size(), 7);
+    QCOMPARE(first.last().origin, ChangeOrigin::Menu);
+    QCOMPARE(first.last().after, QStringLiteral("First change"));
     const QList<StoryKey> keys = {{"s", "story1", 1}, {"s", "story1", 2}, {"s", "story2", 1}};
     const QStringList responses = {"The first story", "The second story", "The third story"};
     for (int story = 0; story < 3; ++story) {
@@ -185,11 +194,12 @@ void TestChangeJournal::originalsAreRecordedOnceAtFirstLoad()
     QVERIFY(first.first().time.endsWith(u'Z'));
 
     loadFile().setValue(0, response, QStringLiteral("Changed"));
-    loadFile();
+    loadFile().setValue(0, response, QStringLiteral("Changed again"));
     const QList<HistoryEntry> later = entries();
-    QCOMPARE(later.size(), 7);
-    QCOMPARE(later.mid(0, 6).size(), first.size());
+    QCOMPARE(later.size(), 9);
+    QCOMPARE(later.mid(0, 7).size(), first.size());
     QCOMPARE(later.at(0).after, QStringLiteral("The first story"));
+    QCOMPARE(later.at(8).before, QStringLiteral("Changed"));
 }
 
 void TestChangeJournal::everyOriginIsRecordedBeforeTheSave_data()
@@ -273,9 +283,13 @@ void TestChangeJournal::fileChangedOutsideIsReconciledAndNewStoriesGetOriginals(
     loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
     m_subjects.clear();
     writeFile(m_file, threeStories("Edited elsewhere") + "\n" + line("s", "story3", "A new one"));
+    // Brought in line by the first change, not by the load.
     loadFile();
+    QCOMPARE(entries().size(), 7);
+    m_subjects.first().setValue(1, note, QStringLiteral("After the edit"));
     const QList<HistoryEntry> all = entries();
-    QCOMPARE(all.size(), 10);
+    QCOMPARE(all.size(), 11);
+    QCOMPARE(all.at(10).after, QStringLiteral("After the edit"));
     QCOMPARE(all.at(7).origin, ChangeOrigin::Reconcile);
     QCOMPARE(all.at(7).story, (StoryKey{"s", "story1", 1}));
     QCOMPARE(all.at(7).before, QStringLiteral("Scored =aff1"));
@@ -283,37 +297,71 @@ void TestChangeJournal::fileChangedOutsideIsReconciledAndNewStoriesGetOriginals(
     QCOMPARE(all.at(8).origin, ChangeOrigin::Original);
     QCOMPARE(all.at(8).story, (StoryKey{"s", "story3", 1}));
     QCOMPARE(all.at(8).after, QStringLiteral("A new one"));
-    // The file itself is left as it is.
-    QCOMPARE(readFile(m_file),
-             threeStories("Edited elsewhere") + "\n" + line("s", "story3", "A new one"));
+    QVERIFY(readFile(m_file).contains("Edited elsewhere"));
 }
 
-// A journal that agreed with the file at a load is not read again at the
-// next load of the unchanged file; any entry voids the agreement.
-void TestChangeJournal::unchangedFileIsNotComparedAgain()
-{
-    const auto agreements = [this] {
-        return queryJournal(QStringLiteral("SELECT COUNT(*) FROM agreement")).toInt();
-    };
-    loadFile();
-    QCOMPARE(agreements(), 1);
-    // Entries made behind the journal's back are not compared with the file
-    // while the agreement holds.
-    queryJournal(QStringLiteral("DROP TRIGGER entry_continued"));
-    queryJournal(QStringLiteral("UPDATE entries SET value_after = 'Hidden' WHERE id = 1"));
-    loadFile();
-    QCOMPARE(entries().size(), 6);
+namespace {
 
-    HistoryEntry typed;
-    typed.story = {"s", "story2", 1};
-    typed.field = response;
-    typed.after = QStringLiteral("Typed");
-    typed.origin = ChangeOrigin::Typing;
-    const QString note = JournalLocation::besideDataFile(m_file) + QStringLiteral("-agreed");
-    QVERIFY(QFileInfo::exists(note));
-    QVERIFY(m_subjects.first().dataFile->journal()->record(typed));
-    QCOMPARE(agreements(), 0);
-    QVERIFY(!QFileInfo::exists(note));
+// Every name in the folder, hidden ones too, with its bytes.
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        contents.insert(entry.fileName(), entry.isFile() ? readFile(entry.filePath()) : "folder");
+    return contents;
+}
+
+} // namespace
+
+// A program that only reads, and one that writes but makes no change, read
+// an existing journal and leave it, its folder and the data location as
+// they were: no journal is made, no log, index or note is left.
+void TestChangeJournal::readingLeavesTheFolderAsItWas_data()
+{
+    QTest::addColumn<JournalAccess>("access");
+    QTest::addColumn<bool>("withJournal");
+    QTest::newRow("only reads, no journal") << JournalAccess::ReadOnly << false;
+    QTest::newRow("only reads, a journal") << JournalAccess::ReadOnly << true;
+    QTest::newRow("writes, no change, no journal") << JournalAccess::ReadWrite << false;
+    QTest::newRow("writes, no change, a journal") << JournalAccess::ReadWrite << true;
+}
+
+void TestChangeJournal::readingLeavesTheFolderAsItWas()
+{
+    QFETCH(JournalAccess, access);
+    QFETCH(bool, withJournal);
+    if (withJournal)
+        loadFile().setValue(0, response, QStringLiteral("Changed before"));
+    m_subjects.clear();
+    const QMap<QString, QByteArray> before = folderContents(m_folder);
+    const QString dataLocation = QFileInfo(JournalLocation::inDataLocation(m_file)).absolutePath();
+    const bool hadDataLocation = QFileInfo::exists(dataLocation);
+
+    SubjectFile &record = loadFile(access);
+    ChangeJournal *journal = record.dataFile->journal();
+    QCOMPARE(journal->entries().size(), withJournal ? 7 : 0);
+    QCOMPARE(journal->originals().size(), withJournal ? 6 : 0);
+    QCOMPARE(journal->recentChanges(10).size(), withJournal ? 1 : 0);
+    QCOMPARE(journal->entriesOf(record.storyKey(0)).size(), withJournal ? 3 : 0);
+    QCOMPARE(journal->readFailure(), QString());
+    QCOMPARE(folderContents(m_folder), before);
+    m_subjects.clear();
+    QCOMPARE(folderContents(m_folder), before);
+    QCOMPARE(QFileInfo::exists(dataLocation), hadDataLocation);
+
+    // A program that only reads records nothing, should it ever change a value.
+    if (access == JournalAccess::ReadOnly) {
+        HistoryEntry typed;
+        typed.story = {"s", "story2", 1};
+        typed.field = response;
+        typed.after = QStringLiteral("Typed");
+        typed.origin = ChangeOrigin::Typing;
+        QVERIFY(!loadFile(access).dataFile->journal()->record(typed));
+        m_subjects.clear();
+        QCOMPARE(folderContents(m_folder), before);
+    }
 }
 
 // The file's stamp tells apart an edit that kept its size and modification
@@ -348,9 +396,8 @@ void TestChangeJournal::changesSinceTheLastLoadAreReconciled()
     QFETCH(QString, change);
     QFETCH(QString, trialcode);
     const StoryKey story{QStringLiteral("s"), trialcode, 1};
-    loadFile();
-    loadFile();
-    QCOMPARE(entries().size(), 6);
+    loadFile().setValue(1, note, QStringLiteral("The journal's first change"));
+    QCOMPARE(entries().size(), 7);
     if (change == QLatin1String("edit")) {
         // In place, with the modification time set back to the nanosecond.
         struct stat before
@@ -364,7 +411,8 @@ void TestChangeJournal::changesSinceTheLastLoadAreReconciled()
         const timespec times[2] = {before.st_atim, before.st_mtim};
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_file).constData(), times, 0), 0);
     } else if (change == QLatin1String("entry")) {
-        ChangeJournal killed(m_file, QFileInfo(m_file).canonicalFilePath());
+        ChangeJournal killed(m_file, QFileInfo(m_file).canonicalFilePath(),
+                             JournalAccess::ReadWrite);
         HistoryEntry entry;
         entry.story = story;
         entry.field = response;
@@ -379,59 +427,37 @@ void TestChangeJournal::changesSinceTheLastLoadAreReconciled()
         queryJournal(QStringLiteral("PRAGMA user_version=1"));
         appSettings()->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("story|intro"));
     }
+    // The load reads; the next change brings the journal in line first.
     loadFile();
+    QCOMPARE(entries().size(), change == QLatin1String("entry") ? 8 : 7);
+    m_subjects.first().setValue(1, note, QStringLiteral("The next change"));
     const QList<HistoryEntry> all = entries();
-    const HistoryEntry &last = all.at(all.size() - (change == QLatin1String("filter") ? 2 : 1));
+    QCOMPARE(all.last().after, QStringLiteral("The next change"));
+    const HistoryEntry &last = all.at(all.size() - (change == QLatin1String("filter") ? 3 : 2));
     QCOMPARE(last.story, story);
     QCOMPARE(last.field, response);
     QTEST(ChangeOrigins::name(last.origin), "origin");
     QTEST(last.before, "before");
     QTEST(last.after, "after");
-    // Agreeing again, the next load adds nothing.
-    loadFile();
-    QCOMPARE(entries().size(), all.size());
+    // In line with the file, the next run's first change adds only itself.
+    loadFile().setValue(1, note, QStringLiteral("And another"));
+    QCOMPARE(entries().size(), all.size() + 1);
 }
 
-// The note beside the journal stands in for its agreement only while it is
-// whole and the journal it was written for is there, whole too; otherwise the
-// journal itself decides. Here the journal holds an entry behind its own back
-// and no agreement, so that a trusted note shows as that entry left alone.
-void TestChangeJournal::agreementNoteIsTakenOnlyAsWritten_data()
+// Earlier versions noted beside the journal that it agreed with the file,
+// and trusted the note at their next load: the first change of this one,
+// which voids any agreement, takes the note away; reading leaves it.
+void TestChangeJournal::noteOfAnEarlierVersionGoesAtTheFirstChange()
 {
-    QTest::addColumn<QString>("change");
-    QTest::addColumn<int>("entries");
-    QTest::addColumn<QString>("firstAfter");
-    QTest::newRow("note as written") << "none" << 6 << "Hidden";
-    QTest::newRow("note cut short") << "cut" << 7 << "Hidden";
-    QTest::newRow("journal removed") << "removed" << 6 << "The first story";
-    QTest::newRow("journal overwritten") << "damaged" << 6 << "The first story";
-}
-
-void TestChangeJournal::agreementNoteIsTakenOnlyAsWritten()
-{
-    QFETCH(QString, change);
-    const QString journal = JournalLocation::besideDataFile(m_file);
-    const QString note = journal + QStringLiteral("-agreed");
-    loadFile();
+    loadFile().setValue(0, response, QStringLiteral("Changed before"));
     m_subjects.clear();
-    QVERIFY(QFileInfo::exists(note));
-    queryJournal(QStringLiteral("DELETE FROM agreement"));
-    queryJournal(QStringLiteral("DROP TRIGGER entry_continued"));
-    queryJournal(QStringLiteral("UPDATE entries SET value_after = 'Hidden' WHERE id = 1"));
-    if (change == QLatin1String("cut")) {
-        QVERIFY(QFile::resize(note, QFileInfo(note).size() - 1));
-    } else if (change == QLatin1String("removed")) {
-        QVERIFY(QFile::remove(journal));
-    } else if (change == QLatin1String("damaged")) {
-        writeFile(journal, QByteArray(8192, 'x'));
-        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was damaged")));
-    }
+    const QString note = JournalLocation::besideDataFile(m_file) + QStringLiteral("-agreed");
+    writeFile(note, "quillmar agreement 1\nstamp\nstories");
     loadFile();
-    const QList<HistoryEntry> all = entries();
-    QTEST(int(all.size()), "entries");
-    QTEST(all.first().after, "firstAfter");
-    // Whatever was found, the load that agreed left its note.
+    QCOMPARE(entries().size(), 7);
     QVERIFY(QFileInfo::exists(note));
+    m_subjects.first().setValue(0, response, QStringLiteral("Changed now"));
+    QVERIFY(!QFileInfo::exists(note));
 }
 
 void TestChangeJournal::folderMovedWithItsJournalKeepsTheHistory()
@@ -476,8 +502,9 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside_data()
 }
 
 // The data file was deleted, its hidden journal stayed, and the next study's
-// file of that name came in: nothing of the old participant's text becomes
-// the new file's original, and the old journal is kept aside.
+// file of that name came in: nothing of the old participant's text is read as
+// the new file's history, reading leaves the old journal as it is, and the
+// first change keeps it aside and gives the new file its own originals.
 void TestChangeJournal::journalOfAnotherFileIsSetAside()
 {
     QFETCH(bool, earlierVersion);
@@ -488,25 +515,56 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
         makeJournalOfEarlierVersion();
     QVERIFY(QFile::remove(m_file));
     writeFile(m_file, nextStudy(sameSession));
+    const QMap<QString, QByteArray> before = folderContents(m_folder);
 
+    const QString ignored =
+        QStringLiteral("^The history of .*s\\.dat was written for another file of that name: "
+                       "its stories do not match\\. Nothing of .*\\.s\\.dat\\.quillmar-history "
+                       "applies to this file");
+    QTest::ignoreMessage(
+        QtWarningMsg,
+        QRegularExpression(ignored + QStringLiteral(", and it is left as it is\\.$")));
+    ChangeJournal *read = loadFile(JournalAccess::ReadOnly).dataFile->journal();
+    QCOMPARE(read->entries().size(), 0);
+    QCOMPARE(read->originals().size(), 0);
+    QCOMPARE(read->recentChanges(10).size(), 0);
+    QCOMPARE(read->readFailure(), QString());
+    QVERIFY(HistoryStatus::instance()->message(m_file).contains(QStringLiteral("left as it is")));
+    m_subjects.clear();
+    QCOMPARE(folderContents(m_folder), before);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(ignored + QStringLiteral("; the first change sets it "
+                                                                     "aside and starts a new "
+                                                                     "one\\.$")));
+    SubjectFile &record = loadFile();
+    QCOMPARE(record.dataFile->journal()->entriesOf(record.storyKey(0)).size(), 0);
+    QCOMPARE(folderContents(m_folder), before);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^The history of .*s\\.dat was "
                                                            "written for another file of that "
                                                            "name: its stories do not match\\. "
                                                            "It was set aside as ")));
-    loadFile();
+    record.setValue(1, note, QStringLiteral("The first change"));
     const QStringList setAside = QDir(m_folder).entryList(
         {QStringLiteral(".s.dat.quillmar-history.other-file-*")}, QDir::Files | QDir::Hidden);
     QCOMPARE(setAside.size(), 1);
+    // Said until the next change.
     QVERIFY(HistoryStatus::instance()->message(m_file).contains(setAside.first()));
     QStringList afters;
-    for (const HistoryEntry &entry : entries()) {
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.size(), 7);
+    for (const HistoryEntry &entry : all.mid(0, 6)) {
         QCOMPARE(entry.origin, ChangeOrigin::Original);
         if (entry.field == response)
             afters.append(entry.after);
     }
     QCOMPARE(afters, (QStringList{"A ship in a storm", "Two friends meet", "The end of the day"}));
-    QCOMPARE(readFile(m_file), nextStudy(sameSession));
+    QCOMPARE(all.last().origin, ChangeOrigin::Menu);
+    QCOMPARE(all.last().after, QStringLiteral("The first change"));
+    QCOMPARE(record.value(0, response), QStringLiteral("A ship in a storm"));
+    QVERIFY(!readFile(m_file).contains("Scored"));
+    QVERIFY(readFile(m_file).contains("\tA ship in a storm"));
 
     // The old journal, whole.
     const QString oldJournal = m_folder + QLatin1Char('/') + setAside.first();
@@ -539,8 +597,9 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal_data()
         << true << threeStories("First, edited") << "First, edited";
 }
 
-// Another program's edit of the file's stories is reconciled as always; a
-// journal of the version before gains its stories' digests at that load.
+// Another program's edit of the file's stories is reconciled as always, at
+// the first change; a journal of the version before gains its stories'
+// digests then.
 void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
 {
     QFETCH(bool, earlierVersion);
@@ -551,8 +610,12 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
     if (earlierVersion)
         makeJournalOfEarlierVersion();
     writeFile(m_file, edited);
-    loadFile();
+    // Read before the first change, the journal is the file's.
+    QCOMPARE(loadFile(JournalAccess::ReadOnly).dataFile->journal()->entries().size(), 7);
+    QVERIFY(HistoryStatus::instance()->message(m_file).isEmpty());
+    loadFile().setValue(1, note, QStringLiteral("After the edit"));
     const QList<HistoryEntry> all = entries();
+    QCOMPARE(all.last().after, QStringLiteral("After the edit"));
     QCOMPARE(all.first().after, QStringLiteral("The first story"));
     QCOMPARE(all.at(6).after, QStringLiteral("Scored =aff1"));
     const auto reconciled = std::find_if(all.cbegin(), all.cend(), [](const HistoryEntry &entry) {
@@ -579,23 +642,89 @@ void TestChangeJournal::readOnlyFolderKeepsTheJournalInTheDataLocation()
                                                                          "is kept in ")));
     SubjectFile &record = loadFile();
     const QString journal = JournalLocation::inDataLocation(QFileInfo(m_file).canonicalFilePath());
+    QCOMPARE(entries().size(), 0);
+    QVERIFY(!QFileInfo::exists(journal));
+    // The file is written in place.
+    record.setValue(0, response, QStringLiteral("Changed in a read-only folder"));
     QCOMPARE(record.dataFile->journal()->path(), journal);
     QVERIFY(QFileInfo::exists(journal));
     QVERIFY(HistoryStatus::instance()->message(m_file).contains(QDir::toNativeSeparators(journal)));
-    QCOMPARE(entries().size(), 6);
+    QCOMPARE(entries().size(), 7);
     QVERIFY(!QFileInfo::exists(JournalLocation::besideDataFile(m_file)));
+
+    // The folder writable again, the history goes on where it is.
+    QVERIFY(QFile::setPermissions(m_folder, writable));
+    loadFile().setValue(0, response, QStringLiteral("Changed in a writable folder"));
+    QCOMPARE(entries().size(), 8);
+    QCOMPARE(entries().at(0).after, QStringLiteral("The first story"));
+    QVERIFY(!QFileInfo::exists(JournalLocation::besideDataFile(m_file)));
+    m_subjects.clear();
     QFile::remove(journal);
 }
 
-void TestChangeJournal::damagedJournalIsSetAsideAndANewOneStarted()
+// A folder made read-only after scoring (or mounted read-only) keeps its
+// history: the journal beside the file is read, the data location is
+// neither read nor written, and a change cannot be journalled there.
+void TestChangeJournal::readOnlyFolderReadsTheJournalBesideTheFile()
+{
+    if (geteuid() == 0)
+        QSKIP("root writes into read-only folders, so its folders are never read-only; run the "
+              "tests as another user");
+    loadFile().setValue(0, response, QStringLiteral("Scored =aff1"));
+    m_subjects.clear();
+    const QString journal = JournalLocation::besideDataFile(m_file);
+    const QString elsewhere =
+        JournalLocation::inDataLocation(QFileInfo(m_file).canonicalFilePath());
+    QVERIFY(QFile::setPermissions(m_folder, readOnly));
+    const QMap<QString, QByteArray> before = folderContents(m_folder);
+
+    SubjectFile &record = loadFile();
+    const QList<HistoryEntry> all = entries();
+    QCOMPARE(record.dataFile->journal()->path(), journal);
+    QCOMPARE(all.size(), 7);
+    QCOMPARE(all.first().after, QStringLiteral("The first story"));
+    QCOMPARE(all.last().after, QStringLiteral("Scored =aff1"));
+    QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: the "
+                                                           "folder .* is read-only; its journal "
+                                                           "is only read$")));
+    record.setValue(0, response, QStringLiteral("Saved in place"));
+    QVERIFY(readFile(m_file).contains("Saved in place"));
+    m_subjects.clear();
+    QMap<QString, QByteArray> after = folderContents(m_folder);
+    after.remove(QStringLiteral("s.dat"));
+    QMap<QString, QByteArray> expected = before;
+    expected.remove(QStringLiteral("s.dat"));
+    QCOMPARE(after, expected);
+    QVERIFY(!QFileInfo::exists(elsewhere));
+}
+
+// Reading a damaged journal is a failure that says why; only a change, which
+// writes, sets it aside and starts a new one with the originals as loaded.
+void TestChangeJournal::damagedJournalIsReadAsAFailureAndSetAsideAtTheFirstChange()
 {
     const QString journal = JournalLocation::besideDataFile(m_file);
     const QByteArray damaged(8192, 'x');
     writeFile(journal, damaged);
+    const QMap<QString, QByteArray> before = folderContents(m_folder);
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: the "
+                                                           "journal could not be used")));
+    SubjectFile &record = loadFile();
+    QCOMPARE(entries().size(), 0);
+    QVERIFY(record.dataFile->journal()->readFailure().startsWith(
+        QStringLiteral("the journal could not be used (")));
+    QCOMPARE(folderContents(m_folder), before);
+
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was damaged; it was "
                                                                          "set aside as ")));
-    SubjectFile &record = loadFile();
-    QCOMPARE(entries().size(), 6);
+    record.setValue(1, note, QStringLiteral("The first change"));
+    const QList<HistoryEntry> started = entries();
+    QCOMPARE(started.size(), 7);
+    QCOMPARE(started.first().after, QStringLiteral("The first story"));
+    QCOMPARE(started.last().after, QStringLiteral("The first change"));
     const QStringList setAside = QDir(m_folder).entryList(
         {QStringLiteral(".s.dat.quillmar-history.damaged-*")}, QDir::Files | QDir::Hidden);
     QCOMPARE(setAside.size(), 1);
@@ -700,7 +829,7 @@ void TestChangeJournal::journalWithoutAWorkingLogIsOff()
 void TestChangeJournal::twoConnectionsLoseNoEntry()
 {
     loadFile();
-    ChangeJournal second(m_file, QFileInfo(m_file).canonicalFilePath());
+    ChangeJournal second(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadWrite);
     ChangeJournal *first = m_subjects.first().dataFile->journal();
     constexpr int rounds = 50;
     for (int i = 0; i < rounds; ++i) {
@@ -713,6 +842,7 @@ void TestChangeJournal::twoConnectionsLoseNoEntry()
             QVERIFY(journal->record(entry));
         }
     }
+    // The first entry of the window's journal brought its originals.
     QCOMPARE(second.entries().size(), 6 + 2 * rounds);
 }
 

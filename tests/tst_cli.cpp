@@ -1196,7 +1196,9 @@ void TestCli::restoreOriginalSetsTheResponseBack()
 }
 
 // The coded b.dat was deleted, its hidden journal stayed, and the next
-// study's b.dat came in: its stories are its own originals.
+// study's b.dat came in: nothing of the old journal is read or restored for
+// it, reading leaves the journal as it is, and the first change sets it aside
+// and gives the file its own originals.
 void TestCli::journalOfAnotherFileOfTheNameIsNotApplied()
 {
     writeFile(path(QStringLiteral("edited.txt")), editedStory3);
@@ -1212,27 +1214,59 @@ void TestCli::journalOfAnotherFileOfTheNameIsNotApplied()
                                  "9/1/2012\t14:05:12\t10\t1\t2\tstories\tstory3\tA storm";
     writeFile(path(QStringLiteral("b.dat")), nextStudy);
 
-    const Run restore = cli(QStringList{QStringLiteral("restore-original")} + settingsArgument() +
-                            QStringList{QStringLiteral("--subject"), QStringLiteral("10"),
-                                        QStringLiteral("--trialcode"), QStringLiteral("story3"),
-                                        QStringLiteral("b.dat")});
-    QCOMPARE(restore.exitCode, 0);
+    const QByteArray journal = readFile(path(QStringLiteral(".b.dat.quillmar-history")));
+    const QStringList restoreStory3 =
+        QStringList{QStringLiteral("restore-original")} + settingsArgument() +
+        QStringList{QStringLiteral("--subject"), QStringLiteral("10"),
+                    QStringLiteral("--trialcode"), QStringLiteral("story3"),
+                    QStringLiteral("b.dat")};
+    const QByteArray notApplied = "/b.dat was written for another file of that name: its stories "
+                                  "do not match. Nothing of ";
+    const Run restore = cli(restoreStory3);
+    QCOMPARE(restore.exitCode, 1);
     QCOMPARE(readFile(path(QStringLiteral("b.dat"))), nextStudy);
-    QVERIFY2(restore.err.startsWith("The history of ") &&
-                 restore.err.contains("/b.dat was written for another file of that name: its "
-                                      "stories do not match. It was set aside as ") &&
-                 restore.err.contains("/.b.dat.quillmar-history.other-file-"),
+    QVERIFY2(restore.err.startsWith("The history of ") && restore.err.contains(notApplied) &&
+                 restore.err.contains("/.b.dat.quillmar-history applies to this file; the first "
+                                      "change sets it aside and starts a new one.\n") &&
+                 restore.err.endsWith("quillmar-cli restore-original: no original of that story "
+                                      "is recorded for b.dat\n"),
              restore.err.constData());
-    const QStringList setAside = QDir(m_dir->path())
-                                     .entryList({QStringLiteral(".b.dat.quillmar-history.other-*")},
-                                                QDir::Files | QDir::Hidden);
-    QCOMPARE(setAside.size(), 1);
 
     const Run changed = cli(QStringList{QStringLiteral("changed-words")} + settingsArgument() +
                             QStringList{QStringLiteral("b.dat")});
     QCOMPARE(changed.exitCode, 0);
     QCOMPARE(changed.out, QByteArray("file\tsubject\ttrialcode\toccurrence\toriginal\tnow\n"));
-    QCOMPARE(changed.err, QByteArray());
+    QVERIFY2(changed.err.startsWith("The history of ") && changed.err.contains(notApplied) &&
+                 changed.err.endsWith(" applies to this file, and it is left as it is.\n"),
+             changed.err.constData());
+    const Run history = cli(QStringList{QStringLiteral("history")} + settingsArgument() +
+                            QStringList{QStringLiteral("b.dat")});
+    QCOMPARE(history.exitCode, 0);
+    QCOMPARE(history.out.count('\n'), 1);
+    QVERIFY2(history.err.contains(notApplied), history.err.constData());
+    QCOMPARE(readFile(path(QStringLiteral(".b.dat.quillmar-history"))), journal);
+    QCOMPARE(
+        QDir(m_dir->path())
+            .entryList({QStringLiteral(".b.dat.quillmar-history.*")}, QDir::Files | QDir::Hidden),
+        QStringList());
+
+    // The first change sets the old journal aside: the original restored is the new file's.
+    writeFile(path(QStringLiteral("edited.txt")), "#response: b.dat/10/story3\nA storm =pow\n");
+    const Run imported = cli(QStringList{QStringLiteral("import-text")} + settingsArgument() +
+                             QStringList{QStringLiteral("--from"), QStringLiteral("edited.txt"),
+                                         QStringLiteral("b.dat")});
+    QCOMPARE(imported.exitCode, 0);
+    QVERIFY2(imported.err.contains("/b.dat was written for another file of that name: its "
+                                   "stories do not match. It was set aside as ") &&
+                 imported.err.contains("/.b.dat.quillmar-history.other-file-"),
+             imported.err.constData());
+    const QStringList setAside = QDir(m_dir->path())
+                                     .entryList({QStringLiteral(".b.dat.quillmar-history.other-*")},
+                                                QDir::Files | QDir::Hidden);
+    QCOMPARE(setAside.size(), 1);
+    QVERIFY(readFile(path(QStringLiteral("b.dat"))).contains("\tA storm =pow"));
+    QCOMPARE(cli(restoreStory3).exitCode, 0);
+    QCOMPARE(readFile(path(QStringLiteral("b.dat"))), nextStudy);
 }
 
 void TestCli::restoreOriginalRefusesAStoryThatIsNotThere_data()
@@ -1249,6 +1283,11 @@ void TestCli::restoreOriginalRefusesAStoryThatIsNotThere_data()
         << 1
         << QByteArray("quillmar-cli restore-original: b.dat has no story 2 of subject 10 with "
                       "trialcode story3\n");
+    // Nothing was ever changed: nothing recorded, and reading made no journal.
+    QTest::newRow("file never changed")
+        << QStringList{"--subject", "10", "--trialcode", "story3", "b.dat"} << 1
+        << QByteArray("quillmar-cli restore-original: no original of that story is recorded for "
+                      "b.dat\n");
     QTest::newRow("no subject") << QStringList{"--trialcode", "story3", "b.dat"} << 64
                                 << QByteArray("quillmar-cli restore-original: no subject given "
                                               "(--subject S) (see 'quillmar-cli restore-original "
@@ -1269,6 +1308,7 @@ void TestCli::restoreOriginalRefusesAStoryThatIsNotThere()
     QCOMPARE(run.exitCode, exitCode);
     QCOMPARE(run.err, err);
     QCOMPARE(readFile(path(QStringLiteral("b.dat"))), oneSubject);
+    QVERIFY(!QFileInfo::exists(path(QStringLiteral(".b.dat.quillmar-history"))));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -25,7 +25,8 @@
 using namespace DataFileTesting;
 
 // The files Quillmar writes for a data file (the journal, its log and index,
-// the agreement note, an in-place copy and its record): never written through
+// an in-place copy and its record) and the note earlier versions wrote beside
+// the journal, which is only ever removed: never written through
 // a link planted at their place, with the data file's permissions from the
 // start, and a journal for every name.
 class TestCompanionFiles : public QObject
@@ -37,7 +38,7 @@ private slots:
     void cleanup();
     void linkAtTheJournalIsNotFollowed_data();
     void linkAtTheJournalIsNotFollowed();
-    void linkAtTheAgreementNoteIsNotWrittenThrough();
+    void linkAtTheNoteOfAnEarlierVersionIsRemovedNotWrittenThrough();
     void companionsTakeTheDataFilesMode_data();
     void companionsTakeTheDataFilesMode();
     void journalInTheDataLocationIsTheUsersOnly();
@@ -232,18 +233,18 @@ void TestCompanionFiles::linkAtTheJournalIsNotFollowed()
     QVERIFY(isLink(link));
 }
 
-// Another member of the lab replaces the note with a link to a file of the
-// scorer's and touches the data file: the next load notes its agreement anew.
-void TestCompanionFiles::linkAtTheAgreementNoteIsNotWrittenThrough()
+// Earlier versions noted an agreement beside the journal. Another member of
+// the lab replaces the note with a link to a file of the scorer's: reading
+// leaves the link alone, and the next change removes the link itself, never
+// what it leads to.
+void TestCompanionFiles::linkAtTheNoteOfAnEarlierVersionIsRemovedNotWrittenThrough()
 {
     loadFile().setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
-    loadFile();
     const QString note = journal() + QStringLiteral("-agreed");
-    QVERIFY(QFileInfo::exists(note));
+    QVERIFY(!QFileInfo::exists(note));
     const QString own = writeFile(m_dir->filePath(QStringLiteral("elsewhere/own")), "private");
     QVERIFY(QFile::setPermissions(own, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     m_subjects.clear();
-    QVERIFY(QFile::remove(note));
     QVERIFY(QFile::link(own, note));
     const QByteArray name = QFile::encodeName(m_file);
     struct utimbuf later
@@ -253,7 +254,10 @@ void TestCompanionFiles::linkAtTheAgreementNoteIsNotWrittenThrough()
     QCOMPARE(::utime(name.constData(), &later), 0);
 
     loadFile();
+    QVERIFY(isLink(note));
     loadFile().setValue(0, QStringLiteral("response"), QStringLiteral("Changed again"));
+    QVERIFY(!isLink(note));
+    QVERIFY(!QFileInfo::exists(note));
     loadFile();
 
     QCOMPARE(readFile(own), QByteArray("private"));
@@ -278,13 +282,11 @@ void TestCompanionFiles::companionsTakeTheDataFilesMode()
     QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), mode_t(dataMode)), 0);
 
     loadFile().setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
-    // Found to agree with its journal, the file gets its note.
-    loadFile();
 
     // The log and its index exist while the journal is open.
-    for (const QString &companion :
-         {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-agreed")})
+    for (const QString &companion : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         QCOMPARE(modeOf(journal() + companion), companionMode);
+    QCOMPARE(modeOf(journal() + QStringLiteral("-agreed")), -1);
 }
 
 void TestCompanionFiles::journalInTheDataLocationIsTheUsersOnly()
@@ -295,13 +297,14 @@ void TestCompanionFiles::journalInTheDataLocationIsTheUsersOnly()
     QVERIFY(QFile::setPermissions(m_folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("is kept in ")));
 
-    loadFile();
+    // Saved in place, the first change makes the journal.
+    loadFile().setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
 
     const QString journal = m_subjects.first().dataFile->journal()->path();
     QVERIFY(!journal.startsWith(m_folder));
     QCOMPARE(modeOf(journal), 0600);
     QCOMPARE(modeOf(journal + QStringLiteral("-wal")), 0600);
-    QCOMPARE(modeOf(journal + QStringLiteral("-agreed")), 0600);
+    QCOMPARE(modeOf(journal + QStringLiteral("-shm")), 0600);
     m_subjects.clear();
     for (const QString &companion :
          {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-agreed")})
@@ -433,30 +436,40 @@ void TestCompanionFiles::longNamesKeepAHistoryBesideTheFile()
     QCOMPARE(journal->entries().size(), 5);
     QCOMPARE(journal->entries().last().after, QStringLiteral("Changed"));
     const QString journalPath = journal->path();
-    loadFile();
-    QVERIFY(QFileInfo::exists(journalPath + QStringLiteral("-agreed")));
+    // A program that only reads finds it again.
+    m_subjects.clear();
+    QVERIFY(load(m_file, m_subjects, JournalAccess::ReadOnly));
+    QCOMPARE(m_subjects.first().dataFile->journal()->entries().size(), 5);
+    QCOMPARE(m_subjects.first().dataFile->journal()->path(), journalPath);
 
     // A second file of a name that begins alike has a journal of its own.
     const QString other = name.left(name.size() - 5) + QStringLiteral("z.dat");
     QVERIFY(JournalLocation::besideDataFile(m_folder + QLatin1Char('/') + other) != journalPath);
 }
 
+// Reading leaves the empty file as it is; the first change starts a new
+// journal in it.
 void TestCompanionFiles::emptyJournalIsStartedAnewWithAMessage()
 {
     writeFile(journal(), QByteArray());
+    SubjectFile &read = loadFile();
+    QCOMPARE(read.dataFile->journal()->entries().size(), 0);
+    QCOMPARE(read.dataFile->journal()->readFailure(), QString());
+    QCOMPARE(QFileInfo(journal()).size(), 0);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^The history of .*s\\.dat was an empty "
                                                            "file \\(.*\\), which held nothing; a "
                                                            "new one was started in it\\.$")));
 
     SubjectFile &record = loadFile();
+    record.setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
 
-    QCOMPARE(record.dataFile->journal()->entries().size(), 4);
+    QCOMPARE(record.dataFile->journal()->entries().size(), 5);
 }
 
 void TestCompanionFiles::originalsAreStoredOnce()
 {
-    loadFile();
+    loadFile().setValue(1, QStringLiteral("note"), QStringLiteral("A note"));
     QVariantList before;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), "probe");

@@ -400,9 +400,14 @@ void TestDataView::openFilesLoadsAndReportsAsDrop()
     QVERIFY(!outcomes.at(2).writable);
     QCOMPARE(outcomes.at(3).reason, QStringLiteral("This file is already loaded."));
     QCOMPARE(m_view->selectionMode(), QAbstractItemView::ExtendedSelection);
-    // Named twice, the file has its originals recorded once.
-    const SubjectFile &loaded = m_view->dataModel()->subjects().first();
+    // Named twice, the file has one journal, which its first change makes
+    // with the originals recorded once; loading made none.
+    SubjectFile &loaded = m_view->dataModel()->subjects().first();
     QVERIFY(loaded.storyCount() > 0);
+    QCOMPARE(loaded.dataFile->journal()->originals().size(), 0);
+    QVERIFY(!QFileInfo::exists(QFileInfo(a).absolutePath() +
+                               QStringLiteral("/.a.dat.quillmar-history")));
+    loaded.setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
     QCOMPARE(loaded.dataFile->journal()->originals().size(), 2 * loaded.storyCount());
 }
 

@@ -103,15 +103,31 @@ void TestMatchDeadline::searchesThatCanTakeLong_data()
     QTest::addColumn<QString>("pattern");
     QTest::addColumn<int>("textLength");
     QTest::addColumn<bool>("canTakeLong");
+    QTest::addColumn<bool>("withoutCase");
 
-    QTest::newRow("codes of the default syntax") << R"((=aff1|=ach2)\b)" << 2000 << false;
-    QTest::newRow("escaped plus") << R"(=a\+1)" << 2000 << false;
-    QTest::newRow("lookahead group") << R"(=ach(?=\W))" << 2000 << false;
-    QTest::newRow("repetition, long text") << "story*" << 2000 << true;
-    QTest::newRow("repetition, short text") << "story*" << 20 << false;
-    QTest::newRow("optional part, long text") << "stor(y)?" << 2000 << true;
-    QTest::newRow("bounded repetition, long text") << "a{2,3}" << 2000 << true;
-    QTest::newRow("back-reference, short text") << R"((a)\1)" << 20 << true;
+    QTest::newRow("codes of the default syntax") << R"((=aff1|=ach2)\b)" << 2000 << false << false;
+    QTest::newRow("escaped plus") << R"(=a\+1)" << 2000 << false << false;
+    QTest::newRow("lookahead group") << R"(=ach(?=\W))" << 2000 << false << false;
+    QTest::newRow("repetition from anywhere, long text") << ".*=x" << 2000 << true << false;
+    QTest::newRow("repetition after a letter it cannot match")
+        << "story*" << 2000 << false << false;
+    QTest::newRow("repetition, short text") << "story*" << 20 << false << false;
+    QTest::newRow("optional part, long text") << "stor(y)?" << 2000 << true << false;
+    QTest::newRow("bounded repetition, long text") << "a{2,3}" << 2000 << true << false;
+    QTest::newRow("back-reference, short text") << R"((a)\1)" << 20 << true << false;
+    // The letters of a code after its "=": every match starts at an "=".
+    QTest::newRow("token of the code syntax =[code]")
+        << R"((?:=[^\W_]+)(?!\w))" << 2000 << false << false;
+    QTest::newRow("token without a prefix") << R"((?:[^\W_]+)(?!\w))" << 2000 << true << false;
+    QTest::newRow("prefix the repetition matches")
+        << R"((?:a[^\W_]+)(?!\w))" << 2000 << true << false;
+    QTest::newRow("repeated group") << "=(ab)+" << 2000 << true << false;
+    QTest::newRow("two repetitions") << "=a+b+" << 2000 << true << false;
+    QTest::newRow("alternation beside it") << "=a+|b" << 2000 << true << false;
+    QTest::newRow("plus in a class is no repetition") << "[+*]=ach" << 2000 << false << false;
+    // Without case, the "a" before the repetition is a letter it matches.
+    QTest::newRow("without case, prefix the repetition matches")
+        << R"((?:A[a-z]+)(?!\w))" << 2000 << true << true;
 }
 
 void TestMatchDeadline::searchesThatCanTakeLong()
@@ -119,7 +135,9 @@ void TestMatchDeadline::searchesThatCanTakeLong()
     QFETCH(QString, pattern);
     QFETCH(int, textLength);
     QFETCH(bool, canTakeLong);
-    QCOMPARE(PatternSearcher::canTakeLong(QRegExp(pattern), textLength), canTakeLong);
+    QFETCH(bool, withoutCase);
+    const QRegExp searched(pattern, withoutCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+    QCOMPARE(PatternSearcher::canTakeLong(searched, textLength), canTakeLong);
 }
 
 QTEST_GUILESS_MAIN(TestMatchDeadline)

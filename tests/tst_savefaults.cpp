@@ -336,27 +336,34 @@ void TestSaveFaults::failedSaveLeavesAWholeVersion()
 void TestSaveFaults::killedWhileSavingLeavesAWholeVersion_data()
 {
     QTest::addColumn<bool>("inPlace");
-    QTest::newRow("replaced") << false;
+    QTest::addColumn<bool>("firstWrite");
+    QTest::newRow("replaced") << false << false;
     // The copy kept before each write puts a torn file back at the next load.
-    QTest::newRow("in place, the folder read-only") << true;
+    QTest::newRow("in place, the folder read-only") << true << false;
+    // The first change makes the journal and records the originals first.
+    QTest::newRow("the first write, which makes the journal") << false << true;
 }
 
 // The kills come at random moments within the next few saves, measured by how
-// long the first save took on this machine. Every save is journalled: the
-// journal commits an entry before the file is written, so its last change
-// is the file's version or the one after it, and loading reconciles the
-// journal to the file.
+// long the first save took on this machine, or within the first write, which
+// makes the journal, with a journal and a file made anew for each kill. Every
+// save is journalled: the journal commits an entry before the file is
+// written, so its last change is the file's version or the one after it, and
+// the next change brings the journal in line with the file first.
 void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
 {
     QFETCH(bool, inPlace);
+    QFETCH(bool, firstWrite);
     if (inPlace && runsAsRoot())
         QSKIP("root writes into read-only folders");
     constexpr int kills = 30;
-    writeFile(m_file, dataFile("before", {}, otherRowsOfLargeFile));
+    const QByteArray before = dataFile("before", {}, otherRowsOfLargeFile);
+    writeFile(m_file, before);
     if (inPlace)
         QVERIFY(QFile::setPermissions(m_folder, readOnly));
     const QString settings = m_dir->filePath(QStringLiteral("saveloop.ini"));
     const QRegularExpression version(QStringLiteral("^version [0-9]+$"));
+    qint64 firstWriteMicroseconds = 0;
     // A failure names its seed; QUILLMAR_TEST_SEED gives it back to replay the kills.
     bool seedGiven = false;
     const quint32 givenSeed = qgetenv("QUILLMAR_TEST_SEED").toUInt(&seedGiven);
@@ -364,42 +371,35 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
     qInfo("kill moments from seed %u (QUILLMAR_TEST_SEED=%u to replay them)", seed, seed);
     QRandomGenerator random(seed);
     for (int kill = 0; kill < kills; ++kill) {
+        if (firstWrite) {
+            writeFile(m_file, before);
+            for (const QString &name :
+                 QDir(m_folder).entryList({journalName + u'*'}, QDir::Files | QDir::Hidden))
+                QVERIFY(QFile::remove(m_folder + u'/' + name));
+        }
         QProcess saver;
         saver.start(QStringLiteral(QUILLMAR_SAVELOOP), {m_file, settings});
         QVERIFY(saver.waitForReadyRead());
         QCOMPARE(saver.readLine(), QByteArray("loaded\n"));
         QElapsedTimer firstSave;
         firstSave.start();
-        QVERIFY(saver.canReadLine() || saver.waitForReadyRead());
-        QCOMPARE(saver.readLine(), QByteArray("saved\n"));
-        const qint64 saveMicroseconds = std::max<qint64>(firstSave.nsecsElapsed() / 1000, 1);
-        QThread::usleep(random.bounded(3 * saveMicroseconds));
+        if (!firstWrite || kill == 0) {
+            QVERIFY(saver.canReadLine() || saver.waitForReadyRead());
+            QCOMPARE(saver.readLine(), QByteArray("saved\n"));
+            firstWriteMicroseconds = std::max<qint64>(firstSave.nsecsElapsed() / 1000, 1);
+            QThread::usleep(random.bounded(3 * firstWriteMicroseconds));
+        } else {
+            QThread::usleep(random.bounded(2 * firstWriteMicroseconds));
+        }
         QCOMPARE(::kill(pid_t(saver.processId()), SIGKILL), 0);
         QVERIFY(saver.waitForFinished());
 
         SubjectMap subjects;
         QVERIFY2(load(m_file, subjects), "the killed save left a file that does not load");
         const QString saved = subjects.first().value(0, response);
-        QVERIFY2(version.match(saved).hasMatch(), qPrintable(saved));
+        QVERIFY2(version.match(saved).hasMatch() || (firstWrite && saved == u"before"),
+                 qPrintable(saved));
         QCOMPARE(readFile(m_file), dataFile(saved.toUtf8(), {}, otherRowsOfLargeFile));
-
-        ChangeJournal *journal = subjects.first().dataFile->journal();
-        QVERIFY(journal);
-        const QList<HistoryEntry> entries = journal->entriesOf(subjects.first().storyKey(0));
-        QVERIFY(!entries.isEmpty());
-        QCOMPARE(entries.first().origin, ChangeOrigin::Original);
-        const auto lastOfResponse =
-            std::find_if(entries.crbegin(), entries.crend(),
-                         [](const HistoryEntry &entry) { return entry.field == response; });
-        QCOMPARE(lastOfResponse->after, saved);
-        const auto lastChange =
-            std::find_if(entries.crbegin(), entries.crend(), [](const HistoryEntry &entry) {
-                return entry.field == response && entry.origin == ChangeOrigin::Menu;
-            });
-        QVERIFY(lastChange != entries.crend());
-        const int journalled = versionNumber(lastChange->after);
-        QVERIFY2(journalled == versionNumber(saved) || journalled == versionNumber(saved) + 1,
-                 qPrintable(lastChange->after + QStringLiteral(" journalled, file has ") + saved));
 
         // The lock of the killed save is not left stuck.
         QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
@@ -409,6 +409,33 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         // No copy outlives a confirmed write.
         const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
         QCOMPARE(copies.entryList(QDir::Files), QStringList());
+
+        // The original as the first load found it, whatever was cut off.
+        ChangeJournal *journal = subjects.first().dataFile->journal();
+        QVERIFY(journal);
+        const QList<HistoryEntry> entries = journal->entriesOf(subjects.first().storyKey(0));
+        QVERIFY(entries.size() >= 3);
+        QCOMPARE(entries.first().origin, ChangeOrigin::Original);
+        QCOMPARE(entries.first().after, QStringLiteral("before"));
+        QCOMPARE(entries.last().after, QStringLiteral("after the kill"));
+        QCOMPARE(entries.last().before, saved);
+        // Before this change, the journal was brought in line with the file.
+        const auto lastOfResponse =
+            std::find_if(entries.crbegin() + 1, entries.crend(),
+                         [](const HistoryEntry &entry) { return entry.field == response; });
+        QCOMPARE(lastOfResponse->after, saved);
+        const auto lastChange =
+            std::find_if(entries.crbegin() + 1, entries.crend(), [](const HistoryEntry &entry) {
+                return entry.field == response && entry.origin == ChangeOrigin::Menu;
+            });
+        const int journalled = lastChange == entries.crend() ? 0 : versionNumber(lastChange->after);
+        const int onDisk = std::max(versionNumber(saved), 0);
+        QVERIFY2(
+            journalled == onDisk || journalled == onDisk + 1,
+            qPrintable(QStringLiteral("version %1 journalled, file has ").arg(journalled) + saved));
+        QCOMPARE(QDir(m_folder).entryList({journalName + QStringLiteral(".damaged-*")},
+                                          QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 }
 

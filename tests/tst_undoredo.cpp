@@ -6,7 +6,9 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QAction>
+#include <QDir>
 #include <QLabel>
+#include <QMap>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTextBrowser>
@@ -28,6 +30,17 @@ const QList<QStringList> subjectTwo = extended({
     row(QStringLiteral("2"), QStringLiteral("story1"), QStringLiteral("Rain fell.")),
 });
 
+// Every name in the folder, hidden ones too, with its bytes.
+QMap<QString, QByteArray> folderContents(const QString &folder)
+{
+    QMap<QString, QByteArray> contents;
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                             QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries)
+        contents.insert(entry.fileName(), readFile(entry.filePath()));
+    return contents;
+}
+
 } // namespace
 
 // Undo and redo over the change journal in the real window: across stories
@@ -45,6 +58,7 @@ private slots:
     // A new window over the same file, as after a restart.
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
+    void windowThatChangesNothingLeavesTheFolderAsItWas();
     // Scorer B's text editor changed the story between two sessions.
     // The file was deleted and the next study's file of its name came in.
     void undoLeavesANewFileUnderAnOldNameAsItIs();
@@ -216,6 +230,46 @@ void TestUndoRedo::storyHistoryRestoresAVersion()
     QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
 }
 
+// Opening a file, showing its stories and their history: without a change
+// the window makes no journal, and leaves one that exists as it was.
+void TestUndoRedo::windowThatChangesNothingLeavesTheFolderAsItWas()
+{
+    const QString folder = m_files.filePath(QStringLiteral("untouched"));
+    const QString path = SubjectListTesting::writeFile(folder + QStringLiteral("/g.dat"),
+                                                       table(withNote, subjectOne));
+    const auto look = [&path](Session &session) {
+        session.drop({path});
+        session.clickSubject(0);
+        session.clickStory(1);
+        session.clickStory(0);
+        QTimer::singleShot(0, [] {
+            if (QWidget *dialog = QApplication::activeModalWidget())
+                dialog->close();
+        });
+        session.widget<QAction>("actionStoryHistory")->trigger();
+    };
+    const QMap<QString, QByteArray> unchanged = folderContents(folder);
+    {
+        Session session;
+        look(session);
+    }
+    QCOMPARE(folderContents(folder), unchanged);
+    {
+        Session session;
+        session.drop({path});
+        session.clickSubject(0);
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+    }
+    const QMap<QString, QByteArray> changed = folderContents(folder);
+    QVERIFY(changed.contains(QStringLiteral(".g.dat.quillmar-history")));
+    {
+        Session session;
+        look(session);
+        QVERIFY(session.widget<QAction>("actionUndo")->isEnabled());
+    }
+    QCOMPARE(folderContents(folder), changed);
+}
+
 void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()
 {
     const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("n.dat")),
@@ -239,11 +293,25 @@ void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()
     auto *label = session.widget<QLabel>("historyStatusLabel");
     QTRY_VERIFY(
         label->text().contains(QStringLiteral("was written for another file of that name")));
+    QVERIFY(label->text().contains(QStringLiteral("the first change sets it aside")));
     session.storyList()->setFocus();
     QTest::keyClick(session.storyList(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(readFile(path), next);
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Snow came."));
     QVERIFY(!session.widget<QAction>("actionUndo")->isEnabled());
+    const QDir folder = QFileInfo(path).absoluteDir();
+    const QStringList otherFile = {QStringLiteral(".n.dat.quillmar-history.other-file-*")};
+    QCOMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden), QStringList());
+
+    // The first change keeps the old journal aside and says so.
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral("?"));
+    QCOMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden).size(), 1);
+    QTRY_VERIFY(label->text().contains(QStringLiteral("It was set aside as")));
+    const QList<HistoryEntry> entries =
+        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+    QCOMPARE(entries.first().origin, ChangeOrigin::Original);
+    QCOMPARE(entries.first().after, QStringLiteral("Snow came."));
+    QCOMPARE(entries.last().after, QStringLiteral("Snow came.?"));
 }
 
 void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
@@ -267,12 +335,14 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
     session.clickSubject(0);
     auto *undo = session.widget<QAction>("actionUndo");
     QVERIFY(undo->isEnabled());
-    // The drop records what it found on the workers; the history shows it then.
+    // The drop only reads the journal: the other program's text is recorded
+    // at the first change written into the file.
     ChangeJournal *journal =
         session.dataView()->dataModel()->subjects().first().dataFile->journal();
-    QTRY_COMPARE(journal->entries().last().origin, ChangeOrigin::Reconcile);
+    QCOMPARE(journal->entries().size(), 3);
+    QCOMPARE(journal->entries().last().origin, ChangeOrigin::Typing);
     // The box is answered with its history button, and the history shows
-    // the other program's text as found by the load.
+    // what the journal holds.
     QStringList boxTexts;
     QStringList origins;
     QTimer answerer;
@@ -298,13 +368,15 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
     QCOMPARE(boxTexts.size(), 1);
     QVERIFY(boxTexts.first().contains(QStringLiteral("response of story story1 of subject 2 in "
                                                      "g.dat")));
-    // The originals of response and note, the scorer's burst, the other program's text.
-    QCOMPARE(origins, (QStringList{"original", "original", "typing", "reconcile"}));
+    // The originals of response and note, the scorer's burst.
+    QCOMPARE(origins, (QStringList{"original", "original", "typing"}));
     QCOMPARE(readFile(path), byOther);
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell. =ach1 =aff2"));
     // The change that no longer applies is not offered again.
     QVERIFY(!undo->isEnabled());
-    QCOMPARE(journal->entries().last().origin, ChangeOrigin::Reconcile);
+    // Nothing was written: the journal holds what it held.
+    QCOMPARE(journal->entries().size(), 3);
+    QCOMPARE(journal->entries().last().origin, ChangeOrigin::Typing);
 }
 
 void TestUndoRedo::redoLeavesTextTheJournalMissed()

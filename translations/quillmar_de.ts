@@ -8,6 +8,10 @@
         <translation>der SQLite-Treiber von Qt SQL ist nicht installiert</translation>
     </message>
     <message>
+        <source>the folder %1 is read-only; its journal is only read</source>
+        <translation>der Ordner %1 ist schreibgeschützt; sein Protokoll wird nur gelesen</translation>
+    </message>
+    <message>
         <source>the folder %1 cannot be created</source>
         <translation>der Ordner %1 kann nicht angelegt werden</translation>
     </message>
@@ -18,6 +22,10 @@
     <message>
         <source>the journal could not be used (%1)</source>
         <translation>das Protokoll konnte nicht verwendet werden (%1)</translation>
+    </message>
+    <message>
+        <source>the journal was written to while it was read; read it again</source>
+        <translation>in das Protokoll wurde geschrieben, während es gelesen wurde; lesen Sie es erneut</translation>
     </message>
     <message>
         <source>the journal&apos;s write-ahead log cannot work in this folder (%1)</source>
@@ -711,6 +719,14 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
     <message>
         <source>The history of %1 was written for another file of that name: its stories do not match. It was set aside as %2 and a new one started.</source>
         <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Er wurde als %2 beiseitegelegt und ein neuer begonnen.</translation>
+    </message>
+    <message>
+        <source>The history of %1 was written for another file of that name: its stories do not match. Nothing of %2 applies to this file; the first change sets it aside and starts a new one.</source>
+        <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Nichts aus %2 gilt für diese Datei; die erste Änderung legt ihn beiseite und beginnt einen neuen.</translation>
+    </message>
+    <message>
+        <source>The history of %1 was written for another file of that name: its stories do not match. Nothing of %2 applies to this file, and it is left as it is.</source>
+        <translation>Der Verlauf von %1 wurde für eine andere Datei dieses Namens geführt: seine Geschichten passen nicht. Nichts aus %2 gilt für diese Datei, und er bleibt, wie er ist.</translation>
     </message>
     <message>
         <source>The history of %1 is kept in %2: %3</source>

@@ -5,6 +5,7 @@
 #include "cli/historycells.h"
 #include "core/coding/participantwords.h"
 #include "core/data/matchdeadline.h"
+#include "core/history/changejournal.h"
 #include "core/history/storyoriginals.h"
 #include "core/settings/fieldnames.h"
 
@@ -23,11 +24,19 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
     const auto searcher = std::make_shared<PatternSearcher>();
     bool anyChanged = false;
     bool anyStopped = false;
+    bool allRead = true;
     for (const DataFileSet::Outcome &outcome : files.outcomes()) {
         ChangeJournal *journal = files.journalOf(outcome);
         if (!journal)
             continue;
         const StoryOriginals originals(*journal);
+        // Stories without their originals would read as unchanged.
+        if (!journal->readFailure().isEmpty()) {
+            printError(QStringLiteral("%1: the history cannot be read: %2")
+                           .arg(outcome.path, journal->readFailure()));
+            allRead = false;
+            continue;
+        }
         for (const SubjectKey &key : outcome.subjectKeys) {
             const SubjectFile &record = files.subjects()[key];
             const QList<StoryKey> stories = record.storyKeys();
@@ -62,7 +71,7 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
             }
         }
     }
-    if (anyStopped)
+    if (anyStopped || !allRead)
         return ExitStatus::InvalidInput;
     return anyChanged ? ExitStatus::Warnings : ExitStatus::Success;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/command.h"
+#include "core/history/journalaccess.h"
 
 class DataFileSet;
 
@@ -17,6 +18,8 @@ protected:
     // Why the parsed options do not make a run; empty when they do.
     virtual QString optionsProblem(const QCommandLineParser &parser) const;
     virtual ExitStatus process(const QCommandLineParser &parser, DataFileSet &files) = 0;
+    // ReadWrite for a command that writes the data files: only it keeps their journals.
+    virtual JournalAccess journalAccess() const { return JournalAccess::ReadOnly; }
 
 private:
     void addArguments(QCommandLineParser &parser) const final;

@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-void DataFileSet::load(const QStringList &paths)
+void DataFileSet::load(const QStringList &paths, JournalAccess journals)
 {
     ProgressReport progress(QStringLiteral("Reading data file"), int(paths.size()));
-    FileSetLoader loader(m_subjects);
+    FileSetLoader loader(m_subjects, journals);
     for (const QString &path : paths) {
         progress.advance();
         Outcome outcome = loader.load(path);

@@ -2,6 +2,7 @@
 
 #include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
+#include "core/history/journalaccess.h"
 
 #include <QList>
 #include <QString>
@@ -18,7 +19,7 @@ public:
     // the reason on one line.
     using Outcome = FileSetLoader::Outcome;
 
-    void load(const QStringList &paths);
+    void load(const QStringList &paths, JournalAccess journals);
 
     const QList<Outcome> &outcomes() const { return m_outcomes; }
     bool allLoaded() const;

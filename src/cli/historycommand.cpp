@@ -17,11 +17,19 @@ ExitStatus HistoryCommand::process(const QCommandLineParser &, DataFileSet &file
     files.reportFailures();
     Console::printLine(QStringLiteral("time\tfile\tsubject\ttrialcode\toccurrence\tfield\torigin\t"
                                       "before\tafter"));
+    bool allRead = true;
     for (const DataFileSet::Outcome &outcome : files.outcomes()) {
         ChangeJournal *journal = files.journalOf(outcome);
         if (!journal)
             continue;
         const QList<HistoryEntry> entries = journal->entries();
+        // Part of a history would pass for all of it.
+        if (!journal->readFailure().isEmpty()) {
+            printError(QStringLiteral("%1: the history cannot be read: %2")
+                           .arg(outcome.path, journal->readFailure()));
+            allRead = false;
+            continue;
+        }
         for (const HistoryEntry &entry : entries) {
             Console::printLine(HistoryCells::line(
                 {entry.time, outcome.path, entry.story.subject, entry.story.trialcode,
@@ -29,5 +37,5 @@ ExitStatus HistoryCommand::process(const QCommandLineParser &, DataFileSet &file
                  ChangeOrigins::name(entry.origin), entry.before, entry.after}));
         }
     }
-    return ExitStatus::Success;
+    return allRead ? ExitStatus::Success : ExitStatus::InvalidInput;
 }

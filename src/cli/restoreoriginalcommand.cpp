@@ -2,6 +2,7 @@
 
 #include "cli/datafileset.h"
 #include "core/data/savestatus.h"
+#include "core/history/changejournal.h"
 #include "core/history/storyoriginals.h"
 #include "core/settings/fieldnames.h"
 
@@ -75,6 +76,11 @@ ExitStatus RestoreOriginalCommand::process(const QCommandLineParser &parser, Dat
     }
     ChangeJournal *journal = files.journalOf(outcome);
     const auto original = journal ? StoryOriginals(*journal).response(story) : std::nullopt;
+    if (journal && !journal->readFailure().isEmpty()) {
+        printError(QStringLiteral("%1: the history cannot be read: %2")
+                       .arg(outcome.path, journal->readFailure()));
+        return ExitStatus::InvalidInput;
+    }
     if (!original) {
         printError(
             QStringLiteral("no original of that story is recorded for %1").arg(outcome.path));

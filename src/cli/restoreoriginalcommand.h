@@ -12,4 +12,5 @@ protected:
     void addOptions(QCommandLineParser &parser) const override;
     QString optionsProblem(const QCommandLineParser &parser) const override;
     ExitStatus process(const QCommandLineParser &parser, DataFileSet &files) override;
+    JournalAccess journalAccess() const override { return JournalAccess::ReadWrite; }
 };

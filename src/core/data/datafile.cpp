@@ -754,17 +754,23 @@ bool DataFile::checkTarget(const FileLock &lock, QString *failure) const
         *failure = translated(lockedReason);
         return false;
     }
-    if (!isUnchangedOnDisk()) {
+    if (!holdsTable()) {
         *failure = translated(changedOnDiskReason);
         return false;
     }
     return true;
 }
 
+bool DataFile::isUnchangedOnDisk() const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return holdsTable();
+}
+
 // A file whose status changed may still hold the same bytes (its rights were
 // changed, or it was copied back in its own place): overwriting it loses
 // nothing.
-bool DataFile::isUnchangedOnDisk() const
+bool DataFile::holdsTable() const
 {
     if (m_stamp.matches(m_path) && m_stamp.isExact())
         return true;

@@ -46,6 +46,9 @@ public:
     bool isCurrent() const;
     // The file as it stood when it was last read or written.
     FileStamp stamp() const;
+    // Whether the file on disk still holds what was last read or written:
+    // its status tells, or else its bytes.
+    bool isUnchangedOnDisk() const;
     // Why the file was not read, when it was refused; empty when it was read
     // or simply could not be opened.
     QString readFailure() const { return m_readFailure; }
@@ -132,7 +135,8 @@ private:
     Progress encodeLines(QString *failure, const SaveWorker::Superseded &superseded);
     Progress write(QString *failure, const SaveWorker::Superseded &superseded = {});
     bool checkTarget(const FileLock &lock, QString *failure) const;
-    bool isUnchangedOnDisk() const;
+    // isUnchangedOnDisk() under the lock held.
+    bool holdsTable() const;
     enum Replacement
     {
         Replaced,

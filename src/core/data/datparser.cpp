@@ -68,11 +68,11 @@ bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
     return reason.isEmpty();
 }
 
-void DatParser::loadInto(SubjectMap &subjects) const
+void DatParser::loadInto(SubjectMap &subjects, JournalAccess journals) const
 {
     // Rows of two files must never merge into one subject, nor a file's rows
     // be held twice: either would be written into a file at the next save.
-    FileSetLoader(subjects).load(*this);
+    FileSetLoader(subjects, journals).load(*this);
 }
 
 // Rows that hold no subject form one record, as any other subject.
@@ -96,38 +96,62 @@ void DatParser::makeRecords()
     }
 }
 
-// Unless a worker opened the journal before, it is opened here, on the
-// thread that saves the records.
-void DatParser::addTo(SubjectMap &subjects) const
+// Unless a worker attached the journal before, it is attached here.
+void DatParser::addTo(SubjectMap &subjects, JournalAccess journals) const
 {
-    QList<const SubjectFile *> records;
-    records.reserve(m_records.size());
     for (qsizetype i = 0; i < m_records.size(); ++i)
-        records.append(&*subjects.insert(m_keys.at(i), m_records.at(i)));
-    attachJournal(records, StoryFilter::current());
+        subjects.insert(m_keys.at(i), m_records.at(i));
+    attachJournal(journals, m_stories.isEmpty() ? StoryFilter::current() : m_stories);
 }
 
 void DatParser::openJournal(int recentChanges) const
 {
-    QList<const SubjectFile *> records;
-    records.reserve(m_records.size());
-    for (const SubjectFile &record : m_records)
-        records.append(&record);
     // A worker must not read the settings: the filter came with the parse.
-    if (!m_usable || m_stories.isEmpty() || !attachJournal(records, m_stories))
+    if (!m_usable || m_stories.isEmpty() || !attachJournal(JournalAccess::ReadWrite, m_stories))
         return;
     m_file->journal()->prefetchRecentChanges(recentChanges);
     m_file->journal()->close();
 }
 
-bool DatParser::attachJournal(const QList<const SubjectFile *> &records,
-                              const StoryFilter &stories) const
+bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories) const
 {
     if (!ChangeJournal::isEnabled() || m_file->journal())
         return false;
-    const auto journal = QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath());
+    const auto journal =
+        QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath(), access);
+    // The records as loaded: the change-on-disk guard keeps the file holding
+    // them until the first save, which the first entry precedes. Without
+    // their data file, which holds the journal.
+    QList<SubjectFile> loaded = m_records;
+    for (SubjectFile &record : loaded)
+        record.dataFile.reset();
+    const auto pointersTo = [](const QList<SubjectFile> &records) {
+        QList<const SubjectFile *> pointers;
+        pointers.reserve(records.size());
+        for (const SubjectFile &record : records)
+            pointers.append(&record);
+        return pointers;
+    };
+    // Read on whichever thread reads first, with the filter of the load.
+    journal->belongsIf([loaded, stories, pointersTo](ChangeJournal &read) {
+        return JournalReconciler::isJournalOf(read, pointersTo(loaded), stories);
+    });
+    if (access == JournalAccess::ReadWrite) {
+        const QWeakPointer<DataFile> file = m_file;
+        // Entries made after the load, by programs that write the file at the
+        // same time, are not this one's to gainsay.
+        const qint64 loadedUpTo = journal->lastEntryId();
+        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
+            // Neither are any, once another program saved the file: the save
+            // of this change will fail.
+            const QSharedPointer<DataFile> held = file.toStrongRef();
+            const bool asLoaded = held && held->isUnchangedOnDisk();
+            // On the thread that writes, which may read the settings.
+            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
+                                                asLoaded ? loadedUpTo : 0);
+        });
+    }
     m_file->attachJournal(journal);
-    JournalReconciler::reconcile(*journal, records, m_file->stamp().token(), stories);
     return true;
 }
 

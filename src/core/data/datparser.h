@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/subjectfile.h"
+#include "core/history/journalaccess.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -29,8 +30,9 @@ public:
     // says why (empty, as check() leaves it, for a file that could not be read).
     bool canLoadInto(const SubjectMap &subjects, QString &reason) const;
     // Adds the file's subjects when canLoadInto() passes; a file set loads
-    // many files at less cost through FileSetLoader.
-    void loadInto(SubjectMap &subjects) const;
+    // many files at less cost through FileSetLoader. Only a program that
+    // writes the file asks to keep its journal.
+    void loadInto(SubjectMap &subjects, JournalAccess journals = JournalAccess::ReadOnly) const;
 
     // The subject keys this file's rows would be stored under, in first-row order.
     QList<SubjectKey> subjectKeys() const;
@@ -38,11 +40,10 @@ public:
     QString canonicalPath() const;
     // Whether the file on disk is still the one that was read.
     bool isCurrent() const;
-    // Opens the file's change journal on this thread and brings it in line
-    // with the file under the row filter handed to the constructor (without
-    // one, it does nothing), then lets go of it there, with the last
-    // recentChanges changes read: a worker does the journal's work of a
-    // load, and the thread that adds the records opens it again at its use.
+    // Attaches the file's change journal for the window, which writes, and
+    // reads the last recentChanges changes of an existing one on this thread,
+    // then lets go of it there: a worker does the journal's work of a load,
+    // and the thread that adds the records opens it again at its use.
     void openJournal(int recentChanges) const;
 
     // Whether a record stands for a loaded subject; a default-constructed one holds no key.
@@ -62,9 +63,10 @@ public:
 private:
     friend class FileSetLoader;
     // Adds the file's subjects without checking them again.
-    void addTo(SubjectMap &subjects) const;
-    // Attaches the journal and reconciles it with records, once per file.
-    bool attachJournal(const QList<const SubjectFile *> &records, const StoryFilter &stories) const;
+    void addTo(SubjectMap &subjects, JournalAccess journals) const;
+    // Attaches the journal, once per file. One that may be written is brought
+    // in line with the records as loaded at its first entry.
+    bool attachJournal(JournalAccess access, const StoryFilter &stories) const;
     bool runCheck(QString &error) const;
     void makeRecords();
 

@@ -11,8 +11,9 @@ QString FileSetLoader::Outcome::shownName() const
     return isLocalFile ? QFileInfo(path).fileName() : path;
 }
 
-FileSetLoader::FileSetLoader(SubjectMap &subjects)
+FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals)
     : m_subjects(subjects)
+    , m_journals(journals)
 {
     for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
         if (it->dataFile && !it->dataFile->canonicalPath().isEmpty())
@@ -31,7 +32,7 @@ FileSetLoader::Outcome FileSetLoader::load(const DatParser &parser)
 {
     const Outcome outcome = admit(parser);
     if (outcome.isLoaded())
-        parser.addTo(m_subjects);
+        parser.addTo(m_subjects, m_journals);
     return outcome;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/data/subjectfile.h"
+#include "core/history/journalaccess.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -41,8 +42,9 @@ public:
         QString shownName() const;
     };
 
-    // Files are loaded into subjects, which may hold subjects already.
-    explicit FileSetLoader(SubjectMap &subjects);
+    // Files are loaded into subjects, which may hold subjects already. Only
+    // a program that writes the files keeps their journals.
+    explicit FileSetLoader(SubjectMap &subjects, JournalAccess journals = JournalAccess::ReadOnly);
 
     // Reads, checks and loads the file at path.
     Outcome load(const QString &path);
@@ -63,6 +65,7 @@ private:
     Outcome admit(const DatParser &parser);
 
     SubjectMap &m_subjects;
+    JournalAccess m_journals;
     QSet<QString> m_canonicalPaths;
     QSet<SubjectKey> m_keys;
 };

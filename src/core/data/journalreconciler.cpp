@@ -27,10 +27,9 @@ HistoryEntry entryOf(const StoryKey &story, const QString &field, const QString 
     return entry;
 }
 
-// The entries of a large file are committed in parts, so that the decoded
-// text of all its stories is never held at once. A part cut short by a kill
-// is completed at the next load: stories without entries get their originals.
-// False when the part could not be committed.
+// The entries of a large file are recorded in parts, so that the decoded
+// text of all its stories is never held at once; the journal commits them
+// with the start's end. False when the part could not be recorded.
 bool commitWhenFull(ChangeJournal &journal, QList<HistoryEntry> &entries,
                     QHash<StoryKey, StoryDigest> &digests)
 {
@@ -77,6 +76,8 @@ bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
                  QHash<StoryKey, StoryDigest> &gained)
 {
     const QHash<StoryKey, StoryDigest> digests = journal.storyDigests();
+    if (!journal.readFailure().isEmpty())
+        return false;
     // Read only where a story's response is none the journal recorded last
     // nor the original: another program's edit, or another file.
     std::optional<StoryOriginals> originals;
@@ -115,33 +116,58 @@ bool isJournalOf(ChangeJournal &journal, const QHash<StoryKey, Story> &found,
         if (!recorded && !original.isEmpty())
             gained.insert(story.key(), {original, row});
     }
-    return ownership.belongs();
+    // Originals that could not be read tell nothing.
+    return journal.readFailure().isEmpty() && ownership.belongs();
+}
+
+// The stories of records under the filter, in the records' order.
+struct Stories
+{
+    QHash<StoryKey, Story> found;
+    QList<StoryKey> order;
+};
+
+Stories storiesOf(const QList<const SubjectFile *> &records, const StoryFilter &filter)
+{
+    Stories stories;
+    // Stories a slow filter left unfound get no original yet: a later start
+    // finds them.
+    for (const SubjectFile *record : records) {
+        const QList<qsizetype> rows = record->storyRows(filter);
+        const QList<StoryKey> keys = record->storyKeys(filter);
+        for (int i = 0; i < keys.size(); ++i) {
+            stories.found.insert(keys.at(i), {record, rows.at(i)});
+            stories.order.append(keys.at(i));
+        }
+    }
+    return stories;
 }
 
 } // namespace
 
-void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
-               const QString &fileStamp, const StoryFilter &stories)
+bool isJournalOf(ChangeJournal &journal, const QList<const SubjectFile *> &records,
+                 const StoryFilter &stories)
 {
-    const ChangeJournal::Agreement agreement{fileStamp,
-                                             stories.field + QLatin1Char('\n') + stories.regExp};
-    if (journal.holdsAgreement(agreement))
-        return;
-    journal.beginAgreement();
+    Stories loaded = storiesOf(records, stories);
+    QHash<StoryKey, HistoryEntry> lastResponses;
+    journal.forEachLatestEntry([&](const HistoryEntry &last) {
+        const auto story = loaded.found.find(last.story);
+        if (story == loaded.found.end())
+            return;
+        story->journalled = true;
+        if (last.field == FieldNames::response)
+            lastResponses.insert(last.story, last);
+    });
+    QHash<StoryKey, StoryDigest> gained;
+    return journal.readFailure().isEmpty() &&
+           isJournalOf(journal, loaded.found, lastResponses, gained);
+}
 
-    QHash<StoryKey, Story> found;
-    QList<StoryKey> order;
-    // Stories a slow filter left unfound get no original yet: no agreement.
-    bool complete = true;
-    for (const SubjectFile *record : records) {
-        const QList<qsizetype> rows = record->storyRows(stories);
-        const QList<StoryKey> keys = record->storyKeys(stories);
-        complete = complete && !record->storyFilterStopped(stories);
-        for (int i = 0; i < keys.size(); ++i) {
-            found.insert(keys.at(i), {record, rows.at(i)});
-            order.append(keys.at(i));
-        }
-    }
+bool reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records,
+               const StoryFilter &stories, qint64 comparedUpTo)
+{
+    Stories loaded = storiesOf(records, stories);
+    QHash<StoryKey, Story> &found = loaded.found;
 
     // The journal's last entries one at a time: a large journal is never read whole.
     QList<HistoryEntry> entries;
@@ -154,28 +180,29 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
         const QString now = valueOf(*story, last.field);
         if (last.field == FieldNames::response)
             lastResponses.insert(last.story, last);
-        if (now != last.after)
+        if (last.id <= comparedUpTo && now != last.after)
             entries.append(
                 entryOf(last.story, last.field, last.after, now, ChangeOrigin::Reconcile));
     });
+    if (!journal.readFailure().isEmpty())
+        return false;
 
     // Nothing of the journal is applied to a file it was not written for.
     QHash<StoryKey, StoryDigest> gained;
     if (!isJournalOf(journal, found, lastResponses, gained)) {
-        if (!journal.setAsideForOtherFile())
-            return;
-        journal.beginAgreement();
+        if (!journal.readFailure().isEmpty() || !journal.setAsideForOtherFile())
+            return false;
         entries.clear();
         gained.clear();
         for (Story &story : found)
             story.journalled = false;
     }
-    // Only a journal that took every entry agrees with the file.
-    complete = journal.recordAll(entries, gained) && complete;
+    if (!journal.recordAll(entries, gained))
+        return false;
     entries.clear();
 
     QHash<StoryKey, StoryDigest> newDigests;
-    for (const StoryKey &key : std::as_const(order)) {
+    for (const StoryKey &key : std::as_const(loaded.order)) {
         const Story &story = found[key];
         if (story.journalled)
             continue;
@@ -185,10 +212,10 @@ void reconcile(ChangeJournal &journal, const QList<const SubjectFile *> &records
             entryOf(key, FieldNames::response, response, response, ChangeOrigin::Original));
         entries.append(entryOf(key, FieldNames::note, note, note, ChangeOrigin::Original));
         newDigests.insert(key, {StoryDigest::ofText(response), rowOf(story)});
-        complete = commitWhenFull(journal, entries, newDigests) && complete;
+        if (!commitWhenFull(journal, entries, newDigests))
+            return false;
     }
-    if (journal.recordAll(entries, newDigests) && complete)
-        journal.agree(agreement);
+    return journal.recordAll(entries, newDigests);
 }
 
 } // namespace JournalReconciler

@@ -1,5 +1,6 @@
 #include "core/data/patternsearcher.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -219,26 +220,124 @@ bool PatternSearcher::searchesLeftRunning()
     return searchesGivenUp.load() > 0;
 }
 
+namespace {
+
+// One piece of a regular expression, as far as the search's cost goes.
+struct Atom
+{
+    // Where it stands in the pattern; empty for none.
+    qsizetype start = 0;
+    qsizetype length = 0;
+    // A plain character, which matches itself only.
+    bool literal = false;
+    // The end of a group, which a quantifier then repeats whole.
+    bool groupEnd = false;
+};
+
+// How a pattern repeats: its quantifiers, whether one repeats a group or one
+// takes more than a single atom, and what stands before the only one.
+struct Repetition
+{
+    int quantifiers = 0;
+    bool refersBack = false;
+    bool alternates = false;
+    bool repeatsGroup = false;
+    Atom repeated;
+    Atom before;
+};
+
+Repetition repetitionOf(const QString &pattern)
+{
+    Repetition repetition;
+    Atom previous;
+    Atom beforePrevious;
+    const auto add = [&](const Atom &atom) {
+        beforePrevious = previous;
+        previous = atom;
+    };
+    const qsizetype n = pattern.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 < n && pattern.at(i + 1).isDigit() && pattern.at(i + 1) != QLatin1Char('0'))
+                repetition.refersBack = true;
+            const QChar escaped = i + 1 < n ? pattern.at(i + 1) : QChar();
+            add({i, 2, !escaped.isLetterOrNumber(), false});
+            ++i;
+        } else if (c == QLatin1Char('[')) {
+            qsizetype end = i + 1;
+            if (end < n && pattern.at(end) == QLatin1Char('^'))
+                ++end;
+            if (end < n && pattern.at(end) == QLatin1Char(']'))
+                ++end;
+            while (end < n && pattern.at(end) != QLatin1Char(']'))
+                end += pattern.at(end) == QLatin1Char('\\') ? 2 : 1;
+            add({i, end - i + 1, false, false});
+            i = end;
+        } else if (c == QLatin1Char('(')) {
+            // (?: (?= (?! open a group of their own kind.
+            if (i + 1 < n && pattern.at(i + 1) == QLatin1Char('?'))
+                i += 2;
+            previous = beforePrevious = Atom();
+        } else if (c == QLatin1Char(')')) {
+            add({i, 0, false, true});
+        } else if (c == QLatin1Char('|')) {
+            repetition.alternates = true;
+            previous = beforePrevious = Atom();
+        } else if (c == QLatin1Char('*') || c == QLatin1Char('+') || c == QLatin1Char('?') ||
+                   c == QLatin1Char('{')) {
+            if (c == QLatin1Char('{')) {
+                while (i < n && pattern.at(i) != QLatin1Char('}'))
+                    ++i;
+            }
+            ++repetition.quantifiers;
+            repetition.repeatsGroup = repetition.repeatsGroup || previous.groupEnd;
+            repetition.repeated = previous;
+            repetition.before = beforePrevious;
+            previous = beforePrevious = Atom();
+        } else {
+            const bool plain =
+                c != QLatin1Char('.') && c != QLatin1Char('^') && c != QLatin1Char('$');
+            add({i, 1, plain, false});
+        }
+    }
+    return repetition;
+}
+
+} // namespace
+
 bool PatternSearcher::canTakeLong(const QRegExp &pattern, qsizetype textLength)
 {
     if (pattern.patternSyntax() == QRegExp::FixedString)
         return false;
     const QString text = pattern.pattern();
-    bool repeats = false;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\\')) {
-            // A back-reference makes the engine try every way of matching.
-            if (++i < text.size() && text.at(i).isDigit())
-                return true;
-            continue;
-        }
-        // A ? after ( opens a group of its own kind; anywhere else it repeats.
-        if (c == QLatin1Char('*') || c == QLatin1Char('+') || c == QLatin1Char('{') ||
-            (c == QLatin1Char('?') && (i == 0 || text.at(i - 1) != QLatin1Char('('))))
-            repeats = true;
-    }
-    return repeats && textLength > shortText;
+    // Most patterns searched (the codes, counted words) neither repeat nor
+    // refer back: one look at their characters tells.
+    const bool mayRepeat = std::any_of(text.cbegin(), text.cend(), [](QChar c) {
+        return c == QLatin1Char('*') || c == QLatin1Char('+') || c == QLatin1Char('?') ||
+               c == QLatin1Char('{') || c == QLatin1Char('\\');
+    });
+    if (!mayRepeat)
+        return false;
+    const bool regExp =
+        pattern.patternSyntax() == QRegExp::RegExp || pattern.patternSyntax() == QRegExp::RegExp2;
+    const Repetition repetition = repetitionOf(text);
+    // A back-reference makes the engine try every way of matching.
+    if (regExp && repetition.refersBack)
+        return true;
+    if (repetition.quantifiers == 0 || textLength <= shortText)
+        return false;
+    // One repeated atom after a character it cannot match (the "=" before
+    // the letters of "=ach1"): every match begins at that character and
+    // repeats over a run that no other match shares, so the work grows with
+    // the text alone.
+    const bool linear = regExp && repetition.quantifiers == 1 && !repetition.alternates &&
+                        !repetition.repeatsGroup && repetition.repeated.length > 0 &&
+                        repetition.before.literal &&
+                        !QRegExp(text.mid(repetition.repeated.start, repetition.repeated.length),
+                                 pattern.caseSensitivity())
+                             .exactMatch(text.mid(repetition.before.start, 1));
+    return !linear;
 }
 
 double PatternSearcher::threadCpuSeconds()

@@ -51,9 +51,11 @@ public:
 
     // Whether a search with pattern in a text of textLength characters can
     // take long: the pattern refers back, or it repeats (a quantifier) and
-    // the text is longer than a few words. Without both, the engine's work
-    // grows with the text alone, and a short text bounds the work of any
-    // repetition; such searches need no thread of their own.
+    // the text is longer than a few words, unless its one repetition is of a
+    // single atom after a character that atom cannot match (as in a code
+    // syntax "=[code]"). Otherwise the engine's work grows with the text
+    // alone, and a short text bounds the work of any repetition; such
+    // searches need no thread of their own.
     static bool canTakeLong(const QRegExp &pattern, qsizetype textLength);
     static constexpr qsizetype shortText = 128;
 

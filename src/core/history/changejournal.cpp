@@ -32,6 +32,7 @@ constexpr qint64 burstPauseMSecs = 1000;
 // 3 added the digests of the stories; a journal of 2 gains them at its first
 // load that finds them missing.
 constexpr int schemaVersion = 3;
+constexpr int firstSchemaWithDigests = 3;
 // Committed entries survive a killed process; only a power cut may lose the
 // last ones, which the next load reconciles.
 const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
@@ -107,39 +108,6 @@ QString logUnusableReason(const QString &detail)
         .arg(detail);
 }
 
-// The whole note, compared byte for byte: a note cut short matches nothing.
-QByteArray noteText(const ChangeJournal::Agreement &agreement)
-{
-    return QStringLiteral("quillmar agreement 1\n%1\n%2")
-        .arg(agreement.fileStamp, agreement.stories)
-        .toUtf8();
-}
-
-// Whether the file at path begins as an SQLite database of its size does: a
-// journal cut short or overwritten is not taken on a note's word, so that its
-// load finds it damaged and starts a new one with the file's originals.
-bool looksLikeWholeDatabase(const QString &path)
-{
-    QFile file;
-    if (!CompanionFile::openForReading(path, file))
-        return false;
-    const QByteArray header = file.read(100);
-    const auto number = [&header](int offset, int bytes) {
-        quint32 value = 0;
-        for (int i = 0; i < bytes; ++i)
-            value = value << 8 | quint8(header.at(offset + i));
-        return value;
-    };
-    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
-        return false;
-    const qint64 pageSize = number(16, 2) == 1 ? 65536 : number(16, 2);
-    if (pageSize < 512 || file.size() % pageSize != 0)
-        return false;
-    // The page count holds only where the change counter says it does.
-    const bool countHolds = number(24, 4) == number(92, 4) && number(28, 4) != 0;
-    return !countHolds || file.size() == qint64(number(28, 4)) * pageSize;
-}
-
 void hide(const QString &path)
 {
 #ifdef Q_OS_WIN
@@ -167,9 +135,11 @@ QList<ChangeJournal *> &openJournals()
 
 } // namespace
 
-ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath)
+ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath,
+                             JournalAccess access)
     : m_dataFilePath(dataFilePath)
     , m_canonicalPath(canonicalPath)
+    , m_access(access)
     , m_connection(QStringLiteral("quillmar-history-%1").arg(quintptr(this), 0, 16))
 {}
 
@@ -183,25 +153,187 @@ bool ChangeJournal::isEnabled()
     return qEnvironmentVariableIsEmpty("QUILLMAR_NO_HISTORY");
 }
 
-bool ChangeJournal::ensureOpen()
+bool ChangeJournal::ensureReadable()
 {
-    if (m_open) {
-        QList<ChangeJournal *> &journals = openJournals();
+    // Another file's journal is not opened again to be ignored again.
+    if (m_belonging == false && !m_starting && !m_started) {
+        m_readFailure.clear();
+        return false;
+    }
+    return ensureConnected() && belongs();
+}
+
+bool ChangeJournal::ensureConnected()
+{
+    m_readFailure.clear();
+    // A journal open for writing is read through that connection.
+    return connect(m_open == Connection::None ? Connection::Reading : m_open);
+}
+
+bool ChangeJournal::ensureWritable()
+{
+    if (m_access == JournalAccess::ReadOnly)
+        return false;
+    if (!connect(Connection::Writing))
+        return false;
+    if (!start())
+        return false;
+    // Setting a damaged journal aside while starting closed it.
+    return connect(Connection::Writing);
+}
+
+bool ChangeJournal::connect(Connection kind)
+{
+    QList<ChangeJournal *> &journals = openJournals();
+    if (m_open == kind) {
         journals.move(journals.indexOf(this), journals.size() - 1);
         return true;
     }
-    if (!open()) {
+    close();
+    if (!(kind == Connection::Reading ? openForReading() : openForWriting())) {
         close();
         return false;
     }
-    QList<ChangeJournal *> &journals = openJournals();
     journals.append(this);
     while (journals.size() > openJournalLimit)
         journals.first()->close();
     return true;
 }
 
-bool ChangeJournal::open()
+// The originals go in before the first change of a story, also into a
+// journal started anew after a damaged one was set aside.
+bool ChangeJournal::start()
+{
+    if (m_started || m_starting || !m_start)
+        return true;
+    m_starting = true;
+    const int setAsides = m_setAsides;
+    bool started = startOnce();
+    if (!started && m_setAsides != setAsides)
+        started = startOnce();
+    m_starting = false;
+    m_started = started;
+    // The records as loaded are held no longer than needed; the journal in
+    // use is the file's now.
+    if (started) {
+        m_start = nullptr;
+        m_belongs = nullptr;
+        m_belonging.reset();
+    }
+    return started;
+}
+
+// Under the write lock from the first read on: another program's start or
+// change cannot come between what this one reads and what it records.
+bool ChangeJournal::startOnce()
+{
+    return connect(Connection::Writing) && beginStart() && endStart(m_start(*this));
+}
+
+bool ChangeJournal::beginStart()
+{
+    if (m_startTransaction)
+        return true;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        handleFailure(error);
+        return false;
+    }
+    m_startTransaction = true;
+    return true;
+}
+
+bool ChangeJournal::endStart(bool commit)
+{
+    if (!m_startTransaction)
+        return commit;
+    m_startTransaction = false;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (commit && query.exec(QStringLiteral("COMMIT")))
+        return true;
+    const QSqlError error = query.lastError();
+    query.exec(QStringLiteral("ROLLBACK"));
+    query = QSqlQuery();
+    if (commit)
+        handleFailure(error);
+    return false;
+}
+
+// A journal read before its start was brought in line with the file may be
+// one another file of this name left: nothing of it may pass for this file's
+// history, its originals above all.
+bool ChangeJournal::belongs()
+{
+    if (m_started || m_starting || m_checkingBelonging || !m_belongs)
+        return true;
+    if (!m_belonging) {
+        m_checkingBelonging = true;
+        const bool belonging = m_belongs(*this);
+        m_checkingBelonging = false;
+        // The check's own reads say why it could not tell.
+        if (!m_readFailure.isEmpty())
+            return false;
+        m_belonging = belonging;
+        if (!belonging)
+            HistoryStatus::instance()->reportIgnoredForOtherFile(
+                m_dataFilePath, m_path, m_access == JournalAccess::ReadWrite);
+    }
+    return *m_belonging;
+}
+
+bool ChangeJournal::openForReading()
+{
+    if (!QSqlDatabase::isDriverAvailable(driver)) {
+        readFailed(QCoreApplication::translate("ChangeJournal",
+                                               "the SQLite driver of Qt SQL is not installed"));
+        return false;
+    }
+    LinkRefusingVfs::install();
+    m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
+    if (!QFileInfo::exists(m_path))
+        return false;
+    // What a planted link leads to is nobody's history of this file.
+    if (const QString refusal = linkRefusal(); !refusal.isEmpty()) {
+        readFailed(refusal);
+        return false;
+    }
+    // Without a log, the journal holds all it has in its own file, which is
+    // read as it stands: a connection of its own would leave a log and its
+    // index beside it. With a log (another program writes, or one was
+    // killed), the connection reads through the log that is there.
+    m_readAsItStands = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+    m_open = Connection::Reading;
+    if (m_readAsItStands) {
+        QUrl location = QUrl::fromLocalFile(m_path);
+        location.setQuery(QStringLiteral("immutable=1"));
+        db.setDatabaseName(location.toString(QUrl::FullyEncoded));
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
+    } else {
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(connectOptions + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+    }
+    if (!db.open()) {
+        readFailed(reasonOf(db.lastError()));
+        return false;
+    }
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("PRAGMA user_version")) || !query.next()) {
+        readFailed(reasonOf(query.lastError()));
+        return false;
+    }
+    // A journal whose making was cut off before its tables holds no entry.
+    m_readSchema = query.value(0).toInt();
+    if (m_readSchema == 0)
+        return false;
+    if (!m_setAsideSaid)
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
+    return true;
+}
+
+bool ChangeJournal::openForWriting()
 {
     if (!QSqlDatabase::isDriverAvailable(driver)) {
         HistoryStatus::instance()->reportOff(
@@ -211,6 +343,15 @@ bool ChangeJournal::open()
     }
     LinkRefusingVfs::install();
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
+    // SQLite writes its log beside the journal.
+    if (m_beside && !QFileInfo(QFileInfo(m_path).absolutePath()).isWritable()) {
+        HistoryStatus::instance()->reportOff(
+            m_dataFilePath,
+            QCoreApplication::translate("ChangeJournal",
+                                        "the folder %1 is read-only; its journal is only read")
+                .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
+        return false;
+    }
     if (!m_beside && !QDir().mkpath(QFileInfo(m_path).absolutePath())) {
         HistoryStatus::instance()->reportOff(
             m_dataFilePath,
@@ -240,6 +381,7 @@ bool ChangeJournal::open()
     }
     m_logMayBeEmpty = !QFileInfo::exists(m_path + QStringLiteral("-wal"));
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
+    m_open = Connection::Writing;
     db.setDatabaseName(m_path);
     db.setConnectOptions(connectOptions);
     if (!db.open()) {
@@ -251,9 +393,9 @@ bool ChangeJournal::open()
     // flush: one cut short by a power cut is set aside as damaged.
     const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF")};
     const QString writeAheadLog = QStringLiteral("PRAGMA journal_mode=WAL");
-    // The tables are made once: a journal that is only read is not written,
-    // so loading thousands of files costs no write to their journals. One
-    // transaction makes them all, with one commit.
+    // The tables are made once, in one transaction with one commit. The
+    // agreement with the file is that of earlier versions: the triggers keep
+    // it true for them.
     const QStringList tables = {
         QStringLiteral("BEGIN"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS entries (id INTEGER PRIMARY KEY, "
@@ -322,16 +464,16 @@ bool ChangeJournal::open()
         }
         if (handleFailure(error)) {
             close();
-            return open();
+            return openForWriting();
         }
         return false;
     }
     query.finish();
-    if (!existed) {
+    if (!existed)
         hide(m_path);
-        // Left behind by a journal removed by hand, it is not this one's.
-        forgetAgreementNote();
-    }
+    // A note of an earlier version's agreement, or one left behind by a
+    // journal removed by hand, is not this journal's.
+    forgetAgreementNote();
     // A journal made before it took its data file's permissions gets them
     // now, and so do the log and its index that SQLite made with the
     // journal's mode, though not its group.
@@ -346,9 +488,8 @@ bool ChangeJournal::open()
     m_continue.emplace(db);
     m_continue->prepare(
         QStringLiteral("UPDATE entries SET value_after = ?, time = ? WHERE id = ?"));
-    m_open = true;
     // What became of the journal set aside is said until the next change.
-    if (!m_setAside)
+    if (!m_setAsideSaid)
         HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return true;
 }
@@ -359,8 +500,10 @@ void ChangeJournal::close()
     m_insert.reset();
     m_continue.reset();
     m_burst.reset();
-    m_agreementBase.reset();
-    m_open = false;
+    m_open = Connection::None;
+    m_readAsItStands = false;
+    // Closing rolls back a start that did not end.
+    m_startTransaction = false;
     if (QSqlDatabase::contains(m_connection)) {
         QSqlDatabase::database(m_connection, false).close();
         QSqlDatabase::removeDatabase(m_connection);
@@ -369,7 +512,8 @@ void ChangeJournal::close()
 
 bool ChangeJournal::handleFailure(const QSqlError &error)
 {
-    if (!isDamaged(error)) {
+    // A program that only reads leaves a damaged journal where it is.
+    if (!isDamaged(error) || m_open != Connection::Writing) {
         // A journal that may be written and still refuses writes lacks the
         // log's shared index, which SQLite could not make here.
         const bool logUnusable = isReadOnly(error) && QFileInfo(m_path).isWritable();
@@ -380,9 +524,15 @@ bool ChangeJournal::handleFailure(const QSqlError &error)
     return setAside(SetAsideReason::Damaged);
 }
 
+void ChangeJournal::readFailed(const QString &reason)
+{
+    m_readFailure = reason;
+    HistoryStatus::instance()->reportOff(m_dataFilePath, reason);
+}
+
 bool ChangeJournal::setAsideForOtherFile()
 {
-    if (!ensureOpen())
+    if (!ensureWritable())
         return false;
     return setAside(SetAsideReason::OtherFile);
 }
@@ -412,7 +562,9 @@ bool ChangeJournal::setAside(SetAsideReason reason)
             QFile::rename(m_path + companion, setAsidePath + companion);
     }
     forgetAgreementNote();
-    m_setAside = true;
+    m_started = false;
+    ++m_setAsides;
+    m_setAsideSaid = true;
     if (damaged)
         HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
     else
@@ -422,7 +574,8 @@ bool ChangeJournal::setAside(SetAsideReason reason)
 
 bool ChangeJournal::record(HistoryEntry &entry)
 {
-    if (!ensureOpen())
+    const int setAsides = m_setAsides;
+    if (!ensureWritable())
         return false;
     entry.time = currentTime();
     entry.session = HistoryStatus::instance()->session();
@@ -450,8 +603,11 @@ bool ChangeJournal::record(HistoryEntry &entry)
             m_burst->sinceLastKey.start();
         }
     }
-    m_setAside = false;
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
+    // What became of a journal set aside by this change is said until the next one.
+    if (m_setAsides == setAsides) {
+        m_setAsideSaid = false;
+        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
+    }
     HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
     return true;
 }
@@ -475,7 +631,7 @@ bool ChangeJournal::insert(HistoryEntry &entry)
 {
     bindInsert(entry);
     if (const std::optional<QSqlError> error = execChange(*m_insert)) {
-        if (handleFailure(*error) && ensureOpen())
+        if (handleFailure(*error) && ensureWritable())
             return insert(entry);
         return false;
     }
@@ -483,9 +639,9 @@ bool ChangeJournal::insert(HistoryEntry &entry)
     return true;
 }
 
-// The write lock is taken by the change itself, and the note removed while it
-// is held: an agreement noted before the change cannot outlive it, and none
-// can be noted between the change and its commit.
+// The write lock is taken by the change itself, and the note of earlier versions
+// removed while it is held: an agreement noted before the change cannot outlive it,
+// and none can be noted between the change and its commit.
 std::optional<QSqlError> ChangeJournal::execChange(QSqlQuery &change)
 {
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -545,31 +701,37 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
 {
     if (entries.isEmpty() && digests.isEmpty())
         return true;
-    if (!ensureOpen())
+    if (!ensureWritable())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction()) {
-        handleFailure(db.lastError());
+    // The start commits all it records at its end.
+    const bool inStart = m_starting;
+    if (inStart ? !beginStart() : !db.transaction()) {
+        if (!inStart)
+            handleFailure(db.lastError());
         return false;
     }
+    const auto fail = [&](const QSqlError &error) {
+        if (inStart)
+            endStart(false);
+        else
+            db.rollback();
+        handleFailure(error);
+        return false;
+    };
     const QString time = currentTime();
     for (HistoryEntry &entry : entries) {
         entry.time = time;
         entry.session = HistoryStatus::instance()->session();
         bindInsert(entry);
-        if (!m_insert->exec()) {
-            const QSqlError error = m_insert->lastError();
-            db.rollback();
-            handleFailure(error);
-            return false;
-        }
+        if (!m_insert->exec())
+            return fail(m_insert->lastError());
         entry.id = m_insert->lastInsertId().toLongLong();
     }
-    if (const std::optional<QSqlError> error = insertDigests(digests)) {
-        db.rollback();
-        handleFailure(*error);
-        return false;
-    }
+    if (const std::optional<QSqlError> error = insertDigests(digests))
+        return fail(*error);
+    if (inStart)
+        return true;
     forgetAgreementNote();
     if (!db.commit()) {
         const QSqlError error = db.lastError();
@@ -609,7 +771,9 @@ std::optional<QSqlError> ChangeJournal::insertDigests(const QHash<StoryKey, Stor
 QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
 {
     QHash<StoryKey, StoryDigest> digests;
-    if (!ensureOpen())
+    // A journal of an earlier version, only read, has no table of them.
+    if (!ensureReadable() ||
+        (m_open == Connection::Reading && m_readSchema < firstSchemaWithDigests))
         return digests;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
@@ -617,13 +781,22 @@ QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
                                    "FROM stories"))) {
         const QSqlError error = query.lastError();
         query = QSqlQuery();
+        m_readFailure = reasonOf(error);
         handleFailure(error);
-        return digests;
+        return {};
     }
     while (query.next()) {
         digests.insert(
             {query.value(0).toString(), query.value(1).toString(), query.value(2).toInt()},
             {query.value(3).toByteArray(), query.value(4).toByteArray()});
+    }
+    // A page that cannot be read ends the rows as the last one does.
+    if (query.lastError().isValid()) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        m_readFailure = reasonOf(error);
+        handleFailure(error);
+        return {};
     }
     return digests;
 }
@@ -643,21 +816,46 @@ QList<HistoryEntry> ChangeJournal::select(const QString &condition, const QVaria
 void ChangeJournal::selectEach(const QString &condition, const QVariantList &values,
                                const std::function<void(const HistoryEntry &)> &visit)
 {
-    if (!ensureOpen())
+    if (!ensureReadable())
         return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
     query.prepare(QStringLiteral("SELECT %1 FROM entries %2").arg(columns, condition));
     for (const QVariant &value : values)
         query.addBindValue(value);
-    if (!query.exec()) {
+    bool read = query.exec();
+    if (read) {
+        while (query.next())
+            visit(entryAt(query));
+        // A page that cannot be read ends the rows as the last one does.
+        read = !query.lastError().isValid();
+    }
+    if (!read) {
         const QSqlError error = query.lastError();
         query = QSqlQuery();
+        m_readFailure = reasonOf(error);
         handleFailure(error);
         return;
     }
-    while (query.next())
-        visit(entryAt(query));
+    // Read as it stood, the journal may have been written to meanwhile.
+    if (m_readAsItStands && QFileInfo::exists(m_path + QStringLiteral("-wal")))
+        readFailed(QCoreApplication::translate(
+            "ChangeJournal", "the journal was written to while it was read; read it again"));
+}
+
+qint64 ChangeJournal::lastEntryId()
+{
+    if (!ensureConnected())
+        return 0;
+    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    if (!query.exec(QStringLiteral("SELECT MAX(id) FROM entries")) || !query.next()) {
+        const QSqlError error = query.lastError();
+        query = QSqlQuery();
+        m_readFailure = reasonOf(error);
+        handleFailure(error);
+        return 0;
+    }
+    return query.value(0).toLongLong();
 }
 
 QList<HistoryEntry> ChangeJournal::entries()
@@ -708,34 +906,6 @@ void ChangeJournal::prefetchRecentChanges(int count)
     m_prefetchedCount = count;
 }
 
-QString ChangeJournal::agreementNotePath() const
-{
-    return m_path + QStringLiteral("-agreed");
-}
-
-bool ChangeJournal::agreementNoted(const Agreement &agreement)
-{
-    QFile note;
-    const QByteArray expected = noteText(agreement);
-    if (!CompanionFile::openForReading(agreementNotePath(), note) ||
-        note.read(expected.size() + 1) != expected || !looksLikeWholeDatabase(m_path))
-        return false;
-    HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
-    return true;
-}
-
-// Made anew, without a flush: a note cut short or lost by a crash only sends
-// the next load to the journal itself. Whatever is at its place, a link
-// among them, goes first and is never written through.
-void ChangeJournal::noteAgreement(const Agreement &agreement)
-{
-    forgetAgreementNote();
-    QString failure;
-    if (CompanionFile::create(agreementNotePath(), noteText(agreement), companionPermissions(),
-                              &failure))
-        hide(agreementNotePath());
-}
-
 CompanionFile::Permissions ChangeJournal::companionPermissions() const
 {
     return m_beside ? CompanionFile::of(m_dataFilePath) : CompanionFile::userOnly();
@@ -751,111 +921,8 @@ QString ChangeJournal::linkRefusal() const
     return {};
 }
 
+// Removing a link removes the link alone.
 void ChangeJournal::forgetAgreementNote()
 {
-    QFile::remove(agreementNotePath());
-}
-
-// A journal that is not open and has no log beside it holds all it has in
-// its own file: it is read as it stands, without locks, a log or its index,
-// so that a check of many unchanged files creates and removes no files. Any
-// doubt (a log, an error) leaves it to the journal opened as always.
-bool ChangeJournal::agreementOnDiskIs(const Agreement &agreement)
-{
-    if (!QSqlDatabase::isDriverAvailable(driver) || !QFileInfo::exists(m_path) ||
-        QFileInfo::exists(m_path + QStringLiteral("-wal")) || !linkRefusal().isEmpty())
-        return false;
-    LinkRefusingVfs::install();
-    const QString probe = m_connection + QStringLiteral("-probe");
-    bool holds = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(driver, probe);
-        QUrl location = QUrl::fromLocalFile(m_path);
-        location.setQuery(QStringLiteral("immutable=1"));
-        db.setDatabaseName(location.toString(QUrl::FullyEncoded));
-        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
-        if (db.open()) {
-            QSqlQuery query(db);
-            holds = query.exec(QStringLiteral("PRAGMA user_version")) && query.next() &&
-                    query.value(0).toInt() == schemaVersion &&
-                    query.exec(QStringLiteral("SELECT file_stamp, stories FROM agreement "
-                                              "WHERE id = 1")) &&
-                    query.next() && query.value(0).toString() == agreement.fileStamp &&
-                    query.value(1).toString() == agreement.stories;
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(probe);
-    if (holds)
-        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
-    return holds;
-}
-
-bool ChangeJournal::holdsAgreement(const Agreement &agreement)
-{
-    if (agreement.fileStamp.isEmpty())
-        return false;
-    if (!m_open) {
-        // Where the journal is, as its opening would find it.
-        m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
-        if (agreementNoted(agreement) || agreementOnDiskIs(agreement))
-            return true;
-    }
-    if (!ensureOpen())
-        return false;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(QStringLiteral("SELECT file_stamp, stories FROM agreement WHERE id = 1"))) {
-        const QSqlError error = query.lastError();
-        query = QSqlQuery();
-        handleFailure(error);
-        return false;
-    }
-    return query.next() && query.value(0).toString() == agreement.fileStamp &&
-           query.value(1).toString() == agreement.stories;
-}
-
-namespace {
-
-// Changes whenever another connection commits to the database.
-std::optional<qint64> dataVersion(QSqlQuery &query)
-{
-    if (!query.exec(QStringLiteral("PRAGMA data_version")) || !query.next())
-        return std::nullopt;
-    return query.value(0).toLongLong();
-}
-
-} // namespace
-
-void ChangeJournal::beginAgreement()
-{
-    m_agreementBase.reset();
-    if (!ensureOpen())
-        return;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    m_agreementBase = dataVersion(query);
-}
-
-// An agreement is only ever a saving of time: when it cannot be kept, the
-// next load compares the entries again, and nothing is reported.
-bool ChangeJournal::agree(const Agreement &agreement)
-{
-    if (agreement.fileStamp.isEmpty() || !m_agreementBase || !m_open)
-        return false;
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    // The write lock from the check on, so that no entry comes in between.
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return false;
-    const bool unchanged = dataVersion(query) == m_agreementBase;
-    query.prepare(QStringLiteral("INSERT OR REPLACE INTO agreement (id, file_stamp, stories) "
-                                 "VALUES (1, ?, ?)"));
-    query.addBindValue(agreement.fileStamp);
-    query.addBindValue(agreement.stories);
-    if (unchanged && query.exec()) {
-        noteAgreement(agreement);
-        if (query.exec(QStringLiteral("COMMIT")))
-            return true;
-    }
-    forgetAgreementNote();
-    query.exec(QStringLiteral("ROLLBACK"));
-    return false;
+    QFile::remove(m_path + QStringLiteral("-agreed"));
 }

@@ -2,6 +2,7 @@
 
 #include "core/history/companionfile.h"
 #include "core/history/historyentry.h"
+#include "core/history/journalaccess.h"
 #include "core/history/storydigest.h"
 
 #include <QElapsedTimer>
@@ -19,11 +20,15 @@
 // never stops a save: whatever goes wrong (missing, unreadable, locked, full
 // disk) turns the history off for that change, HistoryStatus says why, and
 // the next change tries again. A damaged journal is set aside under a time
-// stamp and a new one started, never deleted.
+// stamp and a new one started, never deleted, by a program that writes.
+//
+// Reading creates nothing: an existing journal is read as it stands, without
+// a log or locks of its own, and a file without one has no history to read.
+// The journal is made, or opened for writing, at the first entry.
 class ChangeJournal
 {
 public:
-    ChangeJournal(const QString &dataFilePath, const QString &canonicalPath);
+    ChangeJournal(const QString &dataFilePath, const QString &canonicalPath, JournalAccess access);
     ~ChangeJournal();
 
     ChangeJournal(const ChangeJournal &) = delete;
@@ -36,10 +41,21 @@ public:
     // Where the journal lives; empty before its first use.
     QString path() const { return m_path; }
 
+    // Called once, before the first entry of this journal is committed, to
+    // bring the journal in line with its data file as it was loaded (its
+    // originals, the edits of other programs) through recordAll(). Until it
+    // returns true no entry is taken, and the next one calls it again.
+    void startWith(const std::function<bool(ChangeJournal &)> &start) { m_start = start; }
+    // Asked once, at the first read before the start, whether the journal
+    // was written for the data file as it was loaded. A journal that was not
+    // is read as empty and left as it is, and HistoryStatus says so; a
+    // program that writes sets it aside at its start.
+    void belongsIf(const std::function<bool(ChangeJournal &)> &belongs) { m_belongs = belongs; }
+
     // Fills in the entry's id, time and session and commits it. Typing into
     // the field of the last typing entry within a second continues that
     // entry (one entry per burst, which keeps the burst's before). False when
-    // the history is off.
+    // the history is off, and always for a journal that is only read.
     bool record(HistoryEntry &entry);
     // Commits every entry in one transaction, together with the digests of
     // the stories whose originals it records (or that a journal of an earlier
@@ -48,7 +64,8 @@ public:
     // The next typing starts an entry of its own (a cursor jump, a story switch).
     void endBurst();
 
-    // Oldest first; empty when the history is off.
+    // Oldest first; empty when the file has no journal or it cannot be read
+    // (then readFailure() says why).
     QList<HistoryEntry> entries();
     QList<HistoryEntry> entriesOf(const StoryKey &story);
     // Every original entry, oldest first; only the subject's when one is named.
@@ -59,35 +76,25 @@ public:
     // What the journal knows of the stories it holds; empty for the stories
     // of a journal of an earlier version.
     QHash<StoryKey, StoryDigest> storyDigests();
-    // The journal was written for another file of this name: it is set aside,
-    // never deleted, and the next use starts a new one. False when it could
-    // not be set aside.
+    // The journal was written for another file of this name: a program that
+    // writes sets it aside, never deletes it, and the next use starts a new
+    // one. False when it could not be set aside.
     bool setAsideForOtherFile();
     // The last count entries that are no originals nor reconciliations, oldest first.
     QList<HistoryEntry> recentChanges(int count);
+    // The id of the last entry, whichever file the journal was written for;
+    // 0 when there is none.
+    qint64 lastEntryId();
     // Reads them now, on a worker, for the first recentChanges() of count.
     void prefetchRecentChanges(int count);
+    // Why the last read did not read the whole journal; empty when it did,
+    // also when there was no journal to read.
+    QString readFailure() const { return m_readFailure; }
 
     // Closes the connection of this thread: a journal brought in line with
     // its file on a worker is let go there, and the thread that uses it
     // next opens it again.
     void close();
-
-    // What the data file was last found to hold: its stamp and a digest of
-    // its stories. While the agreement holds, the file holds exactly the last
-    // entry of every field of every story, so a load need not compare them.
-    // Any new or continued entry, by any program, voids it.
-    struct Agreement
-    {
-        QString fileStamp;
-        QString stories;
-    };
-    bool holdsAgreement(const Agreement &agreement);
-    // Notes where the journal stands, before its entries are compared with
-    // the file: agree() keeps the agreement only if no other program made
-    // an entry since.
-    void beginAgreement();
-    bool agree(const Agreement &agreement);
 
 private:
     struct Burst
@@ -99,26 +106,46 @@ private:
         QElapsedTimer sinceLastKey;
     };
 
-    bool ensureOpen();
-    // The agreement is also noted in a small file beside the journal, which
-    // a check of thousands of unchanged files reads in place of thousands of
-    // databases. Only a program that holds the journal's write lock writes
-    // or removes the note, and every change removes it before it commits.
-    QString agreementNotePath() const;
-    bool agreementNoted(const Agreement &agreement);
-    void noteAgreement(const Agreement &agreement);
+    enum class Connection
+    {
+        None,
+        Reading,
+        Writing,
+    };
+
+    // False when there is nothing to read, it cannot be read or it is
+    // another file's.
+    bool ensureReadable();
+    // The same, whichever file the journal was written for.
+    bool ensureConnected();
+    // Opens the journal for writing, making it where there is none, and
+    // starts it. False when the history is off.
+    bool ensureWritable();
+    bool connect(Connection kind);
+    bool start();
+    bool startOnce();
+    // The start's transaction, begun once and committed (or, with commit
+    // false, rolled back) at its end; true when what it recorded is committed.
+    bool beginStart();
+    bool endStart(bool commit);
+    // Earlier versions noted an agreement with the file beside the journal;
+    // an entry voids it.
     void forgetAgreementNote();
-    bool agreementOnDiskIs(const Agreement &agreement);
     // The journal's and its companions' permissions: the data file's beside
     // it, the user's own in the data location.
     CompanionFile::Permissions companionPermissions() const;
     // Why the journal must not be opened: a link or another kind of file at
     // its place or at its companions'.
     QString linkRefusal() const;
-    bool open();
-    // Reports the failure; a damaged journal is set aside so that the next
-    // attempt starts a new one. True when it was damaged.
+    bool openForReading();
+    bool openForWriting();
+    // Whether the journal is the data file's, as far as the reads before its
+    // start can tell; false also when that could not be read.
+    bool belongs();
+    // Reports the failure; a damaged journal that is open for writing is set
+    // aside so that the next attempt starts a new one. True when it was.
     bool handleFailure(const QSqlError &error);
+    void readFailed(const QString &reason);
     enum class SetAsideReason
     {
         Damaged,
@@ -140,22 +167,37 @@ private:
 
     QString m_dataFilePath;
     QString m_canonicalPath;
+    JournalAccess m_access;
     QString m_connection;
     QString m_path;
-    bool m_open = false;
+    Connection m_open = Connection::None;
+    // Read from its file alone: no log was beside it when it was opened.
+    bool m_readAsItStands = false;
+    // The schema version of the journal open for reading.
+    int m_readSchema = 0;
+    std::function<bool(ChangeJournal &)> m_start;
+    bool m_starting = false;
+    bool m_startTransaction = false;
+    // The start was made into the journal now in use.
+    bool m_started = false;
+    std::function<bool(ChangeJournal &)> m_belongs;
+    // What m_belongs answered; unknown before the first read.
+    std::optional<bool> m_belonging;
+    bool m_checkingBelonging = false;
+    // How many journals were set aside.
+    int m_setAsides = 0;
+    QString m_readFailure;
     // The log was missing when the connection opened.
     bool m_logMayBeEmpty = false;
     bool m_beside = false;
     // Why the journal is not beside the data file, when its folder is on a
     // network drive.
     QString m_whyElsewhere;
-    // A journal was set aside, and no change recorded since.
-    bool m_setAside = false;
+    // What became of a journal set aside is said, and no later change recorded.
+    bool m_setAsideSaid = false;
     std::optional<QSqlQuery> m_insert;
     std::optional<QSqlQuery> m_continue;
     std::optional<Burst> m_burst;
-    // The journal's data version when beginAgreement() was called.
-    std::optional<qint64> m_agreementBase;
     std::optional<QList<HistoryEntry>> m_prefetchedChanges;
     int m_prefetchedCount = 0;
 };

@@ -205,6 +205,44 @@ bool CompanionFile::replace(const QString &path, const QByteArray &bytes,
     return false;
 }
 
+#ifdef Q_OS_LINUX
+
+// SQLite holds locks on the journal and its index in this process, and the
+// close of any other descriptor of such a file that was opened for reading
+// or writing releases them all: another process would then take the index
+// for unused and make it anew under this one's mapping of it. A descriptor of
+// the path alone leaves them; the change goes through it.
+void CompanionFile::conform(const QString &path, const Permissions &permissions)
+{
+    const int descriptor = ::open(native(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    struct stat status
+    {};
+    if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_uid == ::geteuid()) {
+        const QByteArray file = "/proc/self/fd/" + QByteArray::number(descriptor);
+        quint32 mode = permissions.mode;
+        const uid_t owner =
+            permissions.owner >= 0 && ::geteuid() == 0 ? uid_t(permissions.owner) : uid_t(-1);
+        const gid_t group = permissions.group >= 0 ? gid_t(permissions.group) : gid_t(-1);
+        if ((owner != uid_t(-1) && owner != status.st_uid) ||
+            (group != gid_t(-1) && group != status.st_gid)) {
+            if (::fchownat(descriptor, "", owner, group, AT_EMPTY_PATH) != 0 && owner != uid_t(-1))
+                (void)::fchownat(descriptor, "", uid_t(-1), group, AT_EMPTY_PATH);
+        }
+        if (::fstat(descriptor, &status) == 0) {
+            if (group != gid_t(-1) && status.st_gid != group)
+                mode &= ~quint32(070);
+            if ((quint32(status.st_mode) & 07777) != mode)
+                (void)::chmod(file.constData(), mode_t(mode));
+        }
+    }
+    ::close(descriptor);
+}
+
+#else
+
 void CompanionFile::conform(const QString &path, const Permissions &permissions)
 {
     const int descriptor =
@@ -218,6 +256,8 @@ void CompanionFile::conform(const QString &path, const Permissions &permissions)
         applyTo(descriptor, permissions);
     ::close(descriptor);
 }
+
+#endif
 
 #else
 

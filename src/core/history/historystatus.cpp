@@ -75,6 +75,25 @@ void HistoryStatus::reportSetAsideForOtherFile(const QString &dataFilePath,
             .arg(QDir::toNativeSeparators(dataFilePath), QDir::toNativeSeparators(setAsidePath)));
 }
 
+void HistoryStatus::reportIgnoredForOtherFile(const QString &dataFilePath,
+                                              const QString &journalPath,
+                                              bool setAsideAtFirstChange)
+{
+    const QString message =
+        setAsideAtFirstChange
+            ? QCoreApplication::translate(
+                  "HistoryStatus",
+                  "The history of %1 was written for another file of that name: its stories do "
+                  "not match. Nothing of %2 applies to this file; the first change sets it "
+                  "aside and starts a new one.")
+            : QCoreApplication::translate(
+                  "HistoryStatus",
+                  "The history of %1 was written for another file of that name: its stories do "
+                  "not match. Nothing of %2 applies to this file, and it is left as it is.");
+    setMessage(dataFilePath, message.arg(QDir::toNativeSeparators(dataFilePath),
+                                         QDir::toNativeSeparators(journalPath)));
+}
+
 void HistoryStatus::reportRecorded(const QString &dataFilePath, const HistoryEntry &entry)
 {
     emit entryRecorded(dataFilePath, entry);

@@ -38,6 +38,11 @@ public:
     // A journal written for another file of the data file's name was renamed
     // to setAsidePath and a new one started.
     void reportSetAsideForOtherFile(const QString &dataFilePath, const QString &setAsidePath);
+    // A journal at journalPath was written for another file of the data
+    // file's name and is not read; a program that writes sets it aside at
+    // its first change.
+    void reportIgnoredForOtherFile(const QString &dataFilePath, const QString &journalPath,
+                                   bool setAsideAtFirstChange);
     void reportRecorded(const QString &dataFilePath, const HistoryEntry &entry);
 
     // What the status bar says about the file's history; empty when the

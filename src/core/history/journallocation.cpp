@@ -86,17 +86,22 @@ QString of(const QString &dataFilePath, const QString &canonicalPath, bool *besi
            QString *whyElsewhere)
 {
     const QString folder = QFileInfo(dataFilePath).absolutePath();
-    const QString fileSystem = FolderFilesystem::sharedName(folder);
-    // SQLite keeps its write-ahead log beside the journal, so the folder
-    // itself must take new files, and be on this machine's own disk.
-    *beside = fileSystem.isEmpty() && QFileInfo(folder).isWritable();
+    const QString besidePath = besideDataFile(dataFilePath);
+    const QString elsewhere = inDataLocation(
+        canonicalPath.isEmpty() ? QFileInfo(dataFilePath).absoluteFilePath() : canonicalPath);
     whyElsewhere->clear();
-    if (*beside)
-        return besideDataFile(dataFilePath);
-    if (!fileSystem.isEmpty())
+    // Not even read beside the file there: reading uses the log too.
+    if (const QString fileSystem = FolderFilesystem::sharedName(folder); !fileSystem.isEmpty()) {
+        *beside = false;
         *whyElsewhere = whyNotOnNetworkDrive(dataFilePath, fileSystem);
-    return inDataLocation(canonicalPath.isEmpty() ? QFileInfo(dataFilePath).absoluteFilePath()
-                                                  : canonicalPath);
+        return elsewhere;
+    }
+    // A journal that exists is the file's history wherever the folder's
+    // permissions stand now. A new one goes beside the file where SQLite can
+    // keep its write-ahead log there, that is where the folder takes new files.
+    *beside = QFileInfo::exists(besidePath) ||
+              (!QFileInfo::exists(elsewhere) && QFileInfo(folder).isWritable());
+    return *beside ? besidePath : elsewhere;
 }
 
 namespace {

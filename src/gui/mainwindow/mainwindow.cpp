@@ -1486,8 +1486,15 @@ void MainWindow::markChangedWords(int storyRow)
         storyRow >= changedWordsOfRows.size())
         return;
     const int story = storyOfItem(ui->listWidget->item(storyRow));
-    const auto original =
+    auto original =
         story < 0 ? std::nullopt : subjectOriginals->response(currentSubject->storyKey(story));
+    // The first change of a file makes its journal, with the originals.
+    if (story >= 0 && !original && currentSubject->dataFile &&
+        currentSubject->dataFile->journal()) {
+        subjectOriginals.reset(
+            new StoryOriginals(*currentSubject->dataFile->journal(), currentSubject->subjectId));
+        original = subjectOriginals->response(currentSubject->storyKey(story));
+    }
     bool changed = false;
     if (original) {
         const MatchDeadline deadline = windowDeadline();

@@ -124,7 +124,7 @@ QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<const D
     // A file adds subjects anywhere in key order, so the rows are announced anew.
     beginResetModel();
     m_wordsChanged.clear();
-    FileSetLoader loader(m_subjects);
+    FileSetLoader loader(m_subjects, JournalAccess::ReadWrite);
     QList<FileSetLoader::Outcome> outcomes;
     outcomes.reserve(files.size());
     for (const QSharedPointer<const DatParser> &file : files)

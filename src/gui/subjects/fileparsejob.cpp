@@ -67,8 +67,9 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
     for (qsizetype i = 0; i < paths.size(); ++i)
         tasks.append({paths.at(i), previous.value(i)});
     const StoryFilter stories = StoryFilter::current();
-    // A file named twice (or through a link) has one journal, brought in
-    // line by one worker only: two at once would both record its originals.
+    // A file named twice (or through a link) has one journal, read and
+    // checked against its file by one worker only: the window keeps one of
+    // the files.
     struct Journals
     {
         std::mutex mutex;

@@ -30,8 +30,8 @@ public:
     // Starts parsing paths, in place of any run still going. previous holds,
     // at the same places, files parsed before or nulls; it may be empty.
     void start(const QStringList &paths, const QList<ParsedFile> &previous = {});
-    // The same for loading them: the workers also bring each file's change
-    // journal in line with it, except for the files in loadedFiles (by
+    // The same for loading them: the workers also read the recent changes of
+    // each file's change journal, except for the files in loadedFiles (by
     // canonical path), whose journals the window uses.
     void startLoading(const QStringList &paths, const QList<ParsedFile> &previous,
                       const QSet<QString> &loadedFiles);
