@@ -202,6 +202,17 @@ void TestNetworkFolders::journalBesideTheFileIsLeftAlone()
     QVERIFY(before.contains(QFileInfo(beside).fileName()));
 
     qputenv("QUILLMAR_TEST_NETWORK_FOLDERS", "1");
+    // Read before any change, it is not taken for an empty history.
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: its "
+                                                           "folder is on a network drive .* is "
+                                                           "left as it is\\.$")));
+    m_subjects.clear();
+    QVERIFY(load(m_file, m_subjects));
+    QVERIFY(m_subjects.first().dataFile->journal()->entries().isEmpty());
+    QVERIFY(HistoryStatus::instance()->message(m_file).startsWith(
+        QStringLiteral("History is off for ")));
+
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("its folder is on a network drive "
                                                            "\\(NFS\\).* The journal beside it, "

@@ -292,8 +292,13 @@ bool ChangeJournal::openForReading()
     }
     LinkRefusingVfs::install();
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
-    if (!QFileInfo::exists(m_path))
+    if (!QFileInfo::exists(m_path)) {
+        // An empty history would pass for the one left beside the file.
+        if (!m_whyElsewhere.isEmpty() &&
+            QFileInfo::exists(JournalLocation::besideDataFile(m_dataFilePath)))
+            HistoryStatus::instance()->reportOff(m_dataFilePath, m_whyElsewhere);
         return false;
+    }
     // What a planted link leads to is nobody's history of this file.
     if (const QString refusal = linkRefusal(); !refusal.isEmpty()) {
         readFailed(refusal);
