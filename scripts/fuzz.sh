@@ -31,7 +31,8 @@ for target in "${targets[@]}"; do
     log="$build_dir/$target.log"
     mkdir -p "$corpus"
     echo "== $target: ${seconds} s"
-    if QT_QPA_PLATFORM=offscreen "$build_dir/fuzz/$target" \
+    if QT_QPA_PLATFORM=offscreen LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp" \
+        "$build_dir/fuzz/$target" \
         -max_total_time="$seconds" -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
         -artifact_prefix="$findings/$target-" \
         "$corpus" "$root/fuzz/corpus/$target" >"$log" 2>&1; then

@@ -27,6 +27,7 @@ const QString driver = QStringLiteral("QSQLITE");
 // Long enough for another Quillmar to finish its entry, short enough that a
 // journal locked by another program does not hold up the save.
 constexpr int busyTimeoutMSecs = 150;
+constexpr int startWaitMSecs = 5000;
 const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMSecs);
 constexpr qint64 burstPauseMSecs = 1000;
 // 3 added the digests of the stories; a journal of 2 gains them at its first
@@ -235,8 +236,14 @@ bool ChangeJournal::beginStart()
     if (m_startTransaction)
         return true;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
-    if (!query.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
-        const QSqlError error = query.lastError();
+    // Another program's start holds the lock while it records every story's
+    // original; a change of this one waits for it rather than go unrecorded.
+    // Two programs start on one file at once only rarely.
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(startWaitMSecs));
+    const bool begun = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
+    const QSqlError error = query.lastError();
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMSecs));
+    if (!begun) {
         query = QSqlQuery();
         handleFailure(error);
         return false;
