@@ -391,7 +391,10 @@ void TestFileMenu::sessionReopensItsFiles()
     QVERIFY(answerer.texts.isEmpty());
     QCOMPARE(loadedSubjects(), (QStringList{QStringLiteral("a.dat/1"), QStringLiteral("b.dat/2")}));
     QCOMPARE(m_window->findChild<QTabWidget *>(QStringLiteral("tabWidget"))->currentIndex(), 1);
-    QCOMPARE(m_window->size(), wanted);
+    // The size kept, unless what the reopened files show needs the window wider
+    // (a status line that came after the size was taken).
+    m_window->layout()->activate();
+    QCOMPARE(m_window->size(), wanted.expandedTo(m_window->minimumSizeHint()));
 }
 
 void TestFileMenu::sessionNamesMissingAndChangedFilesOnce()
