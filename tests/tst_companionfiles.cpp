@@ -43,6 +43,7 @@ private slots:
     void companionsTakeTheDataFilesMode();
     void journalInTheDataLocationIsTheUsersOnly();
     void inPlaceCopyIsTheUsersOnlyAndNotWrittenThroughALink();
+    void inPlaceCopyClearsWhatAKilledSaveLeftUnderATemporaryName();
     void otherUsersReadNoJournalOfAPrivateFile();
     void secondScorerOfAGroupFolderWritesTheJournal();
     void journalOfAnotherUsersFileIsTheirs();
@@ -336,6 +337,38 @@ void TestCompanionFiles::inPlaceCopyIsTheUsersOnlyAndNotWrittenThroughALink()
     QCOMPARE(modeOf(recordPath), 0600);
     copy.remove();
     QVERIFY(!QFileInfo::exists(copyPath));
+}
+
+// A save killed after its copy or record got a temporary name but before the
+// rename leaves that name, which no later save would otherwise touch. A copy
+// set aside for the scorer stays.
+void TestCompanionFiles::inPlaceCopyClearsWhatAKilledSaveLeftUnderATemporaryName()
+{
+    const QString canonical = QFileInfo(m_file).canonicalFilePath();
+    const QString base =
+        AppConstants::userDataFolder() + QStringLiteral("/in-place-copies/") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QStringList leftovers = {base + QStringLiteral(".copy.y8jx2xp8zxe"),
+                                   base + QStringLiteral(".record.3k9q1"),
+                                   base + QStringLiteral(".copy.AbC12z")};
+    for (const QString &leftover : leftovers)
+        writeFile(leftover, "left by a killed save");
+    const QString setAside =
+        writeFile(base + QStringLiteral(".copy.kept-20270104T113000Z"), "kept");
+    const QString other = writeFile(base + QStringLiteral("0.copy.y8jx2xp8zxe"), "another file's");
+
+    InPlaceCopy copy(m_file, canonical);
+    QString failure;
+    QVERIFY2(copy.keep(twoStories(), "new bytes", &failure), qPrintable(failure));
+    copy.remove();
+
+    for (const QString &leftover : leftovers)
+        QVERIFY2(!QFileInfo::exists(leftover), qPrintable(leftover));
+    QCOMPARE(readFile(setAside), QByteArray("kept"));
+    QCOMPARE(readFile(other), QByteArray("another file's"));
+    QVERIFY(QFile::remove(setAside));
+    QVERIFY(QFile::remove(other));
 }
 
 void TestCompanionFiles::otherUsersReadNoJournalOfAPrivateFile()

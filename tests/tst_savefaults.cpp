@@ -3,6 +3,7 @@
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/historystatus.h"
 #include "datafiletesting.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
@@ -394,6 +396,12 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         QCOMPARE(::kill(pid_t(saver.processId()), SIGKILL), 0);
         QVERIFY(saver.waitForFinished());
 
+        // What the load and the save after it told the scorer, for a failure.
+        QStringList notices;
+        const QMetaObject::Connection noticed =
+            connect(SaveStatus::instance(), &SaveStatus::noticed,
+                    [&notices](const QString &, const QString &text) { notices.append(text); });
+        const auto noticedConnection = qScopeGuard([&noticed] { disconnect(noticed); });
         SubjectMap subjects;
         QVERIFY2(load(m_file, subjects), "the killed save left a file that does not load");
         const QString saved = subjects.first().value(0, response);
@@ -408,7 +416,15 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         QCOMPARE(readFile(m_file), dataFile("after the kill", {}, otherRowsOfLargeFile));
         // No copy outlives a confirmed write.
         const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
-        QCOMPARE(copies.entryList(QDir::Files), QStringList());
+        const QStringList left = copies.entryList(QDir::Files);
+        QVERIFY2(
+            left.isEmpty(),
+            qPrintable(QStringLiteral("left in %1: %2 (all: %3); notices: %4; last failure: "
+                                      "%5; history: %6")
+                           .arg(copies.path(), left.join(u", "),
+                                copies.entryList(QDir::Files | QDir::Hidden).join(u", "),
+                                notices.join(u" | "), SaveStatus::instance()->lastFailure(m_file),
+                                HistoryStatus::instance()->message(m_file))));
 
         // The original as the first load found it, whatever was cut off.
         ChangeJournal *journal = subjects.first().dataFile->journal();

@@ -151,6 +151,11 @@ bool InPlaceCopy::keep(const QByteArray &current, const QByteArray &next, QStrin
     const QByteArray record = QFileInfo(m_path).absoluteFilePath().toUtf8() + '\n' +
                               QByteArray::number(next.size()) + '\n' + hashOf(next) + '\n' +
                               FileStamp::current(m_path).identity().toUtf8() + '\n';
+    // A save killed while it kept its copy may have left the copy or the
+    // record under a temporary name. The save holds the file's lock, so no
+    // other save of the file is keeping them now.
+    CompanionFile::removeLeftovers(m_copyPath);
+    CompanionFile::removeLeftovers(m_recordPath);
     // The record only once the copy is whole: a record always has its copy.
     if (QDir().mkpath(copiesFolder()) && writeWhole(m_copyPath, current) &&
         writeWhole(m_recordPath, record))

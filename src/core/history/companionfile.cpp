@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #ifdef Q_OS_UNIX
@@ -311,3 +312,17 @@ bool CompanionFile::replace(const QString &path, const QByteArray &bytes, const 
 void CompanionFile::conform(const QString &, const Permissions &) {}
 
 #endif
+
+// A replace names its new file after path, a dot and letters and digits:
+// here a random number in base 36, elsewhere QSaveFile's six characters.
+void CompanionFile::removeLeftovers(const QString &path)
+{
+    static const QRegularExpression temporarySuffix(QStringLiteral("^[0-9A-Za-z]+$"));
+    const QFileInfo target(path);
+    const QString prefix = target.fileName() + u'.';
+    const QDir folder = target.dir();
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(prefix) && temporarySuffix.match(name.mid(prefix.size())).hasMatch())
+            QFile::remove(folder.filePath(name));
+    }
+}

@@ -43,6 +43,10 @@ public:
     // is replaced, not followed. With sync, the bytes are on the disk first.
     static bool replace(const QString &path, const QByteArray &bytes,
                         const Permissions &permissions, bool sync, QString *failure);
+    // Removes the new files that replaces of path left under a temporary name
+    // when their process was killed before the rename. Only while no other
+    // replace of path can be under way.
+    static void removeLeftovers(const QString &path);
     // Gives permissions to a file at path that belongs to this user (one made
     // before they were kept, a log that SQLite made).
     static void conform(const QString &path, const Permissions &permissions);
