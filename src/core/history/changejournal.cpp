@@ -134,6 +134,16 @@ QList<ChangeJournal *> &openJournals()
     return journals;
 }
 
+// Qt SQL registers its teardown at its first look at the drivers, unguarded:
+// two workers looking first at once register it twice, and then each run
+// registers it anew, so that the application's end never returns. The first
+// look is made once, while any other thread waits for it.
+bool isDriverAvailable()
+{
+    static const bool available = QSqlDatabase::isDriverAvailable(driver);
+    return available;
+}
+
 } // namespace
 
 ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath,
@@ -292,7 +302,7 @@ bool ChangeJournal::belongs()
 
 bool ChangeJournal::openForReading()
 {
-    if (!QSqlDatabase::isDriverAvailable(driver)) {
+    if (!isDriverAvailable()) {
         readFailed(QCoreApplication::translate("ChangeJournal",
                                                "the SQLite driver of Qt SQL is not installed"));
         return false;
@@ -347,7 +357,7 @@ bool ChangeJournal::openForReading()
 
 bool ChangeJournal::openForWriting()
 {
-    if (!QSqlDatabase::isDriverAvailable(driver)) {
+    if (!isDriverAvailable()) {
         HistoryStatus::instance()->reportOff(
             m_dataFilePath, QCoreApplication::translate(
                                 "ChangeJournal", "the SQLite driver of Qt SQL is not installed"));

@@ -5,25 +5,11 @@
 
 #include <QtConcurrent/QtConcurrentMap>
 
-#include <condition_variable>
 #include <memory>
 #include <mutex>
 
-// A connection to a journal belongs to the thread that opened it, and Qt
-// SQL tears down whatever is left when the application ends, while workers
-// may still be at it: each worker closes what it opened before its task
-// ends, and the job waits for those tasks.
-struct FileParseJob::JournalWork
-{
-    std::mutex mutex;
-    std::condition_variable idle;
-    int running = 0;
-    bool stopped = false;
-};
-
 FileParseJob::FileParseJob(QObject *parent)
     : QObject(parent)
-    , m_journalWork(std::make_shared<JournalWork>())
 {
     connect(&m_watcher, &QFutureWatcherBase::progressValueChanged, this,
             [this](int done) { emit progressChanged(done, m_watcher.progressMaximum()); });
@@ -35,14 +21,15 @@ FileParseJob::FileParseJob(QObject *parent)
     });
 }
 
-// A file that a worker is still parsing is dropped when it is done; the
-// worker refers to nothing of this job.
+// A connection to a journal belongs to the thread that opened it, and Qt
+// SQL tears down what is left when the application ends: a worker of a run
+// cancelled, not waited for then, may still be at it. A file that a worker
+// is still parsing is dropped when it is done.
 FileParseJob::~FileParseJob()
 {
+    m_ending = true;
     cancel();
-    std::unique_lock<std::mutex> lock(m_journalWork->mutex);
-    m_journalWork->stopped = true;
-    m_journalWork->idle.wait(lock, [this] { return m_journalWork->running == 0; });
+    m_pool.waitForDone();
 }
 
 void FileParseJob::start(const QStringList &paths, const QList<ParsedFile> &previous)
@@ -79,9 +66,9 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
     if (journalsBut)
         journals->claimed = *journalsBut;
     const bool openJournals = journalsBut.has_value();
-    const std::shared_ptr<JournalWork> work = m_journalWork;
+    const std::atomic<bool> *ending = &m_ending;
     m_watcher.setFuture(QtConcurrent::mapped(
-        tasks, [stories, journals, openJournals, work](const Task &task) -> ParsedFile {
+        &m_pool, tasks, [stories, journals, openJournals, ending](const Task &task) -> ParsedFile {
             ParsedFile parsed = task.previous && task.previous->isCurrent()
                                     ? task.previous
                                     : ParsedFile(new DatParser(task.path, stories));
@@ -94,21 +81,10 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
                 claimed = !file.isEmpty() && !journals->claimed.contains(file);
                 journals->claimed.insert(file);
             }
-            if (!claimed)
+            if (!claimed || *ending)
                 return parsed;
-            {
-                const std::lock_guard<std::mutex> lock(work->mutex);
-                if (work->stopped)
-                    return parsed;
-                ++work->running;
-            }
             // Closes the journal again on this thread.
             parsed->openJournal(UndoHistory::replayedChanges);
-            {
-                const std::lock_guard<std::mutex> lock(work->mutex);
-                --work->running;
-            }
-            work->idle.notify_all();
             return parsed;
         }));
 }

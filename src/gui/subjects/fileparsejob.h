@@ -6,8 +6,9 @@
 #include <QSet>
 #include <QSharedPointer>
 #include <QStringList>
+#include <QThreadPool>
 
-#include <memory>
+#include <atomic>
 #include <optional>
 
 class DatParser;
@@ -23,8 +24,9 @@ public:
     using ParsedFile = QSharedPointer<const DatParser>;
 
     explicit FileParseJob(QObject *parent = nullptr);
-    // Waits for the journals that workers have open: each closes its
-    // connections itself, and none may be open when the program ends.
+    // Waits for every run's workers, also those of runs cancelled: each
+    // closes the journals it opened, and none may still use Qt when the
+    // program ends.
     ~FileParseJob() override;
 
     // Starts parsing paths, in place of any run still going. previous holds,
@@ -56,9 +58,10 @@ private:
     void run(const QStringList &paths, const QList<ParsedFile> &previous,
              const std::optional<QSet<QString>> &journalsBut);
 
-    // The workers' journal work, which ends before the job does.
-    struct JournalWork;
-    std::shared_ptr<JournalWork> m_journalWork;
+    // The workers of every run, so that the job can wait for them all.
+    QThreadPool m_pool;
+    // Once set, the workers left start no journal work.
+    std::atomic<bool> m_ending = false;
     QFutureWatcher<ParsedFile> m_watcher;
     QStringList m_paths;
     QList<ParsedFile> m_results;
