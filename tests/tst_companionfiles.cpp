@@ -44,6 +44,7 @@ private slots:
     void journalInTheDataLocationIsTheUsersOnly();
     void inPlaceCopyIsTheUsersOnlyAndNotWrittenThroughALink();
     void inPlaceCopyClearsWhatAKilledSaveLeftUnderATemporaryName();
+    void inPlaceCopyStillNeededIsNotReplaced();
     void otherUsersReadNoJournalOfAPrivateFile();
     void secondScorerOfAGroupFolderWritesTheJournal();
     void journalOfAnotherUsersFileIsTheirs();
@@ -369,6 +370,38 @@ void TestCompanionFiles::inPlaceCopyClearsWhatAKilledSaveLeftUnderATemporaryName
     QCOMPARE(readFile(other), QByteArray("another file's"));
     QVERIFY(QFile::remove(setAside));
     QVERIFY(QFile::remove(other));
+}
+
+// A copy left by a save that was cut off may be all that is left of the old
+// version; the next save in place must not replace it with the torn bytes.
+void TestCompanionFiles::inPlaceCopyStillNeededIsNotReplaced()
+{
+    const QString canonical = QFileInfo(m_file).canonicalFilePath();
+    const QString base =
+        AppConstants::userDataFolder() + QStringLiteral("/in-place-copies/") +
+        QString::fromLatin1(
+            QCryptographicHash::hash(canonical.toUtf8(), QCryptographicHash::Sha256).toHex());
+    const QString copyPath = base + QStringLiteral(".copy");
+    const QString recordPath = base + QStringLiteral(".record");
+    QString failure;
+    QVERIFY2(InPlaceCopy(m_file, canonical).keep(twoStories(), "new bytes", &failure),
+             qPrintable(failure));
+    const QByteArray record = readFile(recordPath);
+
+    InPlaceCopy next(m_file, canonical);
+    QVERIFY(!next.keep("new b", "other bytes", &failure));
+    QVERIFY2(failure.contains(QStringLiteral("still needed")), qPrintable(failure));
+    QCOMPARE(readFile(copyPath), twoStories());
+    QCOMPARE(readFile(recordPath), record);
+
+    // Once the recorded write ended, or over the same old bytes, the copy is
+    // no longer needed.
+    QVERIFY2(next.keep("new bytes", "other bytes", &failure), qPrintable(failure));
+    QCOMPARE(readFile(copyPath), QByteArray("new bytes"));
+    QVERIFY2(next.keep("new bytes", "more bytes", &failure), qPrintable(failure));
+    next.remove();
+    QVERIFY(!QFileInfo::exists(copyPath));
+    QVERIFY(!QFileInfo::exists(recordPath));
 }
 
 void TestCompanionFiles::otherUsersReadNoJournalOfAPrivateFile()

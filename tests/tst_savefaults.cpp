@@ -1,5 +1,6 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
+#include "core/data/filelock.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
@@ -25,6 +26,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -105,6 +107,7 @@ private slots:
     void fullDiskIsReported();
     void staleInPlaceCopyNeverOverwritesLaterWork_data();
     void staleInPlaceCopyNeverOverwritesLaterWork();
+    void loadLeavesTheCopyOfASaveThatHoldsTheLock();
 
 private:
     void inject(Fault fault);
@@ -789,6 +792,66 @@ void TestSaveFaults::staleInPlaceCopyNeverOverwritesLaterWork()
                  notice.contains(QDir::toNativeSeparators(copies.filePath(kept.first()))),
              qPrintable(notice));
     QCOMPARE(readFile(copies.filePath(kept.first())), oldVersion);
+}
+
+// A load while another save holds the file's lock, its copy and record kept
+// and the file half-written, must neither put the copy back over the file
+// nor let a save replace the copy; once the lock is free, a load puts it back.
+// A lock on the file's own descriptor blocks one on another descriptor of the
+// same process as it does another process's.
+void TestSaveFaults::loadLeavesTheCopyOfASaveThatHoldsTheLock()
+{
+    QCOMPARE(::link(QFile::encodeName(m_file), QFile::encodeName(m_file + QStringLiteral(".2"))),
+             0);
+    const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
+    {
+        SubjectMap subjects;
+        QVERIFY(load(m_file, subjects));
+        copyRemovalFails = true;
+        subjects.first().setValue(0, response, QString::fromUtf8(edit));
+        copyRemovalFails = false;
+        QVERIFY(SaveStatus::instance()->lastFailure(m_file).isEmpty());
+    }
+    const QStringList kept = copies.entryList(QDir::Files);
+    QCOMPARE(kept.size(), 2);
+    const QString copyPath = copies.filePath(kept.filter(QStringLiteral(".copy")).value(0));
+    QCOMPARE(readFile(copyPath), oldVersion);
+    // The save in the middle of its write, at a line end so that the file
+    // still reads as a data file and a save of it can be tried.
+    const QByteArray halfWritten =
+        newVersion.left(newVersion.indexOf("\r\n", newVersion.size() / 2));
+    QVERIFY(QFile::resize(m_file, halfWritten.size()));
+
+    QSignalSpy noticed(SaveStatus::instance(), &SaveStatus::noticed);
+    std::optional<FileLock> liveSave(std::in_place, m_file);
+    QVERIFY(liveSave->isLocked());
+    SubjectMap halfLoaded;
+    QVERIFY(load(m_file, halfLoaded));
+    QCOMPARE(readFile(m_file), halfWritten);
+    QCOMPARE(copies.entryList(QDir::Files), kept);
+    QCOMPARE(readFile(copyPath), oldVersion);
+    for (const QList<QVariant> &notice : noticed)
+        QVERIFY2(!notice.at(1).toString().contains(QStringLiteral("half-written")),
+                 qPrintable(notice.at(1).toString()));
+
+    // The live save was cut off: its copy is still needed.
+    liveSave.reset();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Saving .* failed")));
+    halfLoaded.first().setValue(0, note, QStringLiteral("after the load"));
+    const QString failure = SaveStatus::instance()->lastFailure(m_file);
+    QVERIFY2(failure.contains(QStringLiteral("still needed")), qPrintable(failure));
+    QCOMPARE(readFile(m_file), halfWritten);
+    QCOMPARE(copies.entryList(QDir::Files), kept);
+    QCOMPARE(readFile(copyPath), oldVersion);
+
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^.*subject.dat ")));
+    SubjectMap subjects;
+    QVERIFY(load(m_file, subjects));
+    QCOMPARE(readFile(m_file), oldVersion);
+    QVERIFY(!noticed.isEmpty());
+    const QString notice = noticed.last().at(1).toString();
+    QVERIFY2(notice.contains(QStringLiteral("half-written")), qPrintable(notice));
+    QCOMPARE(copies.entryList(QDir::Files), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestSaveFaults)

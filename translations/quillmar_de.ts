@@ -755,6 +755,10 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
         <source>%1 changed since a save that wrote it in place, so it was left as it is; the copy from before that save, which should have gone once the save ended, is kept as %2.</source>
         <translation>%1 wurde seit einem Speichern, das sie an Ort und Stelle schrieb, geändert und blieb daher, wie sie ist; die Kopie von vor diesem Speichern, die nach seinem Ende hätte verschwinden sollen, bleibt als %2 erhalten.</translation>
     </message>
+    <message>
+        <source>The file has to be written in place, and the copy kept in %1 by an earlier save that was cut off is still needed, so it was not written. Open the file again to have that copy put back or set aside.</source>
+        <translation>Die Datei muss an Ort und Stelle geschrieben werden, und die Kopie, die ein früheres, abgebrochenes Speichern in %1 angelegt hat, wird noch gebraucht; die Datei wurde daher nicht geschrieben. Öffnen Sie die Datei erneut, damit diese Kopie zurückgeschrieben oder beiseitegelegt wird.</translation>
+    </message>
 </context>
 <context>
     <name>JournalLocation</name>

@@ -1,5 +1,6 @@
 #include "core/data/inplacecopy.h"
 
+#include "core/data/filelock.h"
 #include "core/data/filestamp.h"
 #include "core/history/companionfile.h"
 #include "core/settings/appconstants.h"
@@ -151,6 +152,15 @@ bool InPlaceCopy::keep(const QByteArray &current, const QByteArray &next, QStrin
     const QByteArray record = QFileInfo(m_path).absoluteFilePath().toUtf8() + '\n' +
                               QByteArray::number(next.size()) + '\n' + hashOf(next) + '\n' +
                               FileStamp::current(m_path).identity().toUtf8() + '\n';
+    // The save holds the file's lock, so a record left now is of a save that
+    // was cut off, and its copy may be all that is left of the old version.
+    if (isStillNeeded(current)) {
+        *failure = tr("The file has to be written in place, and the copy kept in %1 by an "
+                      "earlier save that was cut off is still needed, so it was not written. "
+                      "Open the file again to have that copy put back or set aside.")
+                       .arg(QDir::toNativeSeparators(copiesFolder()));
+        return false;
+    }
     // A save killed while it kept its copy may have left the copy or the
     // record under a temporary name. The save holds the file's lock, so no
     // other save of the file is keeping them now.
@@ -167,6 +177,22 @@ bool InPlaceCopy::keep(const QByteArray &current, const QByteArray &next, QStrin
     return false;
 }
 
+// The file is known to hold current. The copy is no longer needed once the
+// recorded write ended, or when it holds current as well.
+bool InPlaceCopy::isStillNeeded(const QByteArray &current) const
+{
+    Record record;
+    if (!readRecord(m_recordPath, record))
+        return false;
+    if (current.size() == record.nextSize && hashOf(current) == record.nextHash)
+        return false;
+    bool keptRead = false;
+    const QByteArray kept = readKept(m_copyPath, &keptRead);
+    if (keptRead)
+        return kept != current;
+    return QFileInfo(m_copyPath).exists() || QFileInfo(m_copyPath).isSymLink();
+}
+
 void InPlaceCopy::remove() const
 {
     QFile::remove(m_recordPath);
@@ -176,6 +202,13 @@ void InPlaceCopy::remove() const
 QString InPlaceCopy::restoreIfTorn(const QString &path, const QString &canonicalPath)
 {
     const InPlaceCopy copy(path, canonicalPath);
+    if (!QFileInfo::exists(copy.m_recordPath))
+        return {};
+    // A save of another process holds the lock while it writes in place, and
+    // its copy and record are live: the file is not torn but being written.
+    const FileLock lock(path);
+    if (!lock.isLocked())
+        return {};
     Record record;
     if (!readRecord(copy.m_recordPath, record))
         return {};

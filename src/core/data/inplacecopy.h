@@ -23,17 +23,21 @@ public:
     InPlaceCopy(const QString &path, const QString &canonicalPath);
 
     // Keeps current, what the file holds now, with the record that it is
-    // about to become next. False with failure when the copy cannot be kept.
+    // about to become next. False with failure when the copy cannot be kept,
+    // or when a copy left by a save that was cut off is still needed.
     bool keep(const QByteArray &current, const QByteArray &next, QString *failure);
     // After the write was confirmed.
     void remove() const;
 
     // Puts the kept copy back when the file at path was left by a write that
-    // did not end, or sets it aside when the file changed since. Returns what
-    // was done, for the scorer, or nothing.
+    // did not end, or sets it aside when the file changed since; only under
+    // the file's lock, and not at all while a save holds it. Returns what was
+    // done, for the scorer, or nothing.
     static QString restoreIfTorn(const QString &path, const QString &canonicalPath);
 
 private:
+    bool isStillNeeded(const QByteArray &current) const;
+
     QString m_path;
     QString m_copyPath;
     QString m_recordPath;
