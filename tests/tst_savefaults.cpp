@@ -514,10 +514,19 @@ void TestSaveFaults::concurrentSavesLoseNoChange()
             QVERIFY(journal);
             const QList<HistoryEntry> entries =
                 journal->entriesOf(subjects.first().storyKey(story));
-            QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [&](const HistoryEntry &entry) {
-                return entry.field == response &&
-                       entry.after == QString::fromUtf8(responses.at(story));
-            }));
+            QStringList found;
+            for (const HistoryEntry &entry : entries)
+                found << ChangeOrigins::name(entry.origin) + QLatin1Char('=') + entry.after;
+            QVERIFY2(std::any_of(entries.cbegin(), entries.cend(),
+                                 [&](const HistoryEntry &entry) {
+                                     return entry.field == response &&
+                                            entry.after == QString::fromUtf8(responses.at(story));
+                                 }),
+                     qPrintable(QStringLiteral("round %1, story %2: %3; %4; %5")
+                                    .arg(round)
+                                    .arg(story)
+                                    .arg(found.join(QStringLiteral(" | ")), journal->readFailure(),
+                                         HistoryStatus::instance()->message(m_file))));
         }
     }
 }
