@@ -9,9 +9,14 @@
 #include "fixturefiles.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimeZone>
+
+#include <clocale>
 
 // The files a scores table is written in. What R, readxl, haven and PSPP make
 // of the Excel and SPSS files is checked by scores_in_r (check-scores-in-r.sh).
@@ -32,6 +37,7 @@ private slots:
     void formatsFromNames();
     void writesEveryFormat_data();
     void writesEveryFormat();
+    void excelNumbersKeepTheirPointInAnyLocale();
     void failedWriteLeavesNoFile_data();
     void failedWriteLeavesNoFile();
     void unwritableCodebookFailsTheExport();
@@ -360,6 +366,29 @@ void TestScoreWriters::writesEveryFormat()
         QCOMPARE(FixtureFiles::readFile(dir.filePath("scores.codebook.txt")),
                  ScoreCodebook::text(sampleTable(), sampleProvenance()));
     }
+}
+
+// Qt hands the user's locale to the C library, whose printf the Excel writer
+// uses: under a German one it wrote -0,1 where the file format wants -0.1.
+void TestScoreWriters::excelNumbersKeepTheirPointInAnyLocale()
+{
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        QSKIP("no locale with a decimal comma (de_DE.UTF-8) is installed here");
+    const auto restore = qScopeGuard([] { std::setlocale(LC_NUMERIC, "C"); });
+    const QString unzip = QStandardPaths::findExecutable(QStringLiteral("unzip"));
+    if (unzip.isEmpty())
+        QSKIP("unzip is not installed, so the sheet cannot be read back");
+    QTemporaryDir dir;
+    const QString path = dir.filePath("scores.xlsx");
+    QString error;
+    QVERIFY(ScoreFileWriter::write(path, sampleTable(), sampleProvenance(), ScoreFileFormat::Xlsx,
+                                   false, &error));
+    QProcess reader;
+    reader.start(unzip, {QStringLiteral("-p"), path, QStringLiteral("xl/worksheets/sheet1.xml")});
+    QVERIFY(reader.waitForFinished());
+    const QByteArray sheet = reader.readAllStandardOutput();
+    QVERIFY2(sheet.contains("<v>-0.1</v>"), sheet.constData());
+    QVERIFY2(!sheet.contains("0,1"), sheet.constData());
 }
 
 void TestScoreWriters::failedWriteLeavesNoFile_data()

@@ -1,6 +1,7 @@
 #include "core/scores/xlsxscorewriter.h"
 
 #include "core/export/exportprovenance.h"
+#include "core/scores/cnumericlocale.h"
 #include "core/scores/scorecodebook.h"
 #include "core/scores/scoretable.h"
 
@@ -135,6 +136,7 @@ QByteArray workbook(const ScoreTable &table, const ExportProvenance &provenance,
     }
     const QString path = folder.filePath(QStringLiteral("scores.xlsx"));
     const QByteArray tmpdir = QFile::encodeName(folder.path());
+    const CNumericLocale cNumbers;
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;
     options.tmpdir = const_cast<char *>(tmpdir.constData());
