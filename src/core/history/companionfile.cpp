@@ -51,8 +51,11 @@ bool writeAll(int descriptor, QByteArrayView bytes)
 }
 
 // Owner and group first, as a change of them may clear mode bits; a group
-// the file cannot have leaves it without the group's bits.
-void applyTo(int descriptor, const CompanionFile::Permissions &permissions)
+// the file cannot have leaves it without the group's bits. The changes go
+// through changeOwner and changeMode, as the descriptor allows them.
+template<typename ChangeOwner, typename ChangeMode>
+void applyTo(int descriptor, const CompanionFile::Permissions &permissions, ChangeOwner changeOwner,
+             ChangeMode changeMode)
 {
     struct stat status
     {};
@@ -64,15 +67,23 @@ void applyTo(int descriptor, const CompanionFile::Permissions &permissions)
     const gid_t group = permissions.group >= 0 ? gid_t(permissions.group) : gid_t(-1);
     if ((owner != uid_t(-1) && owner != status.st_uid) ||
         (group != gid_t(-1) && group != status.st_gid)) {
-        if (::fchown(descriptor, owner, group) != 0 && owner != uid_t(-1))
-            (void)::fchown(descriptor, uid_t(-1), group);
+        if (changeOwner(owner, group) != 0 && owner != uid_t(-1))
+            (void)changeOwner(uid_t(-1), group);
     }
     if (::fstat(descriptor, &status) != 0)
         return;
     if (group != gid_t(-1) && status.st_gid != group)
         mode &= ~quint32(070);
     if ((quint32(status.st_mode) & 07777) != mode)
-        (void)::fchmod(descriptor, mode_t(mode));
+        changeMode(mode_t(mode));
+}
+
+void applyTo(int descriptor, const CompanionFile::Permissions &permissions)
+{
+    applyTo(
+        descriptor, permissions,
+        [descriptor](uid_t owner, gid_t group) { return ::fchown(descriptor, owner, group); },
+        [descriptor](mode_t mode) { (void)::fchmod(descriptor, mode); });
 }
 
 #endif
@@ -223,21 +234,12 @@ void CompanionFile::conform(const QString &path, const Permissions &permissions)
     if (::fstat(descriptor, &status) == 0 && S_ISREG(status.st_mode) &&
         status.st_uid == ::geteuid()) {
         const QByteArray file = "/proc/self/fd/" + QByteArray::number(descriptor);
-        quint32 mode = permissions.mode;
-        const uid_t owner =
-            permissions.owner >= 0 && ::geteuid() == 0 ? uid_t(permissions.owner) : uid_t(-1);
-        const gid_t group = permissions.group >= 0 ? gid_t(permissions.group) : gid_t(-1);
-        if ((owner != uid_t(-1) && owner != status.st_uid) ||
-            (group != gid_t(-1) && group != status.st_gid)) {
-            if (::fchownat(descriptor, "", owner, group, AT_EMPTY_PATH) != 0 && owner != uid_t(-1))
-                (void)::fchownat(descriptor, "", uid_t(-1), group, AT_EMPTY_PATH);
-        }
-        if (::fstat(descriptor, &status) == 0) {
-            if (group != gid_t(-1) && status.st_gid != group)
-                mode &= ~quint32(070);
-            if ((quint32(status.st_mode) & 07777) != mode)
-                (void)::chmod(file.constData(), mode_t(mode));
-        }
+        applyTo(
+            descriptor, permissions,
+            [descriptor](uid_t owner, gid_t group) {
+                return ::fchownat(descriptor, "", owner, group, AT_EMPTY_PATH);
+            },
+            [&file](mode_t mode) { (void)::chmod(file.constData(), mode); });
     }
     ::close(descriptor);
 }
