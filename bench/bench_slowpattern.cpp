@@ -32,8 +32,8 @@ int main(int argc, char **argv)
     double window = 0;
     for (int run = 0; run < 3; ++run) {
         const auto searcher = std::make_shared<PatternSearcher>();
-        window = std::max(window, waitMs(MatchDeadline(MatchDeadline::windowLimit(), searcher),
-                                         pattern, text));
+        window = std::max(
+            window, waitMs(MatchDeadline(MatchDeadline::windowLimit(), searcher), pattern, text));
     }
     const double command =
         waitMs(MatchDeadline(MatchDeadline::commandLimit(), std::make_shared<PatternSearcher>()),

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -41,6 +42,21 @@ inline QMap<QString, QByteArray> filesIn(const QString &folder)
     for (const QString &name : names)
         files.insert(name, readFile(folder + QLatin1Char('/') + name));
     return files;
+}
+
+// Every file and folder below folder, hidden ones too, by its path relative
+// to folder, with the bytes of each file: what a program left there.
+inline QMap<QString, QByteArray> treeOf(const QString &folder)
+{
+    QMap<QString, QByteArray> tree;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        tree.insert(QDir(folder).relativeFilePath(path),
+                    it.fileInfo().isFile() ? readFile(path) : QByteArray("folder"));
+    }
+    return tree;
 }
 
 // The header line and the rows in UTF-8, lineEnd between lines and none

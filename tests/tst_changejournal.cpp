@@ -300,21 +300,6 @@ void TestChangeJournal::fileChangedOutsideIsReconciledAndNewStoriesGetOriginals(
     QVERIFY(readFile(m_file).contains("Edited elsewhere"));
 }
 
-namespace {
-
-// Every name in the folder, hidden ones too, with its bytes.
-QMap<QString, QByteArray> folderContents(const QString &folder)
-{
-    QMap<QString, QByteArray> contents;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                             QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries)
-        contents.insert(entry.fileName(), entry.isFile() ? readFile(entry.filePath()) : "folder");
-    return contents;
-}
-
-} // namespace
-
 // A program that only reads, and one that writes but makes no change, read
 // an existing journal and leave it, its folder and the data location as
 // they were: no journal is made, no log, index or note is left.
@@ -335,7 +320,7 @@ void TestChangeJournal::readingLeavesTheFolderAsItWas()
     if (withJournal)
         loadFile().setValue(0, response, QStringLiteral("Changed before"));
     m_subjects.clear();
-    const QMap<QString, QByteArray> before = folderContents(m_folder);
+    const QMap<QString, QByteArray> before = FixtureFiles::treeOf(m_folder);
     const QString dataLocation = QFileInfo(JournalLocation::inDataLocation(m_file)).absolutePath();
     const bool hadDataLocation = QFileInfo::exists(dataLocation);
 
@@ -346,9 +331,9 @@ void TestChangeJournal::readingLeavesTheFolderAsItWas()
     QCOMPARE(journal->recentChanges(10).size(), withJournal ? 1 : 0);
     QCOMPARE(journal->entriesOf(record.storyKey(0)).size(), withJournal ? 3 : 0);
     QCOMPARE(journal->readFailure(), QString());
-    QCOMPARE(folderContents(m_folder), before);
+    QCOMPARE(FixtureFiles::treeOf(m_folder), before);
     m_subjects.clear();
-    QCOMPARE(folderContents(m_folder), before);
+    QCOMPARE(FixtureFiles::treeOf(m_folder), before);
     QCOMPARE(QFileInfo::exists(dataLocation), hadDataLocation);
 
     // A program that only reads records nothing, should it ever change a value.
@@ -360,7 +345,7 @@ void TestChangeJournal::readingLeavesTheFolderAsItWas()
         typed.origin = ChangeOrigin::Typing;
         QVERIFY(!loadFile(access).dataFile->journal()->record(typed));
         m_subjects.clear();
-        QCOMPARE(folderContents(m_folder), before);
+        QCOMPARE(FixtureFiles::treeOf(m_folder), before);
     }
 }
 
@@ -515,7 +500,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
         makeJournalOfEarlierVersion();
     QVERIFY(QFile::remove(m_file));
     writeFile(m_file, nextStudy(sameSession));
-    const QMap<QString, QByteArray> before = folderContents(m_folder);
+    const QMap<QString, QByteArray> before = FixtureFiles::treeOf(m_folder);
 
     const QString ignored =
         QStringLiteral("^The history of .*s\\.dat was written for another file of that name: "
@@ -531,7 +516,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
     QCOMPARE(read->readFailure(), QString());
     QVERIFY(HistoryStatus::instance()->message(m_file).contains(QStringLiteral("left as it is")));
     m_subjects.clear();
-    QCOMPARE(folderContents(m_folder), before);
+    QCOMPARE(FixtureFiles::treeOf(m_folder), before);
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(ignored + QStringLiteral("; the first change sets it "
@@ -539,7 +524,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
                                                                      "one\\.$")));
     SubjectFile &record = loadFile();
     QCOMPARE(record.dataFile->journal()->entriesOf(record.storyKey(0)).size(), 0);
-    QCOMPARE(folderContents(m_folder), before);
+    QCOMPARE(FixtureFiles::treeOf(m_folder), before);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^The history of .*s\\.dat was "
                                                            "written for another file of that "
@@ -676,7 +661,7 @@ void TestChangeJournal::readOnlyFolderReadsTheJournalBesideTheFile()
     const QString elsewhere =
         JournalLocation::inDataLocation(QFileInfo(m_file).canonicalFilePath());
     QVERIFY(QFile::setPermissions(m_folder, readOnly));
-    const QMap<QString, QByteArray> before = folderContents(m_folder);
+    const QMap<QString, QByteArray> before = FixtureFiles::treeOf(m_folder);
 
     SubjectFile &record = loadFile();
     const QList<HistoryEntry> all = entries();
@@ -693,7 +678,7 @@ void TestChangeJournal::readOnlyFolderReadsTheJournalBesideTheFile()
     record.setValue(0, response, QStringLiteral("Saved in place"));
     QVERIFY(readFile(m_file).contains("Saved in place"));
     m_subjects.clear();
-    QMap<QString, QByteArray> after = folderContents(m_folder);
+    QMap<QString, QByteArray> after = FixtureFiles::treeOf(m_folder);
     after.remove(QStringLiteral("s.dat"));
     QMap<QString, QByteArray> expected = before;
     expected.remove(QStringLiteral("s.dat"));
@@ -708,7 +693,7 @@ void TestChangeJournal::damagedJournalIsReadAsAFailureAndSetAsideAtTheFirstChang
     const QString journal = JournalLocation::besideDataFile(m_file);
     const QByteArray damaged(8192, 'x');
     writeFile(journal, damaged);
-    const QMap<QString, QByteArray> before = folderContents(m_folder);
+    const QMap<QString, QByteArray> before = FixtureFiles::treeOf(m_folder);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: the "
                                                            "journal could not be used")));
@@ -716,7 +701,7 @@ void TestChangeJournal::damagedJournalIsReadAsAFailureAndSetAsideAtTheFirstChang
     QCOMPARE(entries().size(), 0);
     QVERIFY(record.dataFile->journal()->readFailure().startsWith(
         QStringLiteral("the journal could not be used (")));
-    QCOMPARE(folderContents(m_folder), before);
+    QCOMPARE(FixtureFiles::treeOf(m_folder), before);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was damaged; it was "
                                                                          "set aside as ")));

@@ -7,7 +7,6 @@
 #include "datafiletesting.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -61,19 +60,6 @@ QByteArray twoStories()
         .join("\n");
 }
 
-// Every file and folder below folder, hidden ones too, with its bytes.
-QMap<QString, QByteArray> contents(const QString &folder)
-{
-    QMap<QString, QByteArray> found;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        found.insert(QDir(folder).relativeFilePath(path),
-                     it.fileInfo().isFile() ? readFile(path) : QByteArray());
-    }
-    return found;
-}
 
 } // namespace
 
@@ -198,7 +184,7 @@ void TestNetworkFolders::journalBesideTheFileIsLeftAlone()
     const QString beside = changeFirstStory(m_file, QStringLiteral("Scored beside"));
     QCOMPARE(beside, JournalLocation::besideDataFile(m_file));
     m_subjects.clear();
-    const QMap<QString, QByteArray> before = contents(m_folder);
+    const QMap<QString, QByteArray> before = FixtureFiles::treeOf(m_folder);
     QVERIFY(before.contains(QFileInfo(beside).fileName()));
 
     qputenv("QUILLMAR_TEST_NETWORK_FOLDERS", "1");
@@ -222,7 +208,7 @@ void TestNetworkFolders::journalBesideTheFileIsLeftAlone()
     const QString journal = changeFirstStory(m_file, QStringLiteral("Scored =aff1"));
     QCOMPARE(journal, JournalLocation::inDataLocation(QFileInfo(m_file).canonicalFilePath()));
     m_subjects.clear();
-    QMap<QString, QByteArray> after = contents(m_folder);
+    QMap<QString, QByteArray> after = FixtureFiles::treeOf(m_folder);
     QVERIFY(after.value(QStringLiteral("s.dat")).contains("Scored =aff1"));
     after.insert(QStringLiteral("s.dat"), before.value(QStringLiteral("s.dat")));
     QCOMPARE(after, before);

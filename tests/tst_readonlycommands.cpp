@@ -4,7 +4,6 @@
 #include "datafiletesting.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
@@ -72,20 +71,6 @@ bool runsAsRoot()
     return geteuid() == 0;
 }
 
-// Every file and folder under folder, hidden ones too, with the bytes of the files.
-QMap<QString, QByteArray> contentsOf(const QString &folder)
-{
-    QMap<QString, QByteArray> contents;
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString entry = it.next();
-        const QFileInfo info(entry);
-        contents.insert(QDir(folder).relativeFilePath(entry),
-                        info.isDir() ? QByteArray("folder") : readFile(entry));
-    }
-    return contents;
-}
 
 } // namespace
 
@@ -185,14 +170,14 @@ void TestReadOnlyCommands::readingLeavesTheFoldersAsTheyWere()
                   "user (scripts/test.sh does so when started as root)");
         setFoldersWritable(false);
     }
-    const QMap<QString, QByteArray> before = contentsOf(path("study"));
+    const QMap<QString, QByteArray> before = FixtureFiles::treeOf(path("study"));
     const bool hadDataLocation = QFileInfo::exists(path("xdg"));
 
     const Run run = cli(arguments);
     QVERIFY2(run.exitCode == 0 || run.exitCode == 2, run.err.constData());
     // Run twice: a second run finds nothing the first one left.
     QCOMPARE(cli(arguments).exitCode, run.exitCode);
-    QCOMPARE(contentsOf(path("study")), before);
+    QCOMPARE(FixtureFiles::treeOf(path("study")), before);
     QCOMPARE(QFileInfo::exists(path("xdg")), hadDataLocation);
 }
 
@@ -262,7 +247,7 @@ void TestReadOnlyCommands::historyThatCannotBeReadWholeFails()
         bytes = QByteArray(8192, 'x');
     }
     writeFile(journal, bytes);
-    const QMap<QString, QByteArray> before = contentsOf(path("study"));
+    const QMap<QString, QByteArray> before = FixtureFiles::treeOf(path("study"));
 
     const Run run = cli({command, "b.dat"});
     QCOMPARE(run.exitCode, 1);
@@ -270,7 +255,7 @@ void TestReadOnlyCommands::historyThatCannotBeReadWholeFails()
                               ": b.dat: the history cannot be read: the journal could not be "
                               "used ("),
              run.err.constData());
-    QCOMPARE(contentsOf(path("study")), before);
+    QCOMPARE(FixtureFiles::treeOf(path("study")), before);
 }
 
 QTEST_GUILESS_MAIN(TestReadOnlyCommands)

@@ -30,17 +30,6 @@ const QList<QStringList> subjectTwo = extended({
     row(QStringLiteral("2"), QStringLiteral("story1"), QStringLiteral("Rain fell.")),
 });
 
-// Every name in the folder, hidden ones too, with its bytes.
-QMap<QString, QByteArray> folderContents(const QString &folder)
-{
-    QMap<QString, QByteArray> contents;
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden |
-                                                             QDir::System | QDir::NoDotAndDotDot);
-    for (const QFileInfo &entry : entries)
-        contents.insert(entry.fileName(), readFile(entry.filePath()));
-    return contents;
-}
-
 } // namespace
 
 // Undo and redo over the change journal in the real window: across stories
@@ -248,26 +237,26 @@ void TestUndoRedo::windowThatChangesNothingLeavesTheFolderAsItWas()
         });
         session.widget<QAction>("actionStoryHistory")->trigger();
     };
-    const QMap<QString, QByteArray> unchanged = folderContents(folder);
+    const QMap<QString, QByteArray> unchanged = FixtureFiles::treeOf(folder);
     {
         Session session;
         look(session);
     }
-    QCOMPARE(folderContents(folder), unchanged);
+    QCOMPARE(FixtureFiles::treeOf(folder), unchanged);
     {
         Session session;
         session.drop({path});
         session.clickSubject(0);
         Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
     }
-    const QMap<QString, QByteArray> changed = folderContents(folder);
+    const QMap<QString, QByteArray> changed = FixtureFiles::treeOf(folder);
     QVERIFY(changed.contains(QStringLiteral(".g.dat.quillmar-history")));
     {
         Session session;
         look(session);
         QVERIFY(session.widget<QAction>("actionUndo")->isEnabled());
     }
-    QCOMPARE(folderContents(folder), changed);
+    QCOMPARE(FixtureFiles::treeOf(folder), changed);
 }
 
 void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()

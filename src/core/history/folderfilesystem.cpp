@@ -4,6 +4,7 @@
 
 #if defined(Q_OS_WIN)
 #include <QDir>
+
 #include <windows.h>
 #elif defined(Q_OS_LINUX)
 #include <sys/vfs.h>
