@@ -292,9 +292,10 @@ void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()
     const QStringList otherFile = {QStringLiteral(".n.dat.quillmar-history.other-file-*")};
     QCOMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden), QStringList());
 
-    // The first change keeps the old journal aside and says so.
+    // The first change keeps the old journal aside and says so, once its start
+    // on the journal's worker ended.
     Session::typeAtEnd(session.responseEdit(), QStringLiteral("?"));
-    QCOMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden).size(), 1);
+    QTRY_COMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden).size(), 1);
     QTRY_VERIFY(label->text().contains(QStringLiteral("It was set aside as")));
     const QList<HistoryEntry> entries =
         session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();

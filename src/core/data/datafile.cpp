@@ -8,6 +8,7 @@
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/data/subjectrows.h"
+#include "core/history/changejournal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -215,6 +216,13 @@ DataFile::DataFile(const QString &path)
     , m_table(QSharedPointer<const LineTable>::create())
 {}
 
+// A start on the journal's worker asks this file's state until it ends.
+DataFile::~DataFile()
+{
+    if (m_journal)
+        m_journal->waitForStart();
+}
+
 QSharedPointer<DataFile> DataFile::read(const QString &path)
 {
     QSharedPointer<DataFile> file(new DataFile(path));
@@ -400,6 +408,16 @@ void DataFile::startSavingInBackground()
             [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded) {
                 return writeBatch(batch, superseded);
             });
+    // Whoever does not wait for the disk to save waits for it no more to journal.
+    if (m_journal)
+        m_journal->startOnWorker();
+}
+
+void DataFile::attachJournal(const QSharedPointer<ChangeJournal> &journal)
+{
+    m_journal = journal;
+    if (m_journal && m_worker)
+        m_journal->startOnWorker();
 }
 
 void DataFile::saveInBackground(const SubjectFile &record)
@@ -412,6 +430,9 @@ void DataFile::finishSaves()
     if (!m_worker)
         return;
     m_worker->finish();
+    // A change that saved nothing new still started the journal.
+    if (m_journal)
+        m_journal->waitForStart();
     SaveStatus::instance()->deliverPosted();
 }
 
@@ -422,6 +443,9 @@ void DataFile::finishSaves()
 bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
                           const SaveWorker::Superseded &superseded)
 {
+    // The journal's start, running on its worker, reads this file's state.
+    if (m_journal)
+        m_journal->waitForStart();
     QString failure;
     Progress progress = Done;
     {

@@ -103,8 +103,11 @@ public:
 
     // The change journal of this file, once one is attached; the records'
     // changes go through it before they are saved.
+    ~DataFile();
+
     ChangeJournal *journal() const { return m_journal.get(); }
-    void attachJournal(const QSharedPointer<ChangeJournal> &journal) { m_journal = journal; }
+    // A file saved in the background journals on the journal's worker as well.
+    void attachJournal(const QSharedPointer<ChangeJournal> &journal);
 
 private:
     explicit DataFile(const QString &path);

@@ -141,14 +141,20 @@ bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories) 
         // Entries made after the load, by programs that write the file at the
         // same time, are not this one's to gainsay.
         const qint64 loadedUpTo = journal->lastEntryId();
-        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
-            // Neither are any, once another program saved the file: the save
-            // of this change will fail.
-            const QSharedPointer<DataFile> held = file.toStrongRef();
-            const bool asLoaded = held && held->isUnchangedOnDisk();
-            // On the thread that writes, which may read the settings.
-            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
-                                                asLoaded ? loadedUpTo : 0);
+        // Prepared on the thread that makes the first change, which may read
+        // the settings. The start takes no reference to the file, whose last
+        // one must not go on the journal's worker: the file waits for the
+        // start before it goes.
+        DataFile *const held = m_file.data();
+        journal->startWith([loaded, file, held, loadedUpTo, pointersTo]() -> ChangeJournal::Start {
+            const StoryFilter stories = StoryFilter::current();
+            return [loaded, file, held, loadedUpTo, pointersTo, stories](ChangeJournal &started) {
+                // Neither are any, once another program saved the file: the
+                // save of this change will fail.
+                const bool asLoaded = !file.isNull() && held->isUnchangedOnDisk();
+                return JournalReconciler::reconcile(started, pointersTo(loaded), stories,
+                                                    asLoaded ? loadedUpTo : 0);
+            };
         });
     }
     m_file->attachJournal(journal);

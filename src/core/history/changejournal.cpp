@@ -11,11 +11,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QUrl>
 #include <QVariant>
 
 #include <algorithm>
+#include <sqlite3.h>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -27,9 +29,13 @@ const QString driver = QStringLiteral("QSQLITE");
 // Long enough for another Quillmar to finish its entry, short enough that a
 // journal locked by another program does not hold up the save.
 constexpr int busyTimeoutMSecs = 150;
-constexpr int startWaitMSecs = 5000;
+// Another program's start records every story of a large file; on a busy
+// machine that takes seconds. A change waits for it rather than go
+// unrecorded, and the window does not wait at all: its start runs on the
+// journal's worker.
+constexpr int startWaitMSecs = 60000;
 const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMSecs);
-constexpr qint64 burstPauseMSecs = 1000;
+constexpr std::chrono::milliseconds burstPause{1000};
 // 3 added the digests of the stories; a journal of 2 gains them at its first
 // load that finds them missing.
 constexpr int schemaVersion = 3;
@@ -156,6 +162,8 @@ ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonic
 
 ChangeJournal::~ChangeJournal()
 {
+    // The worker's tasks use this journal to their end.
+    m_worker.reset();
     close();
 }
 
@@ -215,8 +223,10 @@ bool ChangeJournal::connect(Connection kind)
 // journal started anew after a damaged one was set aside.
 bool ChangeJournal::start()
 {
-    if (m_started || m_starting || !m_start)
+    if (m_started || m_starting || !m_prepareStart)
         return true;
+    if (!m_start)
+        m_start = m_prepareStart();
     m_starting = true;
     const int setAsides = m_setAsides;
     bool started = startOnce();
@@ -224,10 +234,12 @@ bool ChangeJournal::start()
         started = startOnce();
     m_starting = false;
     m_started = started;
+    // The next attempt prepares its own, with the file's state of then.
+    m_start = nullptr;
     // The records as loaded are held no longer than needed; the journal in
     // use is the file's now.
     if (started) {
-        m_start = nullptr;
+        m_prepareStart = nullptr;
         m_belongs = nullptr;
         m_belonging.reset();
     }
@@ -491,6 +503,7 @@ bool ChangeJournal::openForWriting()
         return false;
     }
     query.finish();
+    checkpointOnWorker();
     if (!existed)
         hide(m_path);
     // A note of an earlier version's agreement, or one left behind by a
@@ -554,6 +567,7 @@ void ChangeJournal::readFailed(const QString &reason)
 
 bool ChangeJournal::setAsideForOtherFile()
 {
+    waitForStart();
     if (!ensureWritable())
         return false;
     return setAside(SetAsideReason::OtherFile);
@@ -596,34 +610,129 @@ bool ChangeJournal::setAside(SetAsideReason reason)
 
 bool ChangeJournal::record(HistoryEntry &entry)
 {
+    const QString time = currentTime();
+    const Clock::time_point madeAt = Clock::now();
+    if (m_startsOnWorker && m_access == JournalAccess::ReadWrite) {
+        std::unique_lock<std::mutex> lock(m_pendingMutex);
+        // Until the worker's start ends, only it uses the journal's state.
+        if (m_startRunning || (!m_started && m_prepareStart)) {
+            m_pending.append({entry, time, madeAt, std::exchange(m_burstEndPending, false)});
+            QHash<QString, QString> &originals = m_pendingOriginals[entry.story];
+            if (!originals.contains(entry.field))
+                originals.insert(entry.field, entry.before);
+            if (m_startRunning)
+                return true;
+            m_startRunning = true;
+            lock.unlock();
+            m_start = m_prepareStart();
+            // A connection belongs to the thread that opened it.
+            close();
+            m_worker->post([this] { startWithPendingChanges(); });
+            return true;
+        }
+    }
+    return recordAt(entry, time, madeAt);
+}
+
+void ChangeJournal::startOnWorker()
+{
+    if (m_startsOnWorker)
+        return;
+    m_worker = std::make_unique<JournalWorker>();
+    m_startsOnWorker = true;
+}
+
+void ChangeJournal::waitForStart()
+{
+    if (!m_startsOnWorker || m_worker->isCurrentThread())
+        return;
+    std::unique_lock<std::mutex> lock(m_pendingMutex);
+    m_startEnded.wait(lock, [this] { return !m_startRunning; });
+}
+
+bool ChangeJournal::isStarting()
+{
+    const std::lock_guard<std::mutex> lock(m_pendingMutex);
+    return m_startRunning;
+}
+
+std::optional<QString> ChangeJournal::pendingOriginal(const StoryKey &story, const QString &field)
+{
+    const std::lock_guard<std::mutex> lock(m_pendingMutex);
+    if (!m_startRunning)
+        return std::nullopt;
+    const QHash<QString, QString> fields = m_pendingOriginals.value(story);
+    const auto original = fields.constFind(field);
+    return original == fields.cend() ? std::nullopt : std::optional<QString>(*original);
+}
+
+void ChangeJournal::startWithPendingChanges()
+{
+    for (;;) {
+        QList<PendingChange> pending;
+        {
+            const std::lock_guard<std::mutex> lock(m_pendingMutex);
+            pending.swap(m_pending);
+        }
+        for (PendingChange &change : pending) {
+            if (change.endsBurstBefore) {
+                m_burst.reset();
+                m_handedBurst.reset();
+            }
+            recordAt(change.entry, change.time, change.madeAt);
+        }
+        if (!pending.isEmpty())
+            continue;
+        const std::optional<Burst> burst = m_burst;
+        // The thread that makes the next change opens the journal again.
+        close();
+        {
+            const std::lock_guard<std::mutex> lock(m_pendingMutex);
+            m_handedBurst = burst;
+            if (!m_pending.isEmpty())
+                continue;
+            if (std::exchange(m_burstEndPending, false))
+                m_handedBurst.reset();
+            m_startRunning = false;
+            m_pendingOriginals.clear();
+        }
+        m_startEnded.notify_all();
+        HistoryStatus::instance()->reportStartEnded(m_dataFilePath);
+        return;
+    }
+}
+
+bool ChangeJournal::recordAt(HistoryEntry &entry, const QString &time, Clock::time_point madeAt)
+{
     const int setAsides = m_setAsides;
     if (!ensureWritable())
         return false;
-    entry.time = currentTime();
+    // The burst typed while the start ran goes on over this thread's connection.
+    if (m_handedBurst)
+        m_burst = std::exchange(m_handedBurst, std::nullopt);
+    entry.time = time;
     entry.session = HistoryStatus::instance()->session();
     const bool continues = entry.origin == ChangeOrigin::Typing && m_burst &&
                            m_burst->story == entry.story && m_burst->field == entry.field &&
-                           m_burst->sinceLastKey.elapsed() < burstPauseMSecs;
+                           madeAt - m_burst->lastKey < burstPause;
     if (continues) {
         m_continue->addBindValue(text(entry.after));
         m_continue->addBindValue(entry.time);
         m_continue->addBindValue(m_burst->id);
         if (const std::optional<QSqlError> error = execChange(*m_continue)) {
             if (handleFailure(*error))
-                return record(entry);
+                return recordAt(entry, time, madeAt);
             return false;
         }
         entry.id = m_burst->id;
         entry.before = m_burst->before;
-        m_burst->sinceLastKey.start();
+        m_burst->lastKey = madeAt;
     } else {
         if (!insert(entry))
             return false;
         m_burst.reset();
-        if (entry.origin == ChangeOrigin::Typing) {
-            m_burst = Burst{entry.id, entry.story, entry.field, entry.before, {}};
-            m_burst->sinceLastKey.start();
-        }
+        if (entry.origin == ChangeOrigin::Typing)
+            m_burst = Burst{entry.id, entry.story, entry.field, entry.before, madeAt};
     }
     // What became of a journal set aside by this change is said until the next one.
     if (m_setAsides == setAsides) {
@@ -713,9 +822,57 @@ bool ChangeJournal::beginIntoEmptyLog()
 
 void ChangeJournal::flushAsUsual()
 {
-    QSqlQuery query(QSqlDatabase::database(m_connection, false));
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery query(db);
     query.exec(normalSync);
     query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=%1").arg(walAutoCheckpointPages));
+    checkpointOnWorker();
+}
+
+// Set after SQLite's own, which it replaces.
+void ChangeJournal::checkpointOnWorker()
+{
+    if (!m_startsOnWorker)
+        return;
+    const QVariant handle = QSqlDatabase::database(m_connection, false).driver()->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        return;
+    if (sqlite3 *db = *static_cast<sqlite3 *const *>(handle.data()))
+        sqlite3_wal_hook(db, &ChangeJournal::walCommitted, this);
+}
+
+int ChangeJournal::walCommitted(void *journal, sqlite3 *, const char *, int pages)
+{
+    auto *changes = static_cast<ChangeJournal *>(journal);
+    if (pages < walAutoCheckpointPages)
+        return SQLITE_OK;
+    {
+        const std::lock_guard<std::mutex> lock(changes->m_pendingMutex);
+        if (std::exchange(changes->m_checkpointPosted, true))
+            return SQLITE_OK;
+    }
+    changes->m_worker->post([changes] { changes->checkpoint(); });
+    return SQLITE_OK;
+}
+
+// Over a connection of its own: the one that writes belongs to another
+// thread. A checkpoint that readers hold up is tried again at a later commit.
+void ChangeJournal::checkpoint()
+{
+    const QString connection = m_connection + QStringLiteral("-checkpoint");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection);
+        db.setDatabaseName(m_path);
+        db.setConnectOptions(connectOptions);
+        if (db.open()) {
+            QSqlQuery query(db);
+            query.exec(normalSync);
+            query.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+    const std::lock_guard<std::mutex> lock(m_pendingMutex);
+    m_checkpointPosted = false;
 }
 
 bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
@@ -723,6 +880,7 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
 {
     if (entries.isEmpty() && digests.isEmpty())
         return true;
+    waitForStart();
     if (!ensureWritable())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -792,6 +950,7 @@ std::optional<QSqlError> ChangeJournal::insertDigests(const QHash<StoryKey, Stor
 
 QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
 {
+    waitForStart();
     QHash<StoryKey, StoryDigest> digests;
     // A journal of an earlier version, only read, has no table of them.
     if (!ensureReadable() ||
@@ -825,6 +984,14 @@ QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
 
 void ChangeJournal::endBurst()
 {
+    if (m_startsOnWorker) {
+        const std::lock_guard<std::mutex> lock(m_pendingMutex);
+        if (m_startRunning) {
+            m_burstEndPending = true;
+            return;
+        }
+        m_handedBurst.reset();
+    }
     m_burst.reset();
 }
 
@@ -838,6 +1005,7 @@ QList<HistoryEntry> ChangeJournal::select(const QString &condition, const QVaria
 void ChangeJournal::selectEach(const QString &condition, const QVariantList &values,
                                const std::function<void(const HistoryEntry &)> &visit)
 {
+    waitForStart();
     if (!ensureReadable())
         return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
@@ -867,6 +1035,7 @@ void ChangeJournal::selectEach(const QString &condition, const QVariantList &val
 
 qint64 ChangeJournal::lastEntryId()
 {
+    waitForStart();
     if (!ensureConnected())
         return 0;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
@@ -909,6 +1078,7 @@ void ChangeJournal::forEachLatestEntry(const std::function<void(const HistoryEnt
 
 QList<HistoryEntry> ChangeJournal::recentChanges(int count)
 {
+    waitForStart();
     if (m_prefetchedChanges && m_prefetchedCount == count) {
         const QList<HistoryEntry> prefetched = *m_prefetchedChanges;
         m_prefetchedChanges.reset();

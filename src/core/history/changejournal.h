@@ -3,17 +3,23 @@
 #include "core/history/companionfile.h"
 #include "core/history/historyentry.h"
 #include "core/history/journalaccess.h"
+#include "core/history/journalworker.h"
 #include "core/history/storydigest.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
+
+struct sqlite3;
 
 // The change journal of one data file: an SQLite database (write-ahead log,
 // busy timeout) with one entry per change of a story's field. The journal
@@ -41,21 +47,43 @@ public:
     // Where the journal lives; empty before its first use.
     QString path() const { return m_path; }
 
-    // Called once, before the first entry of this journal is committed, to
-    // bring the journal in line with its data file as it was loaded (its
-    // originals, the edits of other programs) through recordAll(). Until it
-    // returns true no entry is taken, and the next one calls it again.
-    void startWith(const std::function<bool(ChangeJournal &)> &start) { m_start = start; }
+    using Start = std::function<bool(ChangeJournal &)>;
+    // The start is called once, before the first entry of this journal is
+    // committed, to bring the journal in line with its data file as it was
+    // loaded (its originals, the edits of other programs) through
+    // recordAll(). Until it returns true no entry is taken, and the next one
+    // calls it again. prepare makes it on the thread that makes the change,
+    // which may read the data file's state and the settings; the start runs
+    // where the journal writes, on its worker once startOnWorker() was called.
+    void startWith(const std::function<Start()> &prepare) { m_prepareStart = prepare; }
     // Asked once, at the first read before the start, whether the journal
     // was written for the data file as it was loaded. A journal that was not
     // is read as empty and left as it is, and HistoryStatus says so; a
     // program that writes sets it aside at its start.
     void belongsIf(const std::function<bool(ChangeJournal &)> &belongs) { m_belongs = belongs; }
 
+    // From now on the start runs on the journal's worker, and so do the
+    // checkpoints of its log: the thread that makes the first change goes
+    // on at once. Changes made while the start runs wait in memory and are
+    // committed after it, in order, with the time they were made.
+    void startOnWorker();
+    // Returns once a start running on the worker has ended, with the changes
+    // made meanwhile committed (or given up, as HistoryStatus says). The
+    // file's save waits for it, so that the originals precede the change.
+    void waitForStart();
+    // Whether a start runs on the worker now; what it records cannot be read
+    // before it ends, and reading waits for it.
+    bool isStarting();
+    // While the start runs: the value of the story's field before the first
+    // change made meanwhile, which the start records as its original.
+    std::optional<QString> pendingOriginal(const StoryKey &story, const QString &field);
+
     // Fills in the entry's id, time and session and commits it. Typing into
     // the field of the last typing entry within a second continues that
     // entry (one entry per burst, which keeps the burst's before). False when
-    // the history is off, and always for a journal that is only read.
+    // the history is off, and always for a journal that is only read. An
+    // entry made while the start runs on the worker is taken in order and
+    // true returned; it gets its id when it is committed.
     bool record(HistoryEntry &entry);
     // Commits every entry in one transaction, together with the digests of
     // the stories whose originals it records (or that a journal of an earlier
@@ -97,13 +125,24 @@ public:
     void close();
 
 private:
+    using Clock = std::chrono::steady_clock;
+
     struct Burst
     {
         qint64 id = 0;
         StoryKey story;
         QString field;
         QString before;
-        QElapsedTimer sinceLastKey;
+        Clock::time_point lastKey;
+    };
+
+    // A change made while the start ran on the worker.
+    struct PendingChange
+    {
+        HistoryEntry entry;
+        QString time;
+        Clock::time_point madeAt;
+        bool endsBurstBefore = false;
     };
 
     enum class Connection
@@ -139,6 +178,14 @@ private:
     QString linkRefusal() const;
     bool openForReading();
     bool openForWriting();
+    bool recordAt(HistoryEntry &entry, const QString &time, Clock::time_point madeAt);
+    // On the worker: the start with the changes made until it ended.
+    void startWithPendingChanges();
+    // The log's checkpoints, as SQLite's own would make them, but on the
+    // worker; SQLite calls walCommitted after each commit.
+    void checkpointOnWorker();
+    static int walCommitted(void *journal, sqlite3 *db, const char *name, int pages);
+    void checkpoint();
     // Whether the journal is the data file's, as far as the reads before its
     // start can tell; false also when that could not be read.
     bool belongs();
@@ -175,7 +222,9 @@ private:
     bool m_readAsItStands = false;
     // The schema version of the journal open for reading.
     int m_readSchema = 0;
-    std::function<bool(ChangeJournal &)> m_start;
+    std::function<Start()> m_prepareStart;
+    // Prepared for the start under way.
+    Start m_start;
     bool m_starting = false;
     bool m_startTransaction = false;
     // The start was made into the journal now in use.
@@ -200,4 +249,17 @@ private:
     std::optional<Burst> m_burst;
     std::optional<QList<HistoryEntry>> m_prefetchedChanges;
     int m_prefetchedCount = 0;
+
+    bool m_startsOnWorker = false;
+    std::unique_ptr<JournalWorker> m_worker;
+    // Guards what follows, shared by the thread that makes changes and the worker.
+    std::mutex m_pendingMutex;
+    std::condition_variable m_startEnded;
+    bool m_startRunning = false;
+    QList<PendingChange> m_pending;
+    QHash<StoryKey, QHash<QString, QString>> m_pendingOriginals;
+    bool m_burstEndPending = false;
+    // The burst typed while the start ran, continued by the next change.
+    std::optional<Burst> m_handedBurst;
+    bool m_checkpointPosted = false;
 };

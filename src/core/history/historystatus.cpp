@@ -99,6 +99,11 @@ void HistoryStatus::reportRecorded(const QString &dataFilePath, const HistoryEnt
     emit entryRecorded(dataFilePath, entry);
 }
 
+void HistoryStatus::reportStartEnded(const QString &dataFilePath)
+{
+    emit startEnded(dataFilePath);
+}
+
 QString HistoryStatus::message(const QString &dataFilePath) const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);

@@ -44,6 +44,8 @@ public:
     void reportIgnoredForOtherFile(const QString &dataFilePath, const QString &journalPath,
                                    bool setAsideAtFirstChange);
     void reportRecorded(const QString &dataFilePath, const HistoryEntry &entry);
+    // A start that ran on the journal's worker ended, its entries reported.
+    void reportStartEnded(const QString &dataFilePath);
 
     // What the status bar says about the file's history; empty when the
     // history is kept beside the data file and works.
@@ -53,6 +55,7 @@ signals:
     // Sent when the message of a file changes.
     void messageChanged(const QString &dataFilePath, const QString &message);
     void entryRecorded(const QString &dataFilePath, const HistoryEntry &entry);
+    void startEnded(const QString &dataFilePath);
 
 private:
     HistoryStatus();

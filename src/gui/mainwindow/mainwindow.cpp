@@ -176,6 +176,13 @@ MainWindow::MainWindow(QWidget *parent)
                 undoHistory.add(filePath, entry);
                 updateUndoActions();
             });
+    // The originals of the file's first change are readable once its start ended.
+    connect(HistoryStatus::instance(), &HistoryStatus::startEnded, this,
+            [this](const QString &filePath) {
+                if (currentSubject && currentSubject->filePath == filePath)
+                    markChangedWords(ui->listWidget->currentRow());
+            });
+    connect(ui->menuEdit, &QMenu::aboutToShow, this, &MainWindow::catchUpWithJournal);
     updateUndoActions();
     ui->listWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
     ui->listWidget->addAction(ui->actionStoryHistory);
@@ -392,6 +399,7 @@ void MainWindow::rehighlightResponse()
 
 void MainWindow::on_dataView_selectionChangedSignal(const QModelIndexList &selected)
 {
+    catchUpWithJournal();
     updateScoredFigure();
     ui->tabCoding->setEnabled(false);
     if (selected.isEmpty())
@@ -494,6 +502,7 @@ void MainWindow::showStory(const QListWidgetItem *item)
 {
     if (!currentSubject)
         return;
+    catchUpWithJournal();
     const int story = storyOfItem(item);
     if (story < 0) {
         qDebug() << "story not found.. " << item->text();
@@ -1329,8 +1338,21 @@ void MainWindow::updateUndoActions()
                                                 : tr("&Redo"));
 }
 
+// A file's first change starts its journal on the journal's worker: before
+// the window goes by the undo history, it takes in what that start recorded.
+void MainWindow::catchUpWithJournal()
+{
+    ChangeJournal *journal =
+        currentSubject && currentSubject->dataFile ? currentSubject->dataFile->journal() : nullptr;
+    if (!journal)
+        return;
+    journal->waitForStart();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
 void MainWindow::on_actionUndo_triggered()
 {
+    catchUpWithJournal();
     if (ResponseEdit *editor = focusedEditorWithUndo(false)) {
         editor->undo();
         return;
@@ -1342,6 +1364,7 @@ void MainWindow::on_actionUndo_triggered()
 
 void MainWindow::on_actionRedo_triggered()
 {
+    catchUpWithJournal();
     if (ResponseEdit *editor = focusedEditorWithUndo(true)) {
         editor->redo();
         return;
@@ -1489,11 +1512,15 @@ void MainWindow::markChangedWords(int storyRow)
     auto original =
         story < 0 ? std::nullopt : subjectOriginals->response(currentSubject->storyKey(story));
     // The first change of a file makes its journal, with the originals.
-    if (story >= 0 && !original && currentSubject->dataFile &&
-        currentSubject->dataFile->journal()) {
-        subjectOriginals.reset(
-            new StoryOriginals(*currentSubject->dataFile->journal(), currentSubject->subjectId));
-        original = subjectOriginals->response(currentSubject->storyKey(story));
+    ChangeJournal *journal =
+        currentSubject->dataFile ? currentSubject->dataFile->journal() : nullptr;
+    if (story >= 0 && !original && journal) {
+        // Read once the start on the journal's worker ended, which it is not waited for.
+        original = journal->pendingOriginal(currentSubject->storyKey(story), FieldNames::response);
+        if (!original) {
+            subjectOriginals.reset(new StoryOriginals(*journal, currentSubject->subjectId));
+            original = subjectOriginals->response(currentSubject->storyKey(story));
+        }
     }
     bool changed = false;
     if (original) {

@@ -197,6 +197,7 @@ private:
 
     // Undo and redo over the journals of the loaded files.
     void followLoadedFiles();
+    void catchUpWithJournal();
     void updateUndoActions();
     ResponseEdit *focusedEditorWithUndo(bool redo) const;
     // Applies value where the field still holds held; otherwise says so and
