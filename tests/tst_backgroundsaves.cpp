@@ -2,10 +2,13 @@
 #include "core/data/datafile.h"
 #include "core/data/savestatus.h"
 #include "core/history/changejournal.h"
+#include "core/history/journallocation.h"
 #include "gui/subjects/datamodel.h"
 
 #include <QFile>
 #include <QLabel>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 using namespace CodingWindowTesting;
 
@@ -45,6 +48,7 @@ private slots:
     void removingTheSubjectWritesWhatWasTyped();
     void failedSaveIsShownAsBefore();
     void journalHoldsTheChangeBeforeTheWorkerWrites();
+    void typingGoesOnWhileTheJournalStarts();
 };
 
 void TestBackgroundSaves::quitWritesWhatWasTyped()
@@ -84,8 +88,8 @@ void TestBackgroundSaves::failedSaveIsShownAsBefore()
     QVERIFY(!QFile::exists(path));
 }
 
-// A change is in the journal as soon as the keystroke returns, so before the
-// worker writes it: a save cut off by a crash is put right from the journal.
+// A change is in the journal before the worker writes it: a save cut off by
+// a crash is put right from the journal.
 void TestBackgroundSaves::journalHoldsTheChangeBeforeTheWorkerWrites()
 {
     if (!ChangeJournal::isEnabled())
@@ -100,6 +104,58 @@ void TestBackgroundSaves::journalHoldsTheChangeBeforeTheWorkerWrites()
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.last().after, QStringLiteral("A girl sings.?"));
     QVERIFY(readFile(path).contains("A girl sings.?"));
+}
+
+// The first change of a loaded file starts its journal, which waits here for
+// another program's lock as it would for that program's long start: the
+// keystrokes return all the same, and the save waits for the journal.
+void TestBackgroundSaves::typingGoesOnWhileTheJournalStarts()
+{
+    if (!ChangeJournal::isEnabled())
+        QSKIP("the journal is off");
+    Session session;
+    const QString path = openFirstStory(session);
+    Session::typeAtEnd(session.responseEdit(), QStringLiteral("!"));
+    session.clickSubject(0);
+    QTest::keyClick(session.dataView(), Qt::Key_Delete);
+    QVERIFY(session.dataView()->dataModel()->subjects().isEmpty());
+    session.drop({path});
+    session.clickSubject(0);
+    const SubjectFile *record =
+        DataModel::subjectFile(session.dataView()->dataModel()->index(0, 0));
+    QVERIFY(record && record->dataFile && record->dataFile->journal());
+    ChangeJournal *journal = record->dataFile->journal();
+    const QString otherProgram = QStringLiteral("other program");
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);
+        other.setDatabaseName(JournalLocation::besideDataFile(path));
+        QVERIFY(other.open());
+        QSqlQuery lock(other);
+        QVERIFY(lock.exec(QStringLiteral("BEGIN IMMEDIATE")));
+
+        Session::typeAtEnd(session.responseEdit(), QStringLiteral(" Yes"));
+        QVERIFY(journal->isStarting());
+        QVERIFY(!bytesNow(path).contains("Yes"));
+        QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
+    }
+    QSqlDatabase::removeDatabase(otherProgram);
+
+    session.dataView()->dataModel()->finishSaves();
+    QVERIFY(!journal->isStarting());
+    QVERIFY(bytesNow(path).contains("A girl sings.! Yes"));
+    // In the order typed, none lost: each entry goes on from the one before.
+    QString expectedBefore = QStringLiteral("A girl sings.!");
+    const QList<HistoryEntry> entries = journal->entries();
+    const auto typed = std::find_if(entries.cbegin(), entries.cend(), [](const HistoryEntry &e) {
+        return e.origin == ChangeOrigin::Typing && e.before == QStringLiteral("A girl sings.!");
+    });
+    QVERIFY(typed != entries.cend());
+    for (auto entry = typed; entry != entries.cend(); ++entry) {
+        QCOMPARE(entry->origin, ChangeOrigin::Typing);
+        QCOMPARE(entry->before, expectedBefore);
+        expectedBefore = entry->after;
+    }
+    QCOMPARE(expectedBefore, QStringLiteral("A girl sings.! Yes"));
 }
 
 QTEST_MAIN(TestBackgroundSaves)
