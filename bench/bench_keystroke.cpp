@@ -24,9 +24,11 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLoggingCategory>
 #include <QRandomGenerator>
 #include <QSettings>
@@ -188,8 +190,10 @@ qint64 journalGrowthPer1000Characters(const QString &path)
     return journalBytes(path) - before;
 }
 
-// The stories of a scoring day: one per subject, 1.5 KB of prose drawn
-// from a vocabulary, as differing from story to story as participants' do.
+constexpr int dayStoriesPerSubject = 6;
+
+// The stories of a scoring day, six per subject, 1.5 KB of prose drawn from
+// a vocabulary, as differing from story to story as participants' do.
 QByteArray generateDayFile(int stories)
 {
     const QByteArrayList words =
@@ -214,8 +218,10 @@ QByteArray generateDayFile(int stories)
                 sentence += ' ' + words.at(random.bounded(words.size()));
             text += sentence + ". ";
         }
-        lines.append("091016\t10:22:10\t1\t" + QByteArray::number(1000 + story) +
-                     "\t5.0.4.0\t1\t1\tstories\tstory1\t0\t0\t1500\t0\t" + text.trimmed() +
+        const QByteArray number = QByteArray::number(story % dayStoriesPerSubject + 1);
+        lines.append("091016\t10:22:10\t1\t" +
+                     QByteArray::number(1000 + story / dayStoriesPerSubject) + "\t5.0.4.0\t1\t" +
+                     number + "\tstories\tstory" + number + "\t0\t0\t1500\t0\t" + text.trimmed() +
                      "\t1\t400\t3\tB1.jpg\t0\t4\tW2.jpeg\t250\t0\t0.85\t");
     }
     return lines.join("\r\n");
@@ -223,8 +229,9 @@ QByteArray generateDayFile(int stories)
 
 // Types " =ach1" into the response at 60 places of every story, each burst
 // ended by a key that moves the cursor, as a click at the next place would
-// end it; the first change, which makes the journal, comes before. Returns
-// the growth per 1,000 characters in bytes.
+// end it, and marks each subject scored before the next; the first change,
+// which makes the journal, comes before. Returns the growth per 1,000
+// characters in bytes.
 double journalGrowthOfADay(const QString &path, int stories)
 {
     constexpr int bursts = 60;
@@ -244,8 +251,16 @@ double journalGrowthOfADay(const QString &path, int stories)
         auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
         dropFile(view, path);
         auto *editor = window.findChild<ResponseEdit *>(QStringLiteral("responseEdit"));
+        auto *storyList = window.findChild<QListWidget *>(QStringLiteral("listWidget"));
+        auto *markScored = window.findChild<QAction *>(QStringLiteral("actionMarkScored"));
         for (int story = 0; story < stories; ++story) {
-            view->setCurrentIndex(view->model()->index(story, 0));
+            if (story % dayStoriesPerSubject == 0) {
+                // Left unscored, the subject would ask whether to mark it.
+                if (story > 0)
+                    markScored->trigger();
+                view->setCurrentIndex(view->model()->index(story / dayStoriesPerSubject, 0));
+            }
+            storyList->setCurrentRow(story % dayStoriesPerSubject);
             for (int burst = 0; burst < bursts; ++burst) {
                 QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
                 QApplication::sendEvent(editor, &home);

@@ -40,6 +40,8 @@ constexpr int firstSchemaWithDigests = 3;
 const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
 // SQLite's default.
 constexpr int walAutoCheckpointPages = 1000;
+// A page holds a few entries; a story's original takes one or two.
+constexpr int journalPageBytes = 1024;
 
 // SQLite's primary result codes of a damaged file.
 const QString corruptCode = QStringLiteral("11");
@@ -467,8 +469,11 @@ bool ChangeJournal::openForWriting()
     }
     QSqlQuery query(db);
     // A journal being made holds nothing yet, so making it waits for no disk
-    // flush: one cut short by a power cut is set aside as damaged.
-    const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF")};
+    // flush: one cut short by a power cut is set aside as damaged. Its pages
+    // are small, since each of its tables takes one at least and the journal
+    // of a small file holds little more.
+    const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF"),
+                                QStringLiteral("PRAGMA page_size=%1").arg(journalPageBytes)};
     const QString writeAheadLog = QStringLiteral("PRAGMA journal_mode=WAL");
     // The tables are made once, in one transaction with one commit. The
     // agreement with the file is that of earlier versions: the triggers keep
