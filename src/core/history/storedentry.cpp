@@ -58,8 +58,10 @@ StoredEntry StoredEntry::of(const HistoryEntry &entry, const std::optional<Previ
         stored.afterDigest = digestOf(entry.after);
         return stored;
     }
+    // A text no longer than its digest is stored as it is.
     const QByteArray beforeDigest = digestOf(entry.before);
-    if (previous && previous->depth < longestChain && previous->afterDigest == beforeDigest) {
+    if (previous && previous->depth < longestChain && previous->afterDigest == beforeDigest &&
+        entry.before.toUtf8().size() > digestBytes) {
         stored.packing = BeforeLinked;
         stored.beforeOf = previous->id;
         stored.depth = previous->depth + 1;
