@@ -7,8 +7,11 @@
 // thousand, or ten thousand of one name), where a save that lined up the
 // columns pairwise took minutes; prints medians and the longest keystroke.
 // Painting is left out: it happens later, once per frame, not per keystroke.
-// The change journal is on unless QUILLMAR_NO_HISTORY is set; with it on, the
-// growth of the journal per 1,000 typed characters is measured too.
+// The change journal is on unless QUILLMAR_NO_HISTORY is set; with it on, its
+// size after the first change of each file, as a ratio of the file, and its
+// growth per 1,000 typed characters are measured too, the latter also on a
+// scoring day's shape: stories of 1.5 KB of prose, 60 bursts of " =ach1"
+// typed into each at places all over the story.
 
 #include "benchdata.h"
 #include "benchgui.h"
@@ -21,16 +24,21 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QLoggingCategory>
+#include <QRandomGenerator>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -182,6 +190,96 @@ qint64 journalGrowthPer1000Characters(const QString &path)
     return journalBytes(path) - before;
 }
 
+constexpr int dayStoriesPerSubject = 6;
+
+// The stories of a scoring day, six per subject, 1.5 KB of prose drawn from
+// a vocabulary, as differing from story to story as participants' do.
+QByteArray generateDayFile(int stories)
+{
+    const QByteArrayList words =
+        QByteArray(
+            "the a he she they was were had his her their and but then when after before into of "
+            "to in on at with from man woman boy girl father mother friend teacher doctor captain "
+            "ship boat house room window door street city field river storm night morning day "
+            "looked thought wanted tried hoped worked waited talked walked sailed wrote read saw "
+            "knew felt said asked told decided remembered finished started won lost found left "
+            "happy sad proud tired afraid sure quiet long old new young great small hard good "
+            "family future plan work prize letter news picture problem answer race game exam job "
+            "very still again soon never always together alone because although so that while")
+            .split(' ');
+    QRandomGenerator random(28);
+    QByteArrayList lines = {BenchData::header(BenchData::Columns::Note)};
+    for (int story = 0; story < stories; ++story) {
+        QByteArray text;
+        while (text.size() < 1500) {
+            QByteArray sentence = words.at(random.bounded(words.size()));
+            sentence[0] = char(std::toupper(sentence.at(0)));
+            for (int word = random.bounded(6, 16); word > 0; --word)
+                sentence += ' ' + words.at(random.bounded(words.size()));
+            text += sentence + ". ";
+        }
+        const QByteArray number = QByteArray::number(story % dayStoriesPerSubject + 1);
+        lines.append("091016\t10:22:10\t1\t" +
+                     QByteArray::number(1000 + story / dayStoriesPerSubject) + "\t5.0.4.0\t1\t" +
+                     number + "\tstories\tstory" + number + "\t0\t0\t1500\t0\t" + text.trimmed() +
+                     "\t1\t400\t3\tB1.jpg\t0\t4\tW2.jpeg\t250\t0\t0.85\t");
+    }
+    return lines.join("\r\n");
+}
+
+// Types " =ach1" into the response at 60 places of every story, each burst
+// ended by a key that moves the cursor, as a click at the next place would
+// end it, and marks each subject scored before the next; the first change,
+// which makes the journal, comes before. Returns the growth per 1,000
+// characters in bytes.
+double journalGrowthOfADay(const QString &path, int stories)
+{
+    constexpr int bursts = 60;
+    const QByteArray typed = " =ach1";
+    {
+        MainWindow window;
+        window.show();
+        auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
+        dropFile(view, path);
+        view->setCurrentIndex(view->model()->index(0, 0));
+        typeCharacter(window.findChild<ResponseEdit *>(QStringLiteral("responseEdit")), '.');
+    }
+    const qint64 before = journalBytes(path);
+    {
+        MainWindow window;
+        window.show();
+        auto *view = window.findChild<DataView *>(QStringLiteral("dataView"));
+        dropFile(view, path);
+        auto *editor = window.findChild<ResponseEdit *>(QStringLiteral("responseEdit"));
+        auto *storyList = window.findChild<QListWidget *>(QStringLiteral("listWidget"));
+        auto *markScored = window.findChild<QAction *>(QStringLiteral("actionMarkScored"));
+        for (int story = 0; story < stories; ++story) {
+            if (story % dayStoriesPerSubject == 0) {
+                // Left unscored, the subject would ask whether to mark it.
+                if (story > 0)
+                    markScored->trigger();
+                view->setCurrentIndex(view->model()->index(story / dayStoriesPerSubject, 0));
+            }
+            storyList->setCurrentRow(story % dayStoriesPerSubject);
+            for (int burst = 0; burst < bursts; ++burst) {
+                QKeyEvent home(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+                QApplication::sendEvent(editor, &home);
+                // After a word, spread over the story from its start to its end.
+                const QString text = editor->toPlainText();
+                const qsizetype place = text.indexOf(u' ', text.size() * burst / bursts);
+                QTextCursor cursor = editor->textCursor();
+                cursor.setPosition(int(place == -1 ? text.size() : place));
+                editor->setTextCursor(cursor);
+                for (const char character : typed)
+                    typeCharacter(editor, character);
+            }
+        }
+        view->dataModel()->finishSaves();
+    }
+    const qint64 characters = qint64(stories) * bursts * typed.size();
+    return double(journalBytes(path) - before) * 1000.0 / double(characters);
+}
+
 void report(const char *name, const QByteArray &bytes, int keystrokes, const Figures &figures)
 {
     std::printf("%-28s %8.2f MB  %8.2f ms per keystroke (median of %d)  longest %8.2f ms  "
@@ -226,11 +324,23 @@ int main(int argc, char *argv[])
     constexpr int largeKeystrokes = 31;
     constexpr int smallKeystrokes = 201;
     constexpr int wideKeystrokes = 15;
+    // A tenth of the day's 300 stories: each story's bursts are what the
+    // journal grows by, and the whole day would take minutes of typing.
+    constexpr int dayStories = 30;
     report("200 subjects in one file", large, largeKeystrokes,
            measure(largePath, large, largeKeystrokes));
     report("2,000 subjects in one file", huge, largeKeystrokes,
            measure(hugePath, huge, largeKeystrokes));
     report("one subject", small, smallKeystrokes, measure(smallPath, small, smallKeystrokes));
+    if (ChangeJournal::isEnabled()) {
+        for (const auto &[name, path, bytes] :
+             {std::tuple{"200 subjects in one file", largePath, large},
+              std::tuple{"2,000 subjects in one file", hugePath, huge},
+              std::tuple{"one subject", smallPath, small}})
+            std::printf("journal after the first change, %s: %.2f MB = %.3f x the data file\n",
+                        name, double(journalBytes(path)) / 1e6,
+                        double(journalBytes(path)) / double(bytes.size()));
+    }
     report("100,000 columns", wide, wideKeystrokes, measure(widePath, wide, wideKeystrokes));
     report("10,000 columns of one name", repeated, wideKeystrokes,
            measure(repeatedPath, repeated, wideKeystrokes));
@@ -240,6 +350,11 @@ int main(int argc, char *argv[])
         std::printf("journal growth per 1000 typed characters: %.1f KB (50 bursts of 20 "
                     "characters)\n",
                     double(journalGrowthPer1000Characters(growthPath)) / 1000.0);
+        const QString dayPath = dir.filePath(QStringLiteral("day.dat"));
+        BenchData::writeBytes(dayPath, generateDayFile(dayStories));
+        std::printf("journal growth per 1000 typed characters, a scoring day: %.1f KB "
+                    "(%d stories of 1.5 KB, 60 bursts of \" =ach1\" each)\n",
+                    journalGrowthOfADay(dayPath, dayStories) / 1000.0, dayStories);
     }
     return 0;
 }

@@ -39,6 +39,10 @@
         <source>the journal %1 was written for another file of this name and cannot be set aside</source>
         <translation>das Protokoll %1 wurde für eine andere Datei dieses Namens geführt und kann nicht beiseitegelegt werden</translation>
     </message>
+    <message>
+        <source>the journal&apos;s entry %1 cannot be read back: an entry it builds on is missing or damaged</source>
+        <translation>der Eintrag %1 des Protokolls kann nicht zurückgelesen werden: ein Eintrag, auf dem er aufbaut, fehlt oder ist beschädigt</translation>
+    </message>
 </context>
 <context>
     <name>ClipboardImport</name>

@@ -37,22 +37,39 @@ constexpr int startWaitMSecs = 60000;
 const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMSecs);
 constexpr std::chrono::milliseconds burstPause{1000};
 // 3 added the digests of the stories; a journal of 2 gains them at its first
-// load that finds them missing.
-constexpr int schemaVersion = 3;
+// load that finds them missing. 4 stores the entries' texts compactly; the
+// entries of earlier versions are stored so at the first write.
+constexpr int schemaVersion = 4;
 constexpr int firstSchemaWithDigests = 3;
 // Committed entries survive a killed process; only a power cut may lose the
 // last ones, which the next load reconciles.
 const QString normalSync = QStringLiteral("PRAGMA synchronous=NORMAL");
 // SQLite's default.
 constexpr int walAutoCheckpointPages = 1000;
+// A page holds a few entries; a story's original takes one or two.
+constexpr int journalPageBytes = 1024;
 
 // SQLite's primary result codes of a damaged file.
 const QString corruptCode = QStringLiteral("11");
 const QString notADatabaseCode = QStringLiteral("26");
 
-const QString columns =
+const QString commonColumns =
     QStringLiteral("id, time, subject, trialcode, occurrence, field, value_before, value_after, "
                    "origin, target, session");
+// How the texts are stored; a journal of an earlier version, only read,
+// stores them as they are.
+const QString packingColumns =
+    QStringLiteral("packing, before_of, after_prefix, after_suffix, after_digest");
+const QString earlierPacking = QStringLiteral("0, 0, 0, 0, NULL");
+// The entries of a journal of an earlier version gain these at its first write.
+const QStringList packingDefinitions = {
+    QStringLiteral("packing INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("before_of INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("depth INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("after_prefix INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("after_suffix INTEGER NOT NULL DEFAULT 0"),
+    QStringLiteral("after_digest BLOB"),
+};
 
 QString currentTime()
 {
@@ -66,22 +83,54 @@ QVariant text(const QString &value)
     return value.isNull() ? QString(QLatin1String("")) : value;
 }
 
-HistoryEntry entryAt(const QSqlQuery &query)
+// The stored texts: value_before and value_after from column values on,
+// the packing columns from column packing on.
+StoredEntry storedAt(const QSqlQuery &query, int values, int packing)
 {
-    HistoryEntry entry;
-    entry.id = query.value(0).toLongLong();
-    entry.time = query.value(1).toString();
-    entry.story = {query.value(2).toString(), query.value(3).toString(), query.value(4).toInt()};
-    entry.field = query.value(5).toString();
-    entry.before = query.value(6).toString();
-    entry.after = query.value(7).toString();
-    entry.origin = ChangeOrigins::fromName(query.value(8).toString());
-    // An original is stored once, as its value after.
-    if (entry.origin == ChangeOrigin::Original)
-        entry.before = entry.after;
-    entry.target = query.value(9).toLongLong();
-    entry.session = query.value(10).toString();
-    return entry;
+    StoredEntry stored;
+    stored.valueBefore = query.value(values);
+    stored.valueAfter = query.value(values + 1);
+    stored.packing = query.value(packing).toInt();
+    stored.beforeOf = query.value(packing + 1).toLongLong();
+    stored.afterPrefix = query.value(packing + 2).toInt();
+    stored.afterSuffix = query.value(packing + 3).toInt();
+    stored.afterDigest = query.value(packing + 4).toByteArray();
+    return stored;
+}
+
+QString chainOf(const StoryKey &story, const QString &field)
+{
+    return story.subject + QChar(0) + story.trialcode + QChar(0) +
+           QString::number(story.occurrence) + QChar(0) + field;
+}
+
+// The names of the columns of the entries; empty when they cannot be read.
+std::optional<QStringList> entryColumns(QSqlQuery &query)
+{
+    if (!query.exec(QStringLiteral("PRAGMA table_info(entries)")))
+        return std::nullopt;
+    QStringList names;
+    while (query.next())
+        names.append(query.value(1).toString());
+    if (query.lastError().isValid())
+        return std::nullopt;
+    return names;
+}
+
+std::optional<bool> hasPackingColumns(QSqlQuery &query)
+{
+    const std::optional<QStringList> names = entryColumns(query);
+    if (!names)
+        return std::nullopt;
+    return names->contains(QStringLiteral("after_digest"));
+}
+
+QString unreadableReason(qint64 id)
+{
+    return QCoreApplication::translate("ChangeJournal",
+                                       "the journal's entry %1 cannot be read back: an entry it "
+                                       "builds on is missing or damaged")
+        .arg(id);
 }
 
 bool isDamaged(const QSqlError &error)
@@ -362,6 +411,14 @@ bool ChangeJournal::openForReading()
     m_readSchema = query.value(0).toInt();
     if (m_readSchema == 0)
         return false;
+    // By its columns, not its version: a program of an earlier version that
+    // wrote to the journal set the version back.
+    const std::optional<bool> packed = hasPackingColumns(query);
+    if (!packed) {
+        readFailed(reasonOf(query.lastError()));
+        return false;
+    }
+    m_packedColumns = *packed;
     if (!m_setAsideSaid)
         HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return true;
@@ -424,8 +481,11 @@ bool ChangeJournal::openForWriting()
     }
     QSqlQuery query(db);
     // A journal being made holds nothing yet, so making it waits for no disk
-    // flush: one cut short by a power cut is set aside as damaged.
-    const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF")};
+    // flush: one cut short by a power cut is set aside as damaged. Its pages
+    // are small, since each of its tables takes one at least and the journal
+    // of a small file holds little more.
+    const QStringList making = {QStringLiteral("PRAGMA synchronous=OFF"),
+                                QStringLiteral("PRAGMA page_size=%1").arg(journalPageBytes)};
     const QString writeAheadLog = QStringLiteral("PRAGMA journal_mode=WAL");
     // The tables are made once, in one transaction with one commit. The
     // agreement with the file is that of earlier versions: the triggers keep
@@ -437,7 +497,8 @@ bool ChangeJournal::openForWriting()
                        "occurrence INTEGER NOT NULL, field TEXT NOT NULL, "
                        "value_before TEXT NOT NULL, value_after TEXT NOT NULL, "
                        "origin TEXT NOT NULL, target INTEGER NOT NULL DEFAULT 0, "
-                       "session TEXT NOT NULL)"),
+                       "session TEXT NOT NULL, %1)")
+            .arg(packingDefinitions.join(QStringLiteral(", "))),
         QStringLiteral("CREATE INDEX IF NOT EXISTS entries_by_story ON entries "
                        "(subject, trialcode, occurrence, field, id)"),
         QStringLiteral("CREATE TABLE IF NOT EXISTS stories (subject TEXT NOT NULL, "
@@ -452,6 +513,10 @@ bool ChangeJournal::openForWriting()
                        "BEGIN DELETE FROM agreement; END"),
         QStringLiteral("CREATE TRIGGER IF NOT EXISTS entry_continued AFTER UPDATE ON entries "
                        "BEGIN DELETE FROM agreement; END"),
+    };
+    // In the same transaction: a journal cut off in its upgrade is the
+    // earlier version's still, and upgraded at the next write.
+    const QStringList upgraded = {
         QStringLiteral("PRAGMA user_version=%1").arg(schemaVersion),
         QStringLiteral("COMMIT"),
     };
@@ -466,15 +531,20 @@ bool ChangeJournal::openForWriting()
     // Whether this connection made the tables of a file it found empty, and
     // not another Quillmar that was making the same journal at that moment.
     bool madeTables = false;
+    std::optional<QSqlError> upgradeError;
+    const auto upgrade = [&] {
+        upgradeError = packEarlierEntries(query);
+        return !upgradeError && execAll(upgraded);
+    };
     const auto makeTables = [&] {
         if (!foundEmpty)
-            return execAll(tables);
+            return execAll(tables) && upgrade();
         if (!query.exec(QStringLiteral("BEGIN IMMEDIATE")))
             return false;
         if (hasTables())
             return query.exec(QStringLiteral("COMMIT"));
         madeTables = true;
-        return execAll(tables.mid(1));
+        return execAll(tables.mid(1)) && upgrade();
     };
     // Where the log cannot work, SQLite keeps the mode it had and says so
     // only in its answer; the journal is then not used at all.
@@ -486,7 +556,7 @@ bool ChangeJournal::openForWriting()
     };
     if (!execAll(existed && !foundEmpty ? QStringList() : making) || !execAll({writeAheadLog}) ||
         refusesLog() || (!hasTables() && !makeTables()) || !execAll({normalSync})) {
-        const QSqlError error = query.lastError();
+        const QSqlError error = upgradeError ? *upgradeError : query.lastError();
         query = QSqlQuery();
         db = QSqlDatabase();
         if (!refusedMode.isEmpty()) {
@@ -516,17 +586,87 @@ bool ChangeJournal::openForWriting()
         CompanionFile::conform(m_path + companion, permissions);
     if (foundEmpty && madeTables)
         HistoryStatus::instance()->reportStartedInEmpty(m_dataFilePath, m_path);
+    m_packedColumns = true;
     m_insert.emplace(db);
     m_insert->prepare(QStringLiteral("INSERT INTO entries (time, subject, trialcode, occurrence, "
-                                     "field, value_before, value_after, origin, target, session) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+                                     "field, value_before, value_after, origin, target, session, "
+                                     "packing, before_of, depth, after_prefix, after_suffix, "
+                                     "after_digest) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    // An entry that a later one of its field builds on stays as it is: the
+    // burst goes on in an entry of its own.
     m_continue.emplace(db);
-    m_continue->prepare(
-        QStringLiteral("UPDATE entries SET value_after = ?, time = ? WHERE id = ?"));
+    m_continue->prepare(QStringLiteral(
+        "UPDATE entries SET value_after = ?, packing = ?, after_prefix = ?, after_suffix = ?, "
+        "after_digest = ?, time = ? WHERE id = ? AND NOT EXISTS (SELECT 1 FROM entries AS later "
+        "WHERE later.subject = ? AND later.trialcode = ? AND later.occurrence = ? "
+        "AND later.field = ? AND later.id > ?)"));
+    m_lastOfField.emplace(db);
+    m_lastOfField->prepare(QStringLiteral(
+        "SELECT id, depth, after_digest FROM entries WHERE subject = ? AND trialcode = ? "
+        "AND occurrence = ? AND field = ? ORDER BY id DESC LIMIT 1"));
     // What became of the journal set aside is said until the next change.
     if (!m_setAsideSaid)
         HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return true;
+}
+
+// Rows are updated as the walk over them goes on: no update moves a row
+// in the order of the walk, which follows the index of the fields.
+std::optional<QSqlError> ChangeJournal::packEarlierEntries(QSqlQuery &query)
+{
+    const std::optional<QStringList> names = entryColumns(query);
+    if (!names)
+        return query.lastError();
+    for (const QString &definition : packingDefinitions) {
+        if (!names->contains(definition.section(u' ', 0, 0)) &&
+            !query.exec(QStringLiteral("ALTER TABLE entries ADD COLUMN %1").arg(definition)))
+            return query.lastError();
+    }
+    const QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery rows(db);
+    rows.setForwardOnly(true);
+    if (!rows.exec(QStringLiteral("SELECT id, subject, trialcode, occurrence, field, origin, "
+                                  "value_before, value_after, depth, after_digest FROM entries "
+                                  "ORDER BY subject, trialcode, occurrence, field, id")))
+        return rows.lastError();
+    QSqlQuery update(db);
+    update.prepare(QStringLiteral("UPDATE entries SET value_before = ?, value_after = ?, "
+                                  "packing = ?, before_of = ?, depth = ?, after_prefix = ?, "
+                                  "after_suffix = ?, after_digest = ? WHERE id = ?"));
+    QString chain;
+    std::optional<StoredEntry::Previous> previous;
+    while (rows.next()) {
+        HistoryEntry entry;
+        entry.id = rows.value(0).toLongLong();
+        entry.story = {rows.value(1).toString(), rows.value(2).toString(), rows.value(3).toInt()};
+        entry.field = rows.value(4).toString();
+        if (const QString ofRow = chainOf(entry.story, entry.field); ofRow != chain) {
+            chain = ofRow;
+            previous.reset();
+        }
+        // Stored compactly already, by a program of this version.
+        if (!rows.isNull(9)) {
+            previous =
+                StoredEntry::Previous{entry.id, rows.value(8).toInt(), rows.value(9).toByteArray()};
+            continue;
+        }
+        entry.origin = ChangeOrigins::fromName(rows.value(5).toString());
+        entry.before = rows.value(6).toString();
+        entry.after = rows.value(7).toString();
+        const StoredEntry stored = StoredEntry::of(entry, previous);
+        for (const QVariant &value :
+             {stored.valueBefore, stored.valueAfter, QVariant(stored.packing),
+              QVariant(stored.beforeOf), QVariant(stored.depth), QVariant(stored.afterPrefix),
+              QVariant(stored.afterSuffix), QVariant(stored.afterDigest), QVariant(entry.id)})
+            update.addBindValue(value);
+        if (!update.exec())
+            return update.lastError();
+        previous = StoredEntry::Previous{entry.id, stored.depth, stored.afterDigest};
+    }
+    if (rows.lastError().isValid())
+        return rows.lastError();
+    return std::nullopt;
 }
 
 void ChangeJournal::close()
@@ -534,6 +674,9 @@ void ChangeJournal::close()
     openJournals().removeOne(this);
     m_insert.reset();
     m_continue.reset();
+    m_lastOfField.reset();
+    m_linked.reset();
+    m_packedColumns = false;
     m_burst.reset();
     m_open = Connection::None;
     m_readAsItStands = false;
@@ -715,24 +858,36 @@ bool ChangeJournal::recordAt(HistoryEntry &entry, const QString &time, Clock::ti
     const bool continues = entry.origin == ChangeOrigin::Typing && m_burst &&
                            m_burst->story == entry.story && m_burst->field == entry.field &&
                            madeAt - m_burst->lastKey < burstPause;
+    bool continued = false;
     if (continues) {
-        m_continue->addBindValue(text(entry.after));
-        m_continue->addBindValue(entry.time);
-        m_continue->addBindValue(m_burst->id);
+        StoredEntry stored = m_burst->stored;
+        stored.setAfter(m_burst->before, entry.after);
+        for (const QVariant &value :
+             {stored.valueAfter, QVariant(stored.packing), QVariant(stored.afterPrefix),
+              QVariant(stored.afterSuffix), QVariant(stored.afterDigest), QVariant(entry.time),
+              QVariant(m_burst->id), text(entry.story.subject), text(entry.story.trialcode),
+              QVariant(entry.story.occurrence), text(entry.field), QVariant(m_burst->id)})
+            m_continue->addBindValue(value);
         if (const std::optional<QSqlError> error = execChange(*m_continue)) {
             if (handleFailure(*error))
                 return recordAt(entry, time, madeAt);
             return false;
         }
-        entry.id = m_burst->id;
-        entry.before = m_burst->before;
-        m_burst->lastKey = madeAt;
-    } else {
-        if (!insert(entry))
+        continued = m_continue->numRowsAffected() > 0;
+        if (continued) {
+            entry.id = m_burst->id;
+            entry.before = m_burst->before;
+            m_burst->stored = stored;
+            m_burst->lastKey = madeAt;
+        }
+    }
+    if (!continued) {
+        StoredEntry stored;
+        if (!insert(entry, &stored))
             return false;
         m_burst.reset();
         if (entry.origin == ChangeOrigin::Typing)
-            m_burst = Burst{entry.id, entry.story, entry.field, entry.before, madeAt};
+            m_burst = Burst{entry.id, entry.story, entry.field, entry.before, stored, madeAt};
     }
     // What became of a journal set aside by this change is said until the next one.
     if (m_setAsides == setAsides) {
@@ -743,27 +898,60 @@ bool ChangeJournal::recordAt(HistoryEntry &entry, const QString &time, Clock::ti
     return true;
 }
 
-void ChangeJournal::bindInsert(const HistoryEntry &entry)
+void ChangeJournal::bindInsert(const HistoryEntry &entry, const StoredEntry &stored)
 {
     m_insert->addBindValue(entry.time);
     m_insert->addBindValue(text(entry.story.subject));
     m_insert->addBindValue(text(entry.story.trialcode));
     m_insert->addBindValue(entry.story.occurrence);
     m_insert->addBindValue(text(entry.field));
-    m_insert->addBindValue(entry.origin == ChangeOrigin::Original ? text(QString())
-                                                                  : text(entry.before));
-    m_insert->addBindValue(text(entry.after));
+    m_insert->addBindValue(stored.valueBefore);
+    m_insert->addBindValue(stored.valueAfter);
     m_insert->addBindValue(ChangeOrigins::name(entry.origin));
     m_insert->addBindValue(entry.target);
     m_insert->addBindValue(entry.session);
+    m_insert->addBindValue(stored.packing);
+    m_insert->addBindValue(stored.beforeOf);
+    m_insert->addBindValue(stored.depth);
+    m_insert->addBindValue(stored.afterPrefix);
+    m_insert->addBindValue(stored.afterSuffix);
+    m_insert->addBindValue(stored.afterDigest);
 }
 
-bool ChangeJournal::insert(HistoryEntry &entry)
+std::optional<QSqlError> ChangeJournal::previousOf(const HistoryEntry &entry,
+                                                   std::optional<StoredEntry::Previous> *previous)
 {
-    bindInsert(entry);
-    if (const std::optional<QSqlError> error = execChange(*m_insert)) {
+    previous->reset();
+    // An original builds on nothing.
+    if (entry.origin == ChangeOrigin::Original)
+        return std::nullopt;
+    for (const QVariant &value : {text(entry.story.subject), text(entry.story.trialcode),
+                                  QVariant(entry.story.occurrence), text(entry.field)})
+        m_lastOfField->addBindValue(value);
+    if (!m_lastOfField->exec())
+        return m_lastOfField->lastError();
+    if (m_lastOfField->next())
+        *previous = StoredEntry::Previous{m_lastOfField->value(0).toLongLong(),
+                                          m_lastOfField->value(1).toInt(),
+                                          m_lastOfField->value(2).toByteArray()};
+    else if (m_lastOfField->lastError().isValid())
+        return m_lastOfField->lastError();
+    m_lastOfField->finish();
+    return std::nullopt;
+}
+
+bool ChangeJournal::insert(HistoryEntry &entry, StoredEntry *stored)
+{
+    std::optional<StoredEntry::Previous> previous;
+    std::optional<QSqlError> error = previousOf(entry, &previous);
+    if (!error) {
+        *stored = StoredEntry::of(entry, previous);
+        bindInsert(entry, *stored);
+        error = execChange(*m_insert);
+    }
+    if (error) {
         if (handleFailure(*error) && ensureWritable())
-            return insert(entry);
+            return insert(entry, stored);
         return false;
     }
     entry.id = m_insert->lastInsertId().toLongLong();
@@ -900,13 +1088,25 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
         return false;
     };
     const QString time = currentTime();
+    // Entries of one field in this batch build on each other.
+    QHash<QString, std::optional<StoredEntry::Previous>> previousOfField;
     for (HistoryEntry &entry : entries) {
         entry.time = time;
         entry.session = HistoryStatus::instance()->session();
-        bindInsert(entry);
+        const QString chain = chainOf(entry.story, entry.field);
+        auto previous = previousOfField.find(chain);
+        if (previous == previousOfField.end()) {
+            std::optional<StoredEntry::Previous> last;
+            if (const std::optional<QSqlError> error = previousOf(entry, &last))
+                return fail(*error);
+            previous = previousOfField.insert(chain, last);
+        }
+        const StoredEntry stored = StoredEntry::of(entry, *previous);
+        bindInsert(entry, stored);
         if (!m_insert->exec())
             return fail(m_insert->lastError());
         entry.id = m_insert->lastInsertId().toLongLong();
+        *previous = StoredEntry::Previous{entry.id, stored.depth, stored.afterDigest};
     }
     if (const std::optional<QSqlError> error = insertDigests(digests))
         return fail(*error);
@@ -998,27 +1198,46 @@ void ChangeJournal::endBurst()
 QList<HistoryEntry> ChangeJournal::select(const QString &condition, const QVariantList &values)
 {
     QList<HistoryEntry> found;
-    selectEach(condition, values, [&found](const HistoryEntry &entry) { found.append(entry); });
+    // What is found is held whole anyway, and so may the last after of each field be.
+    LastAfters lastAfters;
+    selectEach(
+        condition, values, [&found](const HistoryEntry &entry) { found.append(entry); },
+        &lastAfters);
     return found;
 }
 
 void ChangeJournal::selectEach(const QString &condition, const QVariantList &values,
-                               const std::function<void(const HistoryEntry &)> &visit)
+                               const std::function<void(const HistoryEntry &)> &visit,
+                               LastAfters *lastAfters)
 {
     waitForStart();
     if (!ensureReadable())
         return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
     query.setForwardOnly(true);
-    query.prepare(QStringLiteral("SELECT %1 FROM entries %2").arg(columns, condition));
+    query.prepare(
+        QStringLiteral("SELECT %1, %2 FROM entries %3")
+            .arg(commonColumns, m_packedColumns ? packingColumns : earlierPacking, condition));
     for (const QVariant &value : values)
         query.addBindValue(value);
     bool read = query.exec();
+    qint64 unreadable = 0;
     if (read) {
-        while (query.next())
-            visit(entryAt(query));
+        while (query.next()) {
+            const std::optional<HistoryEntry> entry = entryAt(query, lastAfters);
+            if (!entry) {
+                unreadable = query.value(0).toLongLong();
+                break;
+            }
+            visit(*entry);
+        }
         // A page that cannot be read ends the rows as the last one does.
         read = !query.lastError().isValid();
+    }
+    if (read && unreadable != 0) {
+        query = QSqlQuery();
+        readFailed(unreadableReason(unreadable));
+        return;
     }
     if (!read) {
         const QSqlError error = query.lastError();
@@ -1031,6 +1250,84 @@ void ChangeJournal::selectEach(const QString &condition, const QVariantList &val
     if (m_readAsItStands && QFileInfo::exists(m_path + QStringLiteral("-wal")))
         readFailed(QCoreApplication::translate(
             "ChangeJournal", "the journal was written to while it was read; read it again"));
+}
+
+std::optional<HistoryEntry> ChangeJournal::entryAt(const QSqlQuery &query, LastAfters *lastAfters)
+{
+    HistoryEntry entry;
+    entry.id = query.value(0).toLongLong();
+    entry.time = query.value(1).toString();
+    entry.story = {query.value(2).toString(), query.value(3).toString(), query.value(4).toInt()};
+    entry.field = query.value(5).toString();
+    entry.origin = ChangeOrigins::fromName(query.value(8).toString());
+    entry.target = query.value(9).toLongLong();
+    entry.session = query.value(10).toString();
+    const StoredEntry stored = storedAt(query, 6, 11);
+    const QString chain = chainOf(entry.story, entry.field);
+    std::optional<QString> after;
+    if (entry.origin == ChangeOrigin::Original) {
+        // An original is stored once, as its value after.
+        after = stored.after(QString());
+        if (after)
+            entry.before = *after;
+    } else {
+        std::optional<QString> linked;
+        if (stored.packing & StoredEntry::BeforeLinked)
+            linked = afterOf(stored.beforeOf, entry.id, chain, lastAfters, 0);
+        const std::optional<QString> before = stored.before(linked);
+        if (before) {
+            entry.before = *before;
+            after = stored.after(*before);
+        }
+    }
+    if (!after)
+        return std::nullopt;
+    entry.after = *after;
+    if (lastAfters)
+        lastAfters->insert(chain, {entry.id, entry.after});
+    return entry;
+}
+
+std::optional<QString> ChangeJournal::afterOf(qint64 id, qint64 laterId, const QString &chain,
+                                              const LastAfters *lastAfters, int links)
+{
+    // A link leads back, to an entry of the same field, within a chain no
+    // longer than any this program writes.
+    constexpr int mostLinks = 64;
+    if (id <= 0 || id >= laterId || links > mostLinks)
+        return std::nullopt;
+    if (lastAfters) {
+        const auto last = lastAfters->constFind(chain);
+        if (last != lastAfters->cend() && last->first == id)
+            return last->second;
+    }
+    if (!m_linked) {
+        m_linked.emplace(QSqlDatabase::database(m_connection, false));
+        m_linked->setForwardOnly(true);
+        m_linked->prepare(QStringLiteral("SELECT subject, trialcode, occurrence, field, origin, "
+                                         "value_before, value_after, %1 FROM entries WHERE id = ?")
+                              .arg(packingColumns));
+    }
+    m_linked->addBindValue(id);
+    if (!m_linked->exec() || !m_linked->next()) {
+        m_linked->finish();
+        return std::nullopt;
+    }
+    const StoryKey story{m_linked->value(0).toString(), m_linked->value(1).toString(),
+                         m_linked->value(2).toInt()};
+    const QString field = m_linked->value(3).toString();
+    const ChangeOrigin origin = ChangeOrigins::fromName(m_linked->value(4).toString());
+    const StoredEntry stored = storedAt(*m_linked, 5, 7);
+    m_linked->finish();
+    if (chainOf(story, field) != chain)
+        return std::nullopt;
+    if (origin == ChangeOrigin::Original)
+        return stored.after(QString());
+    std::optional<QString> linked;
+    if (stored.packing & StoredEntry::BeforeLinked)
+        linked = afterOf(stored.beforeOf, id, chain, nullptr, links + 1);
+    const std::optional<QString> before = stored.before(linked);
+    return before ? stored.after(*before) : std::nullopt;
 }
 
 qint64 ChangeJournal::lastEntryId()
@@ -1084,12 +1381,11 @@ QList<HistoryEntry> ChangeJournal::recentChanges(int count)
         m_prefetchedChanges.reset();
         return prefetched;
     }
-    QList<HistoryEntry> recent =
-        select(QStringLiteral("WHERE origin NOT IN ('original', 'reconcile') "
-                              "ORDER BY id DESC LIMIT ?"),
-               {count});
-    std::reverse(recent.begin(), recent.end());
-    return recent;
+    // Oldest first, so that each builds on the one before it.
+    return select(QStringLiteral("WHERE id IN (SELECT id FROM entries "
+                                 "WHERE origin NOT IN ('original', 'reconcile') "
+                                 "ORDER BY id DESC LIMIT ?) ORDER BY id"),
+                  {count});
 }
 
 void ChangeJournal::prefetchRecentChanges(int count)

@@ -4,6 +4,7 @@
 #include "core/history/historyentry.h"
 #include "core/history/journalaccess.h"
 #include "core/history/journalworker.h"
+#include "core/history/storedentry.h"
 #include "core/history/storydigest.h"
 
 #include <QHash>
@@ -133,6 +134,8 @@ private:
         StoryKey story;
         QString field;
         QString before;
+        // How the entry is stored; its before stays while the burst goes on.
+        StoredEntry stored;
         Clock::time_point lastKey;
     };
 
@@ -200,17 +203,34 @@ private:
     };
     // False when the journal could not be renamed.
     bool setAside(SetAsideReason reason);
-    void bindInsert(const HistoryEntry &entry);
+    void bindInsert(const HistoryEntry &entry, const StoredEntry &stored);
+    // The last entry of the entry's field, which it may build on.
+    std::optional<QSqlError> previousOf(const HistoryEntry &entry,
+                                        std::optional<StoredEntry::Previous> *previous);
+    // Within the transaction that makes the tables: entries of an earlier
+    // version are stored compactly, and gain the columns that needs.
+    std::optional<QSqlError> packEarlierEntries(QSqlQuery &query);
     // Within the open transaction; the error when it fails.
     std::optional<QSqlError> insertDigests(const QHash<StoryKey, StoryDigest> &digests);
-    bool insert(HistoryEntry &entry);
+    bool insert(HistoryEntry &entry, StoredEntry *stored);
     // Executes one change in a transaction of its own; the error when it fails.
     std::optional<QSqlError> execChange(QSqlQuery &change);
     bool beginIntoEmptyLog();
     void flushAsUsual();
+    // The id and the after of the last entry read of each field, by field.
+    using LastAfters = QHash<QString, std::pair<qint64, QString>>;
     QList<HistoryEntry> select(const QString &condition, const QVariantList &values);
+    // lastAfters, where given, spares reading again the entries that later
+    // ones of the same field build on.
     void selectEach(const QString &condition, const QVariantList &values,
-                    const std::function<void(const HistoryEntry &)> &visit);
+                    const std::function<void(const HistoryEntry &)> &visit,
+                    LastAfters *lastAfters = nullptr);
+    // Empty when its texts cannot be read back whole.
+    std::optional<HistoryEntry> entryAt(const QSqlQuery &query, LastAfters *lastAfters);
+    // The after of entry id of the field chain, which entry laterId builds
+    // on, following the links before it.
+    std::optional<QString> afterOf(qint64 id, qint64 laterId, const QString &chain,
+                                   const LastAfters *lastAfters, int links);
 
     QString m_dataFilePath;
     QString m_canonicalPath;
@@ -222,6 +242,8 @@ private:
     bool m_readAsItStands = false;
     // The schema version of the journal open for reading.
     int m_readSchema = 0;
+    // The entries have the columns of compactly stored texts.
+    bool m_packedColumns = false;
     std::function<Start()> m_prepareStart;
     // Prepared for the start under way.
     Start m_start;
@@ -246,6 +268,8 @@ private:
     bool m_setAsideSaid = false;
     std::optional<QSqlQuery> m_insert;
     std::optional<QSqlQuery> m_continue;
+    std::optional<QSqlQuery> m_lastOfField;
+    std::optional<QSqlQuery> m_linked;
     std::optional<Burst> m_burst;
     std::optional<QList<HistoryEntry>> m_prefetchedChanges;
     int m_prefetchedCount = 0;
