@@ -2,6 +2,7 @@
 #include "core/data/datafile.h"
 #include "core/data/savestatus.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "gui/subjects/datamodel.h"
 
 #include <QFile>
@@ -95,8 +96,8 @@ void TestBackgroundSaves::journalHoldsTheChangeBeforeTheWorkerWrites()
     Session::typeAtEnd(session.responseEdit(), QStringLiteral("?"));
     const SubjectFile *record =
         DataModel::subjectFile(session.dataView()->dataModel()->index(0, 0));
-    QVERIFY(record && record->dataFile && record->dataFile->journal());
-    const QList<HistoryEntry> entries = record->dataFile->journal()->entries();
+    QVERIFY(record && record->dataFile && FileJournal::of(*record->dataFile));
+    const QList<HistoryEntry> entries = FileJournal::of(*record->dataFile)->entries();
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.last().after, QStringLiteral("A girl sings.?"));
     QVERIFY(readFile(path).contains("A girl sings.?"));

@@ -6,7 +6,6 @@
 #include "core/data/filemetadata.h"
 #include "core/data/inplacecopy.h"
 #include "core/data/savestatus.h"
-#include "core/data/subjectfile.h"
 #include "core/data/subjectrows.h"
 
 #include <QCoreApplication>
@@ -378,18 +377,19 @@ FileStamp DataFile::stamp() const
     return m_stamp;
 }
 
-bool DataFile::save(SubjectFile &record, QString *failure)
+bool DataFile::save(const QString &subject, const QStringList &header, SubjectRows &rows,
+                    QString *failure)
 {
     if (m_worker)
         finishSaves();
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!merge(record.subjectId, record.header, record.rows, failure))
+    if (!merge(subject, header, rows, failure))
         return false;
     const bool written = write(failure) == Done;
     // Once the table holds the record's rows as bytes, the next save needs to
     // look only at the rows the record changes until then.
-    if (m_changedLines.isEmpty() && !m_headerChanged && record.header == m_header)
-        record.rows.rebase(m_table, m_linesBySubject.value(record.subjectId), m_header.size());
+    if (m_changedLines.isEmpty() && !m_headerChanged && header == m_header)
+        rows.rebase(m_table, m_linesBySubject.value(subject), m_header.size());
     return written;
 }
 
@@ -402,9 +402,9 @@ void DataFile::startSavingInBackground()
             });
 }
 
-void DataFile::saveInBackground(const SubjectFile &record)
+void DataFile::saveInBackground(const SaveWorker::Record &record)
 {
-    m_worker->hand({record.subjectId, record.header, record.rows, record.filePath});
+    m_worker->hand(record);
 }
 
 void DataFile::finishSaves()
@@ -447,18 +447,19 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
     return progress != GivenUp;
 }
 
-QList<qsizetype> DataFile::unsavedRows(const SubjectFile &record,
+QList<qsizetype> DataFile::unsavedRows(const QString &subject, const QStringList &header,
+                                       const SubjectRows &recordRows,
                                        const QList<qsizetype> &rows) const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    const QList<qsizetype> lines = m_linesBySubject.value(record.subjectId);
-    if (!(m_stamp.matches(m_path) && m_stamp.isExact()) || lines.size() != record.rows.size())
+    const QList<qsizetype> lines = m_linesBySubject.value(subject);
+    if (!(m_stamp.matches(m_path) && m_stamp.isExact()) || lines.size() != recordRows.size())
         return rows;
     const LineTable saved(m_onDisk, m_encoding);
     if (saved.lineCount() == 0)
         return rows;
     const HeaderColumns savedColumns(saved.fields(0));
-    const HeaderColumns recordColumns(record.header);
+    const HeaderColumns recordColumns(header);
     QList<qsizetype> unsaved;
     for (const qsizetype row : rows) {
         const qsizetype line = lines.value(row, -1);
@@ -467,10 +468,10 @@ QList<qsizetype> DataFile::unsavedRows(const SubjectFile &record,
             continue;
         }
         const QStringList savedCells = saved.fields(line);
-        for (int column = 0; column < record.header.size(); ++column) {
+        for (int column = 0; column < header.size(); ++column) {
             // A column the file lacks holds empty cells, as a save would add it.
             const int savedColumn = savedColumns.indexOf(recordColumns.nameAt(column));
-            if (record.rows.cell(row, column) != savedCells.value(savedColumn)) {
+            if (recordRows.cell(row, column) != savedCells.value(savedColumn)) {
                 unsaved.append(row);
                 break;
             }

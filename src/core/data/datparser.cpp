@@ -1,12 +1,63 @@
 #include "core/data/datparser.h"
 
 #include "core/data/datafile.h"
-#include "core/data/filesetloader.h"
 #include "core/data/journalreconciler.h"
+#include "core/data/loadedfileindex.h"
 #include "core/history/changejournal.h"
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
+
+namespace {
+
+// Attaches the journal, once per file, and returns it, held by the file; null
+// when the file had one. One that may be written is brought in line with the
+// records as loaded at its first entry.
+ChangeJournal *attachJournal(const QSharedPointer<DataFile> &dataFile, const QString &fileName,
+                             const QList<SubjectFile> &records, JournalAccess access,
+                             const StoryFilter &stories)
+{
+    if (!ChangeJournal::isEnabled() || dataFile->recorder())
+        return nullptr;
+    const auto journal =
+        QSharedPointer<ChangeJournal>::create(fileName, dataFile->canonicalPath(), access);
+    // The records as loaded: the change-on-disk guard keeps the file holding
+    // them until the first save, which the first entry precedes. Without
+    // their data file, which holds the journal.
+    QList<SubjectFile> loaded = records;
+    for (SubjectFile &record : loaded)
+        record.dataFile.reset();
+    const auto pointersTo = [](const QList<SubjectFile> &records) {
+        QList<const SubjectFile *> pointers;
+        pointers.reserve(records.size());
+        for (const SubjectFile &record : records)
+            pointers.append(&record);
+        return pointers;
+    };
+    // Read on whichever thread reads first, with the filter of the load.
+    journal->belongsIf([loaded, stories, pointersTo](ChangeJournal &read) {
+        return JournalReconciler::isJournalOf(read, pointersTo(loaded), stories);
+    });
+    if (access == JournalAccess::ReadWrite) {
+        const QWeakPointer<DataFile> file = dataFile;
+        // Entries made after the load, by programs that write the file at the
+        // same time, are not this one's to gainsay.
+        const qint64 loadedUpTo = journal->lastEntryId();
+        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
+            // Neither are any, once another program saved the file: the save
+            // of this change will fail.
+            const QSharedPointer<DataFile> held = file.toStrongRef();
+            const bool asLoaded = held && held->isUnchangedOnDisk();
+            // On the thread that writes, which may read the settings.
+            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
+                                                asLoaded ? loadedUpTo : 0);
+        });
+    }
+    dataFile->attachRecorder(journal);
+    return journal.get();
+}
+
+} // namespace
 
 DatParser::DatParser(const QString &fileName, const StoryFilter &stories)
     : fileName(fileName)
@@ -55,9 +106,7 @@ bool DatParser::runCheck(QString &error) const
 
 QString DatParser::conflictWith(const SubjectMap &subjects) const
 {
-    // A copy of the map shares its entries as long as nothing is added.
-    SubjectMap loaded = subjects;
-    return FileSetLoader(loaded).conflictOf(*this);
+    return LoadedFileIndex(subjects).conflictOf(canonicalPath(), m_keys);
 }
 
 bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
@@ -68,11 +117,13 @@ bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
     return reason.isEmpty();
 }
 
-void DatParser::loadInto(SubjectMap &subjects, JournalAccess journals) const
+void DatParser::loadInto(SubjectMap &subjects, JournalAccess journals)
 {
     // Rows of two files must never merge into one subject, nor a file's rows
     // be held twice: either would be written into a file at the next save.
-    FileSetLoader(subjects, journals).load(*this);
+    QString reason;
+    if (canLoadInto(subjects, reason))
+        addTo(subjects, journals);
 }
 
 // Rows that hold no subject form one record, as any other subject.
@@ -97,72 +148,29 @@ void DatParser::makeRecords()
 }
 
 // Unless a worker attached the journal before, it is attached here.
-void DatParser::addTo(SubjectMap &subjects, JournalAccess journals) const
+void DatParser::addTo(SubjectMap &subjects, JournalAccess journals)
 {
     for (qsizetype i = 0; i < m_records.size(); ++i)
         subjects.insert(m_keys.at(i), m_records.at(i));
-    attachJournal(journals, m_stories.isEmpty() ? StoryFilter::current() : m_stories);
+    attachJournal(m_file, fileName, m_records, journals,
+                  m_stories.isEmpty() ? StoryFilter::current() : m_stories);
 }
 
-void DatParser::openJournal(int recentChanges) const
+void DatParser::openJournal(int recentChanges)
 {
     // A worker must not read the settings: the filter came with the parse.
-    if (!m_usable || m_stories.isEmpty() || !attachJournal(JournalAccess::ReadWrite, m_stories))
+    if (!m_usable || m_stories.isEmpty())
         return;
-    m_file->journal()->prefetchRecentChanges(recentChanges);
-    m_file->journal()->close();
-}
-
-bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories) const
-{
-    if (!ChangeJournal::isEnabled() || m_file->journal())
-        return false;
-    const auto journal =
-        QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath(), access);
-    // The records as loaded: the change-on-disk guard keeps the file holding
-    // them until the first save, which the first entry precedes. Without
-    // their data file, which holds the journal.
-    QList<SubjectFile> loaded = m_records;
-    for (SubjectFile &record : loaded)
-        record.dataFile.reset();
-    const auto pointersTo = [](const QList<SubjectFile> &records) {
-        QList<const SubjectFile *> pointers;
-        pointers.reserve(records.size());
-        for (const SubjectFile &record : records)
-            pointers.append(&record);
-        return pointers;
-    };
-    // Read on whichever thread reads first, with the filter of the load.
-    journal->belongsIf([loaded, stories, pointersTo](ChangeJournal &read) {
-        return JournalReconciler::isJournalOf(read, pointersTo(loaded), stories);
-    });
-    if (access == JournalAccess::ReadWrite) {
-        const QWeakPointer<DataFile> file = m_file;
-        // Entries made after the load, by programs that write the file at the
-        // same time, are not this one's to gainsay.
-        const qint64 loadedUpTo = journal->lastEntryId();
-        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
-            // Neither are any, once another program saved the file: the save
-            // of this change will fail.
-            const QSharedPointer<DataFile> held = file.toStrongRef();
-            const bool asLoaded = held && held->isUnchangedOnDisk();
-            // On the thread that writes, which may read the settings.
-            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
-                                                asLoaded ? loadedUpTo : 0);
-        });
+    if (ChangeJournal *journal =
+            attachJournal(m_file, fileName, m_records, JournalAccess::ReadWrite, m_stories)) {
+        journal->prefetchRecentChanges(recentChanges);
+        journal->close();
     }
-    m_file->attachJournal(journal);
-    return true;
 }
 
 QString DatParser::canonicalPath() const
 {
     return m_file->canonicalPath();
-}
-
-bool DatParser::holdsKey(const SubjectFile &record)
-{
-    return record.dataFile || !record.subjectId.isEmpty();
 }
 
 QList<SubjectKey> DatParser::subjectKeys() const
@@ -173,11 +181,6 @@ QList<SubjectKey> DatParser::subjectKeys() const
 bool DatParser::isCurrent() const
 {
     return m_file->isCurrent();
-}
-
-QString DatParser::alreadyLoadedReason()
-{
-    return tr("This file is already loaded.");
 }
 
 QString DatParser::unreadableReason(const QString &path)
@@ -193,10 +196,4 @@ QString DatParser::unreadableReason(const QString &path)
     if (file.isDir())
         return tr("This is a folder, not a data file.");
     return tr("The file cannot be read, or it is empty.");
-}
-
-QString DatParser::keysTakenReason()
-{
-    return tr("Subjects of this file have the same names as those of a loaded file in another "
-              "folder; rename one of the files to load both.");
 }

@@ -357,6 +357,18 @@ bool ChangeJournal::openForReading()
 
 bool ChangeJournal::openForWriting()
 {
+    bool setAside = false;
+    while (!tryOpenForWriting(&setAside)) {
+        if (!setAside)
+            return false;
+        close();
+    }
+    return true;
+}
+
+bool ChangeJournal::tryOpenForWriting(bool *setAside)
+{
+    *setAside = false;
     if (!isDriverAvailable()) {
         HistoryStatus::instance()->reportOff(
             m_dataFilePath, QCoreApplication::translate(
@@ -484,10 +496,7 @@ bool ChangeJournal::openForWriting()
             HistoryStatus::instance()->reportOff(m_dataFilePath, logUnusableReason(detail));
             return false;
         }
-        if (handleFailure(error)) {
-            close();
-            return openForWriting();
-        }
+        *setAside = handleFailure(error);
         return false;
     }
     query.finish();
@@ -821,6 +830,19 @@ QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
         return {};
     }
     return digests;
+}
+
+void ChangeJournal::recordEdit(const StoryKey &story, const QString &field, const QString &before,
+                               const QString &after, const ChangeCause &cause)
+{
+    HistoryEntry entry;
+    entry.story = story;
+    entry.field = field;
+    entry.before = before;
+    entry.after = after;
+    entry.origin = cause.origin;
+    entry.target = cause.target;
+    record(entry);
 }
 
 void ChangeJournal::endBurst()

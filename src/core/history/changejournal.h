@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/editrecorder.h"
 #include "core/history/companionfile.h"
 #include "core/history/historyentry.h"
 #include "core/history/journalaccess.h"
@@ -25,11 +26,11 @@
 // Reading creates nothing: an existing journal is read as it stands, without
 // a log or locks of its own, and a file without one has no history to read.
 // The journal is made, or opened for writing, at the first entry.
-class ChangeJournal
+class ChangeJournal : public EditRecorder
 {
 public:
     ChangeJournal(const QString &dataFilePath, const QString &canonicalPath, JournalAccess access);
-    ~ChangeJournal();
+    ~ChangeJournal() override;
 
     ChangeJournal(const ChangeJournal &) = delete;
     ChangeJournal &operator=(const ChangeJournal &) = delete;
@@ -61,8 +62,11 @@ public:
     // the stories whose originals it records (or that a journal of an earlier
     // version holds without them).
     bool recordAll(QList<HistoryEntry> &entries, const QHash<StoryKey, StoryDigest> &digests = {});
+    // A record's change, as record() takes it.
+    void recordEdit(const StoryKey &story, const QString &field, const QString &before,
+                    const QString &after, const ChangeCause &cause) override;
     // The next typing starts an entry of its own (a cursor jump, a story switch).
-    void endBurst();
+    void endBurst() override;
 
     // Oldest first; empty when the file has no journal or it cannot be read
     // (then readFailure() says why).
@@ -138,7 +142,10 @@ private:
     // its place or at its companions'.
     QString linkRefusal() const;
     bool openForReading();
+    // Tries again once for each damaged journal set aside on the way.
     bool openForWriting();
+    // One try; setAside tells whether it failed on a damaged journal that it set aside.
+    bool tryOpenForWriting(bool *setAside);
     // Whether the journal is the data file's, as far as the reads before its
     // start can tell; false also when that could not be read.
     bool belongs();
