@@ -700,8 +700,9 @@ void TestChangeJournal::damagedJournalIsReadAsAFailureAndSetAsideAtTheFirstChang
                                                            "journal could not be used")));
     SubjectFile &record = loadFile();
     QCOMPARE(entries().size(), 0);
-    QVERIFY(FileJournal::of(*record.dataFile)->readFailure().startsWith(
-        QStringLiteral("the journal could not be used (")));
+    QVERIFY(FileJournal::of(*record.dataFile)
+                ->readFailure()
+                .startsWith(QStringLiteral("the journal could not be used (")));
     QCOMPARE(FixtureFiles::treeOf(m_folder), before);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was damaged; it was "

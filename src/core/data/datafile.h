@@ -100,8 +100,7 @@ public:
     // does not, as this program last read or wrote it: what failed saves
     // left out. All of them when the file on disk is no longer that one.
     QList<qsizetype> unsavedRows(const QString &subject, const QStringList &header,
-                                 const SubjectRows &recordRows,
-                                 const QList<qsizetype> &rows) const;
+                                 const SubjectRows &recordRows, const QList<qsizetype> &rows) const;
 
     // The history of this file, once one is attached; the records' changes
     // go through it before they are saved.

@@ -4,60 +4,10 @@
 #include "core/data/journalreconciler.h"
 #include "core/data/loadedfileindex.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
-
-namespace {
-
-// Attaches the journal, once per file, and returns it, held by the file; null
-// when the file had one. One that may be written is brought in line with the
-// records as loaded at its first entry.
-ChangeJournal *attachJournal(const QSharedPointer<DataFile> &dataFile, const QString &fileName,
-                             const QList<SubjectFile> &records, JournalAccess access,
-                             const StoryFilter &stories)
-{
-    if (!ChangeJournal::isEnabled() || dataFile->recorder())
-        return nullptr;
-    const auto journal =
-        QSharedPointer<ChangeJournal>::create(fileName, dataFile->canonicalPath(), access);
-    // The records as loaded: the change-on-disk guard keeps the file holding
-    // them until the first save, which the first entry precedes. Without
-    // their data file, which holds the journal.
-    QList<SubjectFile> loaded = records;
-    for (SubjectFile &record : loaded)
-        record.dataFile.reset();
-    const auto pointersTo = [](const QList<SubjectFile> &records) {
-        QList<const SubjectFile *> pointers;
-        pointers.reserve(records.size());
-        for (const SubjectFile &record : records)
-            pointers.append(&record);
-        return pointers;
-    };
-    // Read on whichever thread reads first, with the filter of the load.
-    journal->belongsIf([loaded, stories, pointersTo](ChangeJournal &read) {
-        return JournalReconciler::isJournalOf(read, pointersTo(loaded), stories);
-    });
-    if (access == JournalAccess::ReadWrite) {
-        const QWeakPointer<DataFile> file = dataFile;
-        // Entries made after the load, by programs that write the file at the
-        // same time, are not this one's to gainsay.
-        const qint64 loadedUpTo = journal->lastEntryId();
-        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
-            // Neither are any, once another program saved the file: the save
-            // of this change will fail.
-            const QSharedPointer<DataFile> held = file.toStrongRef();
-            const bool asLoaded = held && held->isUnchangedOnDisk();
-            // On the thread that writes, which may read the settings.
-            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
-                                                asLoaded ? loadedUpTo : 0);
-        });
-    }
-    dataFile->attachRecorder(journal);
-    return journal.get();
-}
-
-} // namespace
 
 DatParser::DatParser(const QString &fileName, const StoryFilter &stories)
     : fileName(fileName)
@@ -152,20 +102,58 @@ void DatParser::addTo(SubjectMap &subjects, JournalAccess journals)
 {
     for (qsizetype i = 0; i < m_records.size(); ++i)
         subjects.insert(m_keys.at(i), m_records.at(i));
-    attachJournal(m_file, fileName, m_records, journals,
-                  m_stories.isEmpty() ? StoryFilter::current() : m_stories);
+    attachJournal(journals, m_stories.isEmpty() ? StoryFilter::current() : m_stories);
 }
 
 void DatParser::openJournal(int recentChanges)
 {
     // A worker must not read the settings: the filter came with the parse.
-    if (!m_usable || m_stories.isEmpty())
+    if (!m_usable || m_stories.isEmpty() || !attachJournal(JournalAccess::ReadWrite, m_stories))
         return;
-    if (ChangeJournal *journal =
-            attachJournal(m_file, fileName, m_records, JournalAccess::ReadWrite, m_stories)) {
-        journal->prefetchRecentChanges(recentChanges);
-        journal->close();
+    FileJournal::of(*m_file)->prefetchRecentChanges(recentChanges);
+    FileJournal::of(*m_file)->close();
+}
+
+bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories)
+{
+    if (!ChangeJournal::isEnabled() || m_file->recorder())
+        return false;
+    const auto journal =
+        QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath(), access);
+    // The records as loaded: the change-on-disk guard keeps the file holding
+    // them until the first save, which the first entry precedes. Without
+    // their data file, which holds the journal.
+    QList<SubjectFile> loaded = m_records;
+    for (SubjectFile &record : loaded)
+        record.dataFile.reset();
+    const auto pointersTo = [](const QList<SubjectFile> &records) {
+        QList<const SubjectFile *> pointers;
+        pointers.reserve(records.size());
+        for (const SubjectFile &record : records)
+            pointers.append(&record);
+        return pointers;
+    };
+    // Read on whichever thread reads first, with the filter of the load.
+    journal->belongsIf([loaded, stories, pointersTo](ChangeJournal &read) {
+        return JournalReconciler::isJournalOf(read, pointersTo(loaded), stories);
+    });
+    if (access == JournalAccess::ReadWrite) {
+        const QWeakPointer<DataFile> file = m_file;
+        // Entries made after the load, by programs that write the file at the
+        // same time, are not this one's to gainsay.
+        const qint64 loadedUpTo = journal->lastEntryId();
+        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
+            // Neither are any, once another program saved the file: the save
+            // of this change will fail.
+            const QSharedPointer<DataFile> held = file.toStrongRef();
+            const bool asLoaded = held && held->isUnchangedOnDisk();
+            // On the thread that writes, which may read the settings.
+            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
+                                                asLoaded ? loadedUpTo : 0);
+        });
     }
+    m_file->attachRecorder(journal);
+    return true;
 }
 
 QString DatParser::canonicalPath() const

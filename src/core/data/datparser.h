@@ -9,8 +9,6 @@
 #include <QString>
 #include <QStringList>
 
-class DataFile;
-
 // Reads one Inquisit data file at construction, decides whether it can be
 // used, and turns its rows into subject records, all at once, so that a
 // worker thread can do it and the window's thread only adds the records.
@@ -61,6 +59,9 @@ public:
     QString fileName;
 
 private:
+    // Attaches the journal, once per file. One that may be written is brought
+    // in line with the records as loaded at its first entry.
+    bool attachJournal(JournalAccess access, const StoryFilter &stories);
     bool runCheck(QString &error) const;
     void makeRecords();
 

@@ -258,12 +258,6 @@ bool SubjectFile::isScored(const StoryFilter &filter) const
     return column != -1 && rows.cell(stories.first(), column) == FieldNames::scoredValue;
 }
 
-void SubjectFile::markScored()
-{
-    if (storyCount() > 0)
-        setValue(0, FieldNames::scored, FieldNames::scoredValue);
-}
-
 bool SubjectFile::hasNote(int i) const
 {
     return !value(i, FieldNames::note).isEmpty();

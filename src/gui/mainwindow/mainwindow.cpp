@@ -620,9 +620,9 @@ void MainWindow::updateStoryIcons()
         if (story < 0)
             continue;
         const bool wordsChanged = changedWordsOfRows.value(row);
-        const StoryIcon icon = wordsChanged                     ? StoryIcon::WordsChanged
+        const StoryIcon icon = wordsChanged                      ? StoryIcon::WordsChanged
                                : currentRecord()->hasNote(story) ? StoryIcon::SeenWithNote
-                                                                : StoryIcon::Seen;
+                                                                 : StoryIcon::Seen;
         if (item->data(storyIconRole) != int(icon)) {
             item->setData(storyIconRole, int(icon));
             item->setIcon(storyIcons.at(int(icon)));
@@ -1306,8 +1306,9 @@ void MainWindow::followLoadedFiles()
             !FileJournal::of(*subject.dataFile))
             continue;
         followedFiles.insert(subject.filePath);
-        undoHistory.replay(subject.filePath, FileJournal::of(*subject.dataFile)->recentChanges(
-                                                 UndoHistory::replayedChanges));
+        undoHistory.replay(
+            subject.filePath,
+            FileJournal::of(*subject.dataFile)->recentChanges(UndoHistory::replayedChanges));
     }
     const QSet<QString> followed = followedFiles;
     for (const QString &filePath : followed) {
@@ -1487,8 +1488,9 @@ void MainWindow::on_actionStoryHistory_triggered()
 
 void MainWindow::loadSubjectOriginals()
 {
-    ChangeJournal *journal =
-        currentRecord() && currentRecord()->dataFile ? FileJournal::of(*currentRecord()->dataFile) : nullptr;
+    ChangeJournal *journal = currentRecord() && currentRecord()->dataFile
+                                 ? FileJournal::of(*currentRecord()->dataFile)
+                                 : nullptr;
     subjectOriginals.reset(journal ? new StoryOriginals(*journal, currentRecord()->subjectId)
                                    : nullptr);
     changedWordsOfRows = QList<bool>(ui->listWidget->count(), false);
@@ -1520,8 +1522,8 @@ void MainWindow::markChangedWords(int storyRow)
     // The first change of a file makes its journal, with the originals.
     if (story >= 0 && !original && currentRecord()->dataFile &&
         FileJournal::of(*currentRecord()->dataFile)) {
-        subjectOriginals.reset(
-            new StoryOriginals(*FileJournal::of(*currentRecord()->dataFile), currentRecord()->subjectId));
+        subjectOriginals.reset(new StoryOriginals(*FileJournal::of(*currentRecord()->dataFile),
+                                                  currentRecord()->subjectId));
         original = subjectOriginals->response(currentRecord()->storyKey(story));
     }
     bool changed = false;

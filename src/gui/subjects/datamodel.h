@@ -2,8 +2,8 @@
 
 #include "core/data/document.h"
 #include "core/data/filesetloader.h"
-#include "core/data/subjecthandle.h"
 #include "core/data/subjectfile.h"
+#include "core/data/subjecthandle.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

@@ -230,9 +230,8 @@ void DataView::perform(MenuAction action)
         break;
     case SetScored:
         for (const auto &[index, subject] : selectedSubjects()) {
-            m_dataModel->document().apply(Edit::setValue(DataModel::handle(index), 0,
-                                                         FieldNames::scored,
-                                                         FieldNames::scoredValue));
+            m_dataModel->document().apply(Edit::setValue(
+                DataModel::handle(index), 0, FieldNames::scored, FieldNames::scoredValue));
             update(index);
         }
         break;
