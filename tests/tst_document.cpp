@@ -239,6 +239,14 @@ void TestDocument::handlesAreNeverGivenTwice()
     QVERIFY(again != other);
     QCOMPARE(m_document->find(first), nullptr);
     QCOMPARE(m_document->find(again)->subjectId, QStringLiteral("1"));
+
+    // Nor does another document take them for its own subjects.
+    Document second;
+    DatParser parser(m_path);
+    QVERIFY(second.load(parser).isLoaded());
+    QCOMPARE(second.subjects().size(), 2);
+    for (const SubjectHandle handle : {first, other, again})
+        QCOMPARE(second.find(handle), nullptr);
 }
 
 QTEST_MAIN(TestDocument)

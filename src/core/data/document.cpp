@@ -5,6 +5,8 @@
 
 #include <QSet>
 
+#include <atomic>
+
 SubjectHandle Document::handleOf(const SubjectKey &key) const
 {
     return m_handles.value(key);
@@ -47,14 +49,16 @@ FileSetLoader::Outcome Document::load(DatParser &parser, JournalAccess journals)
     return outcome;
 }
 
-// A handle is never given twice, so that one kept from before a removal
-// cannot name the subject loaded in its place.
+// A handle is never given twice in a run, so that one kept from before a
+// removal cannot name the subject loaded in its place, nor one of another
+// document a subject of this one.
 void Document::giveHandles()
 {
+    static std::atomic<quint64> lastId{0};
     for (auto it = m_subjects.cbegin(); it != m_subjects.cend(); ++it) {
         if (m_handles.contains(it.key()))
             continue;
-        const SubjectHandle handle(++m_lastId);
+        const SubjectHandle handle(++lastId);
         m_handles.insert(it.key(), handle);
         m_keys.insert(handle, it.key());
     }

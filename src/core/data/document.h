@@ -32,6 +32,13 @@ public:
         NothingToChange,
     };
 
+    Document() = default;
+    // Two stores of the same records would each save them into their files.
+    Document(const Document &) = delete;
+    Document &operator=(const Document &) = delete;
+    Document(Document &&) = default;
+    Document &operator=(Document &&) = default;
+
     const SubjectMap &subjects() const { return m_subjects; }
 
     // Null for a key that is not loaded.
@@ -70,5 +77,4 @@ private:
     SubjectMap m_subjects;
     QHash<SubjectKey, SubjectHandle> m_handles;
     QHash<SubjectHandle, SubjectKey> m_keys;
-    quint64 m_lastId = 0;
 };

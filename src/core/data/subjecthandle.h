@@ -4,8 +4,8 @@
 #include <QMetaType>
 
 // Names a loaded subject of a Document. It never dangles: once the subject is
-// removed, or loaded anew, the document refuses it, and no other subject ever
-// takes its number.
+// removed, or loaded anew, the document refuses it, and no other subject of
+// any document takes its number while the program runs.
 class SubjectHandle
 {
 public:
