@@ -67,10 +67,6 @@ void Document::giveHandles()
 void Document::remove(const QList<SubjectKey> &keys)
 {
     for (const SubjectKey &key : keys) {
-        if (const QSharedPointer<DataFile> &file = m_subjects.value(key).dataFile)
-            file->finishSaves();
-    }
-    for (const SubjectKey &key : keys) {
         m_subjects.remove(key);
         m_keys.remove(m_handles.take(key));
     }

@@ -55,8 +55,8 @@ public:
     // Loads one file read before, with the checks of a file set.
     FileSetLoader::Outcome load(DatParser &parser,
                                 JournalAccess journals = JournalAccess::ReadOnly);
-    // What was typed into them is written before they go; their handles are
-    // refused from then on.
+    // Their handles are refused from then on. Saves handed to a worker
+    // before still write their values.
     void remove(const QList<SubjectKey> &keys);
     // Returns once every save of the loaded subjects is written and reported.
     void finishSaves();

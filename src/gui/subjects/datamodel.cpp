@@ -152,12 +152,15 @@ void DataModel::removeSubjects(const QModelIndexList &indexes)
     // Keys first: a row designates the entry it held before any removal.
     QList<SubjectKey> keys;
     for (const QModelIndex &index : indexes) {
-        if (index.row() >= 0 && index.row() < m_rows.size() && !subjects().isEmpty())
+        if (index.row() >= 0 && index.row() < m_rows.size())
             keys.append(m_rows.at(index.row()));
     }
     if (!keys.isEmpty()) {
         // What was typed into them is written before they go.
-        m_document.finishSaves();
+        for (const SubjectKey &key : std::as_const(keys)) {
+            if (const QSharedPointer<DataFile> &file = subjects().value(key).dataFile)
+                file->finishSaves();
+        }
         beginResetModel();
         m_document.remove(keys);
         for (const SubjectKey &key : std::as_const(keys))
