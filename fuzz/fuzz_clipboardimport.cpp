@@ -4,6 +4,7 @@
 // hold exactly what its records hold.
 
 #include "core/data/datparser.h"
+#include "core/data/document.h"
 #include "core/data/fieldtext.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
@@ -90,7 +91,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    SubjectMap subjects;
+    Document document;
+    const SubjectMap &subjects = document.subjects();
     QList<QList<QStringList>> loaded;
     for (const Fixture &fixture : fixtures) {
         const QString path = scratchPath(fixture.name);
@@ -99,12 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QString error;
         require(parser.check(error) && parser.conflictWith(subjects).isEmpty(),
                 "a fixture does not load");
-        parser.loadInto(subjects);
+        document.load(parser);
         loaded.append(parser.table());
     }
 
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
-    ClipboardImport::apply(text, subjects);
+    ClipboardImport::apply(text, document);
 
     requireSingleLineCells(subjects);
     for (qsizetype i = 0; i < fixtures.size(); ++i)

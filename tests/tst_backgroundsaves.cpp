@@ -2,6 +2,7 @@
 #include "core/data/datafile.h"
 #include "core/data/savestatus.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/history/journallocation.h"
 #include "gui/subjects/datamodel.h"
 
@@ -99,8 +100,8 @@ void TestBackgroundSaves::journalHoldsTheChangeBeforeTheWorkerWrites()
     Session::typeAtEnd(session.responseEdit(), QStringLiteral("?"));
     const SubjectFile *record =
         DataModel::subjectFile(session.dataView()->dataModel()->index(0, 0));
-    QVERIFY(record && record->dataFile && record->dataFile->journal());
-    const QList<HistoryEntry> entries = record->dataFile->journal()->entries();
+    QVERIFY(record && record->dataFile && FileJournal::of(*record->dataFile));
+    const QList<HistoryEntry> entries = FileJournal::of(*record->dataFile)->entries();
     QVERIFY(!entries.isEmpty());
     QCOMPARE(entries.last().after, QStringLiteral("A girl sings.?"));
     QVERIFY(readFile(path).contains("A girl sings.?"));
@@ -123,8 +124,8 @@ void TestBackgroundSaves::typingGoesOnWhileTheJournalStarts()
     session.clickSubject(0);
     const SubjectFile *record =
         DataModel::subjectFile(session.dataView()->dataModel()->index(0, 0));
-    QVERIFY(record && record->dataFile && record->dataFile->journal());
-    ChangeJournal *journal = record->dataFile->journal();
+    QVERIFY(record && record->dataFile && FileJournal::of(*record->dataFile));
+    ChangeJournal *journal = FileJournal::of(*record->dataFile);
     const QString otherProgram = QStringLiteral("other program");
     {
         QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherProgram);

@@ -1,6 +1,7 @@
 #include "core/data/datafile.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/history/historystatus.h"
 #include "core/history/journallocation.h"
 #include "datafiletesting.h"
@@ -138,7 +139,7 @@ SubjectFile &TestChangeJournal::loadFile(JournalAccess journals)
 
 QList<HistoryEntry> TestChangeJournal::entries()
 {
-    return m_subjects.first().dataFile->journal()->entries();
+    return FileJournal::of(*m_subjects.first().dataFile)->entries();
 }
 
 QVariant TestChangeJournal::queryJournal(const QString &statement)
@@ -325,7 +326,7 @@ void TestChangeJournal::readingLeavesTheFolderAsItWas()
     const bool hadDataLocation = QFileInfo::exists(dataLocation);
 
     SubjectFile &record = loadFile(access);
-    ChangeJournal *journal = record.dataFile->journal();
+    ChangeJournal *journal = FileJournal::of(*record.dataFile);
     QCOMPARE(journal->entries().size(), withJournal ? 7 : 0);
     QCOMPARE(journal->originals().size(), withJournal ? 6 : 0);
     QCOMPARE(journal->recentChanges(10).size(), withJournal ? 1 : 0);
@@ -343,7 +344,7 @@ void TestChangeJournal::readingLeavesTheFolderAsItWas()
         typed.field = response;
         typed.after = QStringLiteral("Typed");
         typed.origin = ChangeOrigin::Typing;
-        QVERIFY(!loadFile(access).dataFile->journal()->record(typed));
+        QVERIFY(!FileJournal::of(*loadFile(access).dataFile)->record(typed));
         m_subjects.clear();
         QCOMPARE(FixtureFiles::treeOf(m_folder), before);
     }
@@ -509,7 +510,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
     QTest::ignoreMessage(
         QtWarningMsg,
         QRegularExpression(ignored + QStringLiteral(", and it is left as it is\\.$")));
-    ChangeJournal *read = loadFile(JournalAccess::ReadOnly).dataFile->journal();
+    ChangeJournal *read = FileJournal::of(*loadFile(JournalAccess::ReadOnly).dataFile);
     QCOMPARE(read->entries().size(), 0);
     QCOMPARE(read->originals().size(), 0);
     QCOMPARE(read->recentChanges(10).size(), 0);
@@ -523,7 +524,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
                                                                      "aside and starts a new "
                                                                      "one\\.$")));
     SubjectFile &record = loadFile();
-    QCOMPARE(record.dataFile->journal()->entriesOf(record.storyKey(0)).size(), 0);
+    QCOMPARE(FileJournal::of(*record.dataFile)->entriesOf(record.storyKey(0)).size(), 0);
     QCOMPARE(FixtureFiles::treeOf(m_folder), before);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^The history of .*s\\.dat was "
@@ -596,7 +597,7 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
         makeJournalOfEarlierVersion();
     writeFile(m_file, edited);
     // Read before the first change, the journal is the file's.
-    QCOMPARE(loadFile(JournalAccess::ReadOnly).dataFile->journal()->entries().size(), 7);
+    QCOMPARE(FileJournal::of(*loadFile(JournalAccess::ReadOnly).dataFile)->entries().size(), 7);
     QVERIFY(HistoryStatus::instance()->message(m_file).isEmpty());
     loadFile().setValue(1, note, QStringLiteral("After the edit"));
     const QList<HistoryEntry> all = entries();
@@ -631,7 +632,7 @@ void TestChangeJournal::readOnlyFolderKeepsTheJournalInTheDataLocation()
     QVERIFY(!QFileInfo::exists(journal));
     // The file is written in place.
     record.setValue(0, response, QStringLiteral("Changed in a read-only folder"));
-    QCOMPARE(record.dataFile->journal()->path(), journal);
+    QCOMPARE(FileJournal::of(*record.dataFile)->path(), journal);
     QVERIFY(QFileInfo::exists(journal));
     QVERIFY(HistoryStatus::instance()->message(m_file).contains(QDir::toNativeSeparators(journal)));
     QCOMPARE(entries().size(), 7);
@@ -665,7 +666,7 @@ void TestChangeJournal::readOnlyFolderReadsTheJournalBesideTheFile()
 
     SubjectFile &record = loadFile();
     const QList<HistoryEntry> all = entries();
-    QCOMPARE(record.dataFile->journal()->path(), journal);
+    QCOMPARE(FileJournal::of(*record.dataFile)->path(), journal);
     QCOMPARE(all.size(), 7);
     QCOMPARE(all.first().after, QStringLiteral("The first story"));
     QCOMPARE(all.last().after, QStringLiteral("Scored =aff1"));
@@ -699,8 +700,9 @@ void TestChangeJournal::damagedJournalIsReadAsAFailureAndSetAsideAtTheFirstChang
                                                            "journal could not be used")));
     SubjectFile &record = loadFile();
     QCOMPARE(entries().size(), 0);
-    QVERIFY(record.dataFile->journal()->readFailure().startsWith(
-        QStringLiteral("the journal could not be used (")));
+    QVERIFY(FileJournal::of(*record.dataFile)
+                ->readFailure()
+                .startsWith(QStringLiteral("the journal could not be used (")));
     QCOMPARE(FixtureFiles::treeOf(m_folder), before);
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("was damaged; it was "
@@ -815,7 +817,7 @@ void TestChangeJournal::twoConnectionsLoseNoEntry()
 {
     loadFile();
     ChangeJournal second(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadWrite);
-    ChangeJournal *first = m_subjects.first().dataFile->journal();
+    ChangeJournal *first = FileJournal::of(*m_subjects.first().dataFile);
     constexpr int rounds = 50;
     for (int i = 0; i < rounds; ++i) {
         for (ChangeJournal *journal : {first, &second}) {
@@ -856,7 +858,7 @@ void TestChangeJournal::manyFilesKeepTheirJournalsWithinTheFileLimit()
     QCOMPARE(m_subjects.size(), files);
     for (const SubjectFile &record : std::as_const(m_subjects)) {
         QCOMPARE(HistoryStatus::instance()->message(record.filePath), QString());
-        const QList<HistoryEntry> kept = record.dataFile->journal()->entries();
+        const QList<HistoryEntry> kept = FileJournal::of(*record.dataFile)->entries();
         QCOMPARE(kept.size(), 3);
         QCOMPARE(kept.last().after, QStringLiteral("b"));
     }

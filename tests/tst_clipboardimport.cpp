@@ -1,4 +1,5 @@
 #include "core/data/datparser.h"
+#include "core/data/document.h"
 #include "core/data/subjectfile.h"
 #include "core/export/clipboardimport.h"
 #include "core/export/clipboardtext.h"
@@ -36,7 +37,9 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppSettings> m_settings;
-    SubjectMap m_subjects;
+    Document m_document;
+    // What the document holds, as the checks read it.
+    const SubjectMap &m_subjects = m_document.subjects();
 };
 
 namespace {
@@ -70,7 +73,7 @@ void TestClipboardImport::load(const QString &path)
     DatParser parser(path);
     QString error;
     QVERIFY2(parser.check(error), qPrintable(error));
-    parser.loadInto(m_subjects);
+    m_document.load(parser);
 }
 
 void TestClipboardImport::init()
@@ -86,7 +89,7 @@ void TestClipboardImport::init()
 
 void TestClipboardImport::cleanup()
 {
-    m_subjects.clear();
+    m_document = Document();
     m_settings.reset();
     m_dir.reset();
 }
@@ -183,7 +186,7 @@ void TestClipboardImport::appliesBlocks()
                                         dataLine("17", "story2", "Old two.")});
     load(path);
 
-    QCOMPARE(ClipboardImport::apply(text, m_subjects), warnings);
+    QCOMPARE(ClipboardImport::apply(text, m_document), warnings);
 
     // What the file holds now, read back as the program would read it.
     SubjectMap reread;
@@ -191,7 +194,7 @@ void TestClipboardImport::appliesBlocks()
     QString error;
     QVERIFY2(parser.check(error), qPrintable(error));
     parser.loadInto(reread);
-    for (const SubjectMap *subjects : {&m_subjects, &reread}) {
+    for (const SubjectMap *subjects : {&m_subjects, static_cast<const SubjectMap *>(&reread)}) {
         const SubjectFile &subject = subjects->value({"17", "s017.dat"});
         QCOMPARE(subject.storyCount(), 2);
         for (int i = 0; i < 2; ++i) {
@@ -213,7 +216,7 @@ void TestClipboardImport::blocksGoToStoriesSharingATrialcodeInTurn()
         ClipboardImport::apply(QStringLiteral("#response: s017.dat/17/story1\nNew first.\n"
                                               "#response: s017.dat/17/story1\nNew second.\n"
                                               "#response: s017.dat/17/story1\nThird.\n"),
-                               m_subjects);
+                               m_document);
 
     QCOMPARE(warnings,
              QStringList{"Warning, response ignored (subject is there, but story doesn't exist): "
@@ -255,7 +258,7 @@ void TestClipboardImport::unchangedCopyLeavesEveryFileAsItWas()
     for (const SubjectFile &subject : std::as_const(m_subjects))
         all << &subject;
     const QStringList warnings =
-        ClipboardImport::apply(ClipboardText::forSubjects(all), m_subjects);
+        ClipboardImport::apply(ClipboardText::forSubjects(all), m_document);
 
     QCOMPARE(warnings,
              QStringList{"Warning, response ignored (empty): #response: s017.dat/17/story2"});
@@ -271,7 +274,7 @@ void TestClipboardImport::createsTheNoteFieldInTheFile()
     load(path);
 
     QVERIFY(ClipboardImport::apply(QStringLiteral("#response: s017.dat/17/story1\n#note: n\nNew."),
-                                   m_subjects)
+                                   m_document)
                 .isEmpty());
 
     QCOMPARE(readFile(path),
@@ -290,7 +293,7 @@ void TestClipboardImport::reportsValuesThatCouldNotBeSaved()
     FixtureFiles::writeFile(path, changedOnDisk);
 
     const QStringList warnings = ClipboardImport::apply(
-        QStringLiteral("#response: s017.dat/17/story1\n#note: n\nNew.\n"), m_subjects);
+        QStringLiteral("#response: s017.dat/17/story1\n#note: n\nNew.\n"), m_document);
 
     QCOMPARE(warnings.size(), 1);
     QVERIFY2(warnings.first().startsWith(QStringLiteral("Could not save ") + path + ": "),
@@ -312,7 +315,7 @@ void TestClipboardImport::blockGoesToItsFileWhenKeysRunTogetherAlike()
     const QByteArray threeBefore = readFile(three);
 
     const QStringList warnings =
-        ClipboardImport::apply(QStringLiteral("#response: 23.dat/1/story1\nPasted.\n"), m_subjects);
+        ClipboardImport::apply(QStringLiteral("#response: 23.dat/1/story1\nPasted.\n"), m_document);
 
     QCOMPARE(warnings, QStringList());
     QCOMPARE(readFile(three), threeBefore);

@@ -3,6 +3,7 @@
 #include "core/data/inplacecopy.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/history/journallocation.h"
 #include "core/settings/appconstants.h"
 #include "datafiletesting.h"
@@ -302,7 +303,7 @@ void TestCompanionFiles::journalInTheDataLocationIsTheUsersOnly()
     // Saved in place, the first change makes the journal.
     loadFile().setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
 
-    const QString journal = m_subjects.first().dataFile->journal()->path();
+    const QString journal = FileJournal::of(*m_subjects.first().dataFile)->path();
     QVERIFY(!journal.startsWith(m_folder));
     QCOMPARE(modeOf(journal), 0600);
     QCOMPARE(modeOf(journal + QStringLiteral("-wal")), 0600);
@@ -493,7 +494,7 @@ void TestCompanionFiles::longNamesKeepAHistoryBesideTheFile()
     SubjectFile &record = loadFile();
     record.setValue(1, QStringLiteral("response"), QStringLiteral("Changed"));
 
-    ChangeJournal *journal = record.dataFile->journal();
+    ChangeJournal *journal = FileJournal::of(*record.dataFile);
     QCOMPARE(QFileInfo(journal->path()).absolutePath(), QFileInfo(m_file).absolutePath());
     QVERIFY(QFileInfo::exists(journal->path()));
     QVERIFY(QFileInfo(journal->path()).fileName().toUtf8().size() + 29 <= 255);
@@ -505,8 +506,8 @@ void TestCompanionFiles::longNamesKeepAHistoryBesideTheFile()
     // A program that only reads finds it again.
     m_subjects.clear();
     QVERIFY(load(m_file, m_subjects, JournalAccess::ReadOnly));
-    QCOMPARE(m_subjects.first().dataFile->journal()->entries().size(), 5);
-    QCOMPARE(m_subjects.first().dataFile->journal()->path(), journalPath);
+    QCOMPARE(FileJournal::of(*m_subjects.first().dataFile)->entries().size(), 5);
+    QCOMPARE(FileJournal::of(*m_subjects.first().dataFile)->path(), journalPath);
 
     // A second file of a name that begins alike has a journal of its own.
     const QString other = name.left(name.size() - 5) + QStringLiteral("z.dat");
@@ -519,8 +520,8 @@ void TestCompanionFiles::emptyJournalIsStartedAnewWithAMessage()
 {
     writeFile(journal(), QByteArray());
     SubjectFile &read = loadFile();
-    QCOMPARE(read.dataFile->journal()->entries().size(), 0);
-    QCOMPARE(read.dataFile->journal()->readFailure(), QString());
+    QCOMPARE(FileJournal::of(*read.dataFile)->entries().size(), 0);
+    QCOMPARE(FileJournal::of(*read.dataFile)->readFailure(), QString());
     QCOMPARE(QFileInfo(journal()).size(), 0);
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^The history of .*s\\.dat was an empty "
@@ -530,7 +531,7 @@ void TestCompanionFiles::emptyJournalIsStartedAnewWithAMessage()
     SubjectFile &record = loadFile();
     record.setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
 
-    QCOMPARE(record.dataFile->journal()->entries().size(), 5);
+    QCOMPARE(FileJournal::of(*record.dataFile)->entries().size(), 5);
 }
 
 void TestCompanionFiles::originalsAreStoredOnce()
@@ -552,7 +553,7 @@ void TestCompanionFiles::originalsAreStoredOnce()
     QSqlDatabase::removeDatabase(QStringLiteral("probe"));
     QCOMPARE(before, (QVariantList{QString(), QString()}));
     // Read back, an original's value before is still its value.
-    const QList<HistoryEntry> entries = m_subjects.first().dataFile->journal()->entries();
+    const QList<HistoryEntry> entries = FileJournal::of(*m_subjects.first().dataFile)->entries();
     QCOMPARE(entries.first().before, QStringLiteral("The first story"));
     QCOMPARE(entries.first().after, QStringLiteral("The first story"));
 }

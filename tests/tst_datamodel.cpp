@@ -28,12 +28,12 @@ private slots:
     void hasNotesRole();
     void removeSubjectsRemovesExactlyTheGivenRows();
     void removingLastSubjectBringsBackPlaceholder();
-    void recordAddressesSurviveLoadsAndRemovals();
+    void handlesSurviveLoadsAndRemovals();
 
 private:
     QString write(const QString &name, const QByteArray &bytes);
     void load(const QString &path);
-    SubjectFile *stored(const SubjectKey &key);
+    const SubjectFile *stored(const SubjectKey &key);
 
     QTemporaryDir m_dir;
     std::unique_ptr<AppSettings> m_settings;
@@ -65,17 +65,17 @@ QString TestDataModel::write(const QString &name, const QByteArray &bytes)
 
 void TestDataModel::load(const QString &path)
 {
-    QList<QSharedPointer<const DatParser>> files;
-    files.append(QSharedPointer<const DatParser>(new DatParser(path)));
+    QList<QSharedPointer<DatParser>> files;
+    files.append(QSharedPointer<DatParser>(new DatParser(path)));
     const QList<FileSetLoader::Outcome> outcomes = m_model->load(files);
     QCOMPARE(outcomes.size(), 1);
     QVERIFY2(outcomes.first().isLoaded(), qPrintable(outcomes.first().reason));
 }
 
-SubjectFile *TestDataModel::stored(const SubjectKey &key)
+const SubjectFile *TestDataModel::stored(const SubjectKey &key)
 {
-    const auto entry = m_model->subjects().find(key);
-    return entry == m_model->subjects().end() ? nullptr : &entry.value();
+    const auto entry = m_model->subjects().constFind(key);
+    return entry == m_model->subjects().cend() ? nullptr : &entry.value();
 }
 
 void TestDataModel::emptyModelShowsPlaceholder()
@@ -85,7 +85,7 @@ void TestDataModel::emptyModelShowsPlaceholder()
     const QModelIndex placeholder = m_model->index(0, 0);
     QCOMPARE(placeholder.data(DataModel::EmptyHintRole).toString(),
              QStringLiteral("Drop inqusit output files here!"));
-    QVERIFY(!placeholder.data(DataModel::SubjectFileRole).isValid());
+    QVERIFY(!placeholder.data(DataModel::SubjectHandleRole).isValid());
     QVERIFY(!placeholder.data(DataModel::SubjectTitleRole).isValid());
     QCOMPARE(DataModel::subjectFile(placeholder), nullptr);
 }
@@ -136,9 +136,10 @@ void TestDataModel::rolesDescribeSubject()
     QVERIFY(!first.data(DataModel::WordsChangedRole + 1).isValid());
     QVERIFY(!m_model->index(2, 0).isValid());
 
-    const QVariant address = first.data(DataModel::SubjectFileRole);
-    QCOMPARE(address.typeId(), int(QMetaType::VoidStar));
-    SubjectFile *subject = DataModel::subjectFile(first);
+    const QVariant handle = first.data(DataModel::SubjectHandleRole);
+    QCOMPARE(handle.metaType(), QMetaType::fromType<SubjectHandle>());
+    QCOMPARE(DataModel::handle(first), m_model->document().handleOf({"s1", "roles.dat"}));
+    const SubjectFile *subject = DataModel::subjectFile(first);
     QCOMPARE(subject, stored({"s1", "roles.dat"}));
     QCOMPARE(subject->subjectId, QStringLiteral("s1"));
 
@@ -261,22 +262,28 @@ void TestDataModel::removingLastSubjectBringsBackPlaceholder()
     QCOMPARE(m_model->rowCount(), 1);
 }
 
-void TestDataModel::recordAddressesSurviveLoadsAndRemovals()
+void TestDataModel::handlesSurviveLoadsAndRemovals()
 {
     load(write(QStringLiteral("m.dat"),
                table(header, {row(QStringLiteral("m"), QStringLiteral("story1"))})));
-    SubjectFile *kept = DataModel::subjectFile(m_model->index(0, 0));
-    QVERIFY(kept);
+    const SubjectHandle kept = DataModel::handle(m_model->index(0, 0));
+    QVERIFY(!kept.isNull());
 
     QList<QStringList> rows;
     for (int i = 0; i < 50; ++i)
         rows.append(row(QString::number(i), QStringLiteral("story1")));
     load(write(QStringLiteral("many.dat"), table(header, rows)));
+    const SubjectHandle removed = DataModel::handle(m_model->index(10, 0));
+    QVERIFY(m_model->document().find(removed));
     m_model->removeSubjects({m_model->index(0, 0), m_model->index(10, 0)});
 
-    QCOMPARE(kept, stored({"m", "m.dat"}));
-    QCOMPARE(kept->subjectId, QStringLiteral("m"));
-    QCOMPARE(kept->rows.size(), 1);
+    const SubjectFile *record = m_model->document().find(kept);
+    QVERIFY(record);
+    QCOMPARE(record, stored({"m", "m.dat"}));
+    QCOMPARE(record->subjectId, QStringLiteral("m"));
+    QCOMPARE(record->rows.size(), 1);
+    // A removed subject's handle names no record, not even another's.
+    QCOMPARE(m_model->document().find(removed), nullptr);
 }
 
 QTEST_MAIN(TestDataModel)

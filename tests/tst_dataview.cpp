@@ -1,5 +1,7 @@
 #include "core/data/datafile.h"
+#include "core/data/edit.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 #include "gui/subjects/infodataviewdelegate.h"
@@ -402,13 +404,15 @@ void TestDataView::openFilesLoadsAndReportsAsDrop()
     QCOMPARE(m_view->selectionMode(), QAbstractItemView::ExtendedSelection);
     // Named twice, the file has one journal, which its first change makes
     // with the originals recorded once; loading made none.
-    SubjectFile &loaded = m_view->dataModel()->subjects().first();
+    Document &document = m_view->dataModel()->document();
+    const SubjectFile &loaded = document.subjects().first();
     QVERIFY(loaded.storyCount() > 0);
-    QCOMPARE(loaded.dataFile->journal()->originals().size(), 0);
+    QCOMPARE(FileJournal::of(*loaded.dataFile)->originals().size(), 0);
     QVERIFY(!QFileInfo::exists(QFileInfo(a).absolutePath() +
                                QStringLiteral("/.a.dat.quillmar-history")));
-    loaded.setValue(0, QStringLiteral("response"), QStringLiteral("Changed"));
-    QCOMPARE(loaded.dataFile->journal()->originals().size(), 2 * loaded.storyCount());
+    document.apply(Edit::setValue(document.handleOf(document.subjects().firstKey()), 0,
+                                  QStringLiteral("response"), QStringLiteral("Changed")));
+    QCOMPARE(FileJournal::of(*loaded.dataFile)->originals().size(), 2 * loaded.storyCount());
 }
 
 void TestDataView::loadingShowsProgressAndEscCancels()

@@ -1,5 +1,6 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
+#include "core/data/loadedfileindex.h"
 #include "datafiletesting.h"
 #include "subjectkeytesting.h"
 
@@ -150,7 +151,7 @@ void TestDatParser::groupsRowsBySubject()
         writeFile(m_dir.filePath(QStringLiteral("two.dat")),
                   header + "\r\n" + line("b", "story1", "b1") + "\r\n" + line("a", "story1", "a1") +
                       "\r\n" + line("b", "story2", "b2"));
-    const DatParser parser(path);
+    DatParser parser(path);
     QCOMPARE(SubjectKeyTesting::joinedKeys(parser.subjectKeys()),
              (QStringList{"btwo.dat", "atwo.dat"}));
 
@@ -172,7 +173,7 @@ void TestDatParser::keepsRowsWithoutSubjectInOneRecord()
     const QString path = writeFile(m_dir.filePath(QStringLiteral("blank.dat")),
                                    header + "\n" + line("", "story1", "x") + "\n" +
                                        line("s", "story1", "y") + "\n" + line("", "story2", "z"));
-    const DatParser parser(path);
+    DatParser parser(path);
     QCOMPARE(SubjectKeyTesting::joinedKeys(parser.subjectKeys()),
              (QStringList{"blank.dat", "sblank.dat"}));
     SubjectMap subjects;
@@ -200,8 +201,8 @@ void TestDatParser::refusesFileAlreadyLoaded()
     SubjectMap subjects;
     QVERIFY(load(path, subjects));
 
-    const DatParser again(m_dir.filePath(sameFile));
-    QCOMPARE(again.conflictWith(subjects), DatParser::alreadyLoadedReason());
+    DatParser again(m_dir.filePath(sameFile));
+    QCOMPARE(again.conflictWith(subjects), LoadedFileIndex::alreadyLoadedReason());
     again.loadInto(subjects);
     QCOMPARE(subjects.size(), 1);
     QCOMPARE(subjects.first().rows.size(), 1);
@@ -218,8 +219,8 @@ void TestDatParser::refusesSubjectKeysOfAnotherFile()
     QVERIFY(load(first, subjects));
     const SubjectMap before = subjects;
 
-    const DatParser parser(second);
-    QCOMPARE(parser.conflictWith(subjects), DatParser::keysTakenReason());
+    DatParser parser(second);
+    QCOMPARE(parser.conflictWith(subjects), LoadedFileIndex::keysTakenReason());
     parser.loadInto(subjects);
     QCOMPARE(subjects.keys(), before.keys());
     QCOMPARE(subjects.first().rows, before.first().rows);

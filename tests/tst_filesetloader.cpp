@@ -1,6 +1,7 @@
 #include "core/data/datafilereader.h"
 #include "core/data/datparser.h"
 #include "core/data/filesetloader.h"
+#include "core/data/loadedfileindex.h"
 #include "datafiletesting.h"
 
 #include <QFileInfo>
@@ -58,7 +59,7 @@ void TestFileSetLoader::givesEachFileItsOutcome()
     QCOMPARE(loaded.subjectKeys, (QList<SubjectKey>{{"1", "a.dat"}}));
 
     QCOMPARE(loader.load(a).reason, QStringLiteral("This file is already loaded."));
-    QCOMPARE(loader.load(copy).reason, DatParser::keysTakenReason());
+    QCOMPARE(loader.load(copy).reason, LoadedFileIndex::keysTakenReason());
     QCOMPARE(loader.load(headerOnly).reason,
              QStringLiteral("Not enough data in file (only a header?)"));
     const FileSetLoader::Outcome gone = loader.load(missing);
@@ -81,7 +82,7 @@ void TestFileSetLoader::countsSubjectsLoadedBefore()
     FileSetLoader loader(subjects);
     QCOMPARE(loader.load(a).reason, QStringLiteral("This file is already loaded."));
     QCOMPARE(loader.load(dataFile(QStringLiteral("after/a.dat"), "7")).reason,
-             DatParser::keysTakenReason());
+             LoadedFileIndex::keysTakenReason());
     QVERIFY(loader.load(dataFile(QStringLiteral("after/b.dat"), "7")).isLoaded());
     QCOMPARE(subjects.keys(), (QList<SubjectKey>{{"7", "a.dat"}, {"7", "b.dat"}}));
 }
@@ -96,7 +97,7 @@ void TestFileSetLoader::checkCountsEarlierFilesWithoutLoading()
     const FileSetLoader::Outcome checked = checker.check(DatParser(first));
     QVERIFY(checked.isLoaded());
     QCOMPARE(checked.subjectKeys, (QList<SubjectKey>{{"2", "s.dat"}}));
-    QCOMPARE(checker.check(DatParser(second)).reason, DatParser::keysTakenReason());
+    QCOMPARE(checker.check(DatParser(second)).reason, LoadedFileIndex::keysTakenReason());
     QCOMPARE(checker.check(DatParser(first)).reason,
              QStringLiteral("This file is already loaded."));
     QVERIFY(subjects.isEmpty());

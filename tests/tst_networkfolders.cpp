@@ -1,6 +1,7 @@
 #include "core/data/datafile.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/history/folderfilesystem.h"
 #include "core/history/historystatus.h"
 #include "core/history/journallocation.h"
@@ -96,10 +97,10 @@ QString TestNetworkFolders::changeFirstStory(const QString &path, const QString 
     record.setValue(0, response, text);
     if (!readFile(path).contains(text.toUtf8()))
         qFatal("the change was not saved");
-    const QList<HistoryEntry> entries = record.dataFile->journal()->entries();
+    const QList<HistoryEntry> entries = FileJournal::of(*record.dataFile)->entries();
     if (entries.isEmpty() || entries.last().after != text)
         qFatal("the change was not journalled");
-    return record.dataFile->journal()->path();
+    return FileJournal::of(*record.dataFile)->path();
 }
 
 void TestNetworkFolders::linuxTypesAreTold_data()
@@ -168,11 +169,11 @@ void TestNetworkFolders::journalIsKeptInTheDataLocation()
     // Yours only, whatever the data file's mode.
     QCOMPARE(QFileInfo(journal).permissions() & 0x0077, QFileDevice::Permissions());
 
-    const qsizetype recorded = m_subjects.first().dataFile->journal()->entries().size();
+    const qsizetype recorded = FileJournal::of(*m_subjects.first().dataFile)->entries().size();
 
     // The history goes on at the next load, from the same journal.
     QCOMPARE(changeFirstStory(m_file, QStringLiteral("Scored =aff2")), journal);
-    QCOMPARE(m_subjects.first().dataFile->journal()->entries().size(), recorded + 1);
+    QCOMPARE(FileJournal::of(*m_subjects.first().dataFile)->entries().size(), recorded + 1);
     QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("s.dat")});
 }
@@ -195,7 +196,7 @@ void TestNetworkFolders::journalBesideTheFileIsLeftAlone()
                                                            "left as it is\\.$")));
     m_subjects.clear();
     QVERIFY(load(m_file, m_subjects));
-    QVERIFY(m_subjects.first().dataFile->journal()->entries().isEmpty());
+    QVERIFY(FileJournal::of(*m_subjects.first().dataFile)->entries().isEmpty());
     QVERIFY(HistoryStatus::instance()->message(m_file).startsWith(
         QStringLiteral("History is off for ")));
 
@@ -227,7 +228,7 @@ void TestNetworkFolders::anotherScorersEditIsFoundOnLoad()
     writeFile(m_file, bytes);
 
     changeFirstStory(m_file, QStringLiteral("Scored =aff2"));
-    const QList<HistoryEntry> entries = m_subjects.first().dataFile->journal()->entries();
+    const QList<HistoryEntry> entries = FileJournal::of(*m_subjects.first().dataFile)->entries();
     QVERIFY(std::any_of(entries.cbegin(), entries.cend(), [](const HistoryEntry &entry) {
         return entry.origin == ChangeOrigin::Reconcile &&
                entry.before == QStringLiteral("The second story") &&

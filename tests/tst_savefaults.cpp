@@ -4,6 +4,7 @@
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/history/historystatus.h"
 #include "datafiletesting.h"
 
@@ -430,7 +431,7 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
                                 HistoryStatus::instance()->message(m_file))));
 
         // The original as the first load found it, whatever was cut off.
-        ChangeJournal *journal = subjects.first().dataFile->journal();
+        ChangeJournal *journal = FileJournal::of(*subjects.first().dataFile);
         QVERIFY(journal);
         const QList<HistoryEntry> entries = journal->entriesOf(subjects.first().storyKey(0));
         QVERIFY(entries.size() >= 3);
@@ -510,7 +511,7 @@ void TestSaveFaults::concurrentSavesLoseNoChange()
                                          : QString::fromUtf8(story == 0 ? "one" : "two");
             QCOMPARE(subjects.first().value(story, response), expected);
             // Both writers journalled their change before saving: neither entry is lost.
-            ChangeJournal *journal = subjects.first().dataFile->journal();
+            ChangeJournal *journal = FileJournal::of(*subjects.first().dataFile);
             QVERIFY(journal);
             const QList<HistoryEntry> entries =
                 journal->entriesOf(subjects.first().storyKey(story));

@@ -1,3 +1,4 @@
+#include "core/data/edit.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 #include "subjectkeytesting.h"
@@ -217,9 +218,10 @@ void TestSearchFilter::typingOnNarrowsAndSeesEdits()
     m_view->applyFilter(QStringLiteral("cat s"));
     QCOMPARE(visibleRows(), QList<int>({0}));
 
-    SubjectFile *dog = DataModel::subjectFile(m_view->dataModel()->index(3, 0));
-    QVERIFY(dog);
-    dog->setValue(0, QStringLiteral("response"), QStringLiteral("a cat sleeps"));
+    const SubjectHandle dog = DataModel::handle(m_view->dataModel()->index(3, 0));
+    QVERIFY(!dog.isNull());
+    m_view->dataModel()->document().apply(
+        Edit::setValue(dog, 0, QStringLiteral("response"), QStringLiteral("a cat sleeps")));
     m_view->applyFilter(QStringLiteral("cat sl"));
     QCOMPARE(visibleRows(), QList<int>({3}));
     m_view->applyFilter(QStringLiteral("c"));

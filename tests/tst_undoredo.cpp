@@ -2,6 +2,7 @@
 #include "core/data/datafile.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "gui/history/storyhistorydialog.h"
 #include "gui/subjects/datamodel.h"
 
@@ -98,7 +99,7 @@ void TestUndoRedo::undoBringsBackADeletedSentenceAfterAStorySwitch()
     QCOMPARE(editor->toPlainText(), QStringLiteral("He was sad."));
 
     const QList<HistoryEntry> entries =
-        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+        FileJournal::of(*session.dataView()->dataModel()->subjects().first().dataFile)->entries();
     QStringList origins;
     for (const HistoryEntry &entry : entries.mid(4))
         origins.append(ChangeOrigins::name(entry.origin));
@@ -215,7 +216,7 @@ void TestUndoRedo::storyHistoryRestoresAVersion()
     QCOMPARE(readFile(path), table(withNote, subjectTwo));
     QCOMPARE(editor->toPlainText(), QStringLiteral("Rain fell."));
     const QList<HistoryEntry> entries =
-        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+        FileJournal::of(*session.dataView()->dataModel()->subjects().first().dataFile)->entries();
     QCOMPARE(entries.last().origin, ChangeOrigin::Restore);
 }
 
@@ -298,7 +299,7 @@ void TestUndoRedo::undoLeavesANewFileUnderAnOldNameAsItIs()
     QTRY_COMPARE(folder.entryList(otherFile, QDir::Files | QDir::Hidden).size(), 1);
     QTRY_VERIFY(label->text().contains(QStringLiteral("It was set aside as")));
     const QList<HistoryEntry> entries =
-        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+        FileJournal::of(*session.dataView()->dataModel()->subjects().first().dataFile)->entries();
     QCOMPARE(entries.first().origin, ChangeOrigin::Original);
     QCOMPARE(entries.first().after, QStringLiteral("Snow came."));
     QCOMPARE(entries.last().after, QStringLiteral("Snow came.?"));
@@ -328,7 +329,7 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
     // The drop only reads the journal: the other program's text is recorded
     // at the first change written into the file.
     ChangeJournal *journal =
-        session.dataView()->dataModel()->subjects().first().dataFile->journal();
+        FileJournal::of(*session.dataView()->dataModel()->subjects().first().dataFile);
     QCOMPARE(journal->entries().size(), 3);
     QCOMPARE(journal->entries().last().origin, ChangeOrigin::Typing);
     // The box is answered with its history button, and the history shows
@@ -406,7 +407,7 @@ void TestUndoRedo::redoLeavesTextTheJournalMissed()
         QStringLiteral("Rain fell.?"));
     QVERIFY(!redo->isEnabled());
     const QList<HistoryEntry> entries =
-        session.dataView()->dataModel()->subjects().first().dataFile->journal()->entries();
+        FileJournal::of(*session.dataView()->dataModel()->subjects().first().dataFile)->entries();
     QCOMPARE(entries.last().origin, ChangeOrigin::Undo);
 }
 

@@ -3,22 +3,24 @@
 #include "cli/console.h"
 #include "cli/progressreport.h"
 #include "core/data/datafile.h"
+#include "core/history/filejournal.h"
 
 #include <algorithm>
 
 void DataFileSet::load(const QStringList &paths, JournalAccess journals)
 {
     ProgressReport progress(QStringLiteral("Reading data file"), int(paths.size()));
-    FileSetLoader loader(m_subjects, journals);
-    for (const QString &path : paths) {
-        progress.advance();
-        Outcome outcome = loader.load(path);
-        outcome.path = path;
-        outcome.reason = singleLineReason(outcome.reason);
-        // Refused files are not listed as not writable.
-        outcome.writable = outcome.writable && outcome.isLoaded();
-        m_outcomes.append(outcome);
-    }
+    m_document.load(journals, [&](FileSetLoader &loader) {
+        for (const QString &path : paths) {
+            progress.advance();
+            Outcome outcome = loader.load(path);
+            outcome.path = path;
+            outcome.reason = singleLineReason(outcome.reason);
+            // Refused files are not listed as not writable.
+            outcome.writable = outcome.writable && outcome.isLoaded();
+            m_outcomes.append(outcome);
+        }
+    });
 }
 
 QString DataFileSet::singleLineReason(const QString &reason)
@@ -49,8 +51,8 @@ void DataFileSet::reportFailures() const
 QList<const SubjectFile *> DataFileSet::subjectList() const
 {
     QList<const SubjectFile *> list;
-    list.reserve(m_subjects.size());
-    for (const SubjectFile &subject : m_subjects)
+    list.reserve(subjects().size());
+    for (const SubjectFile &subject : subjects())
         list.append(&subject);
     return list;
 }
@@ -59,6 +61,6 @@ ChangeJournal *DataFileSet::journalOf(const Outcome &outcome) const
 {
     if (outcome.subjectKeys.isEmpty())
         return nullptr;
-    const SubjectFile record = m_subjects.value(outcome.subjectKeys.first());
-    return record.dataFile ? record.dataFile->journal() : nullptr;
+    const SubjectFile record = subjects().value(outcome.subjectKeys.first());
+    return record.dataFile ? FileJournal::of(*record.dataFile) : nullptr;
 }

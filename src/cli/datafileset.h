@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/document.h"
 #include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
 #include "core/history/journalaccess.h"
@@ -30,13 +31,15 @@ public:
     // line per missing field become one line.
     static QString singleLineReason(const QString &reason);
 
-    SubjectMap &subjects() { return m_subjects; }
+    const SubjectMap &subjects() const { return m_document.subjects(); }
+    // Every change of a subject goes through the document.
+    Document &document() { return m_document; }
     // The change journal of a loaded file, or null (not loaded, or no subject).
     ChangeJournal *journalOf(const Outcome &outcome) const;
     // The subjects in the order the subject list shows them.
     QList<const SubjectFile *> subjectList() const;
 
 private:
-    SubjectMap m_subjects;
+    Document m_document;
     QList<Outcome> m_outcomes;
 };

@@ -77,7 +77,7 @@ ExitStatus ImportTextCommand::process(const QCommandLineParser &parser, DataFile
         encoding.decode(QByteArrayView(bytes).sliced(encoding.byteOrderMark().size()));
 
     const SaveFailures saveFailures;
-    const QStringList warnings = ClipboardImport::apply(text, files.subjects(), ChangeOrigin::Cli);
+    const QStringList warnings = ClipboardImport::apply(text, files.document(), ChangeOrigin::Cli);
     for (const QString &warning : warnings)
         Console::printLine(warning);
     if (saveFailures.fileCount() > 0) {

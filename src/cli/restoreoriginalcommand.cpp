@@ -1,6 +1,7 @@
 #include "cli/restoreoriginalcommand.h"
 
 #include "cli/datafileset.h"
+#include "core/data/edit.h"
 #include "core/data/savestatus.h"
 #include "core/history/changejournal.h"
 #include "core/history/storyoriginals.h"
@@ -65,8 +66,9 @@ ExitStatus RestoreOriginalCommand::process(const QCommandLineParser &parser, Dat
     const StoryKey story{parser.value(subjectOption), parser.value(trialcodeOption),
                          occurrenceOf(parser)};
     const SubjectKey key{story.subject, QFileInfo(outcome.path).fileName()};
-    const auto record = files.subjects().find(key);
-    const int index = record == files.subjects().end() ? -1 : record->storyOf(story);
+    const SubjectHandle subject = files.document().handleOf(key);
+    const SubjectFile *record = files.document().find(subject);
+    const int index = record ? record->storyOf(story) : -1;
     if (index < 0) {
         printError(QStringLiteral("%1 has no story %2 of subject %3 with trialcode %4")
                        .arg(outcome.path)
@@ -86,7 +88,8 @@ ExitStatus RestoreOriginalCommand::process(const QCommandLineParser &parser, Dat
             QStringLiteral("no original of that story is recorded for %1").arg(outcome.path));
         return ExitStatus::InvalidInput;
     }
-    record->setValue(index, FieldNames::response, *original, ChangeOrigin::Restore);
+    files.document().apply(
+        Edit::setValue(subject, index, FieldNames::response, *original, ChangeOrigin::Restore));
     const QString failure = SaveStatus::instance()->lastFailure(record->filePath);
     if (!failure.isEmpty()) {
         printError(QStringLiteral("%1 could not be saved: %2").arg(outcome.path, failure));

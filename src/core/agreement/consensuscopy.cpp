@@ -221,7 +221,8 @@ bool ConsensusCopy::makeCopy(const AgreementReport::ComparedFile &file,
     }
     for (SubjectFile *subject : std::as_const(changed)) {
         QString failure;
-        if (!subject->dataFile->save(*subject, &failure)) {
+        if (!subject->dataFile->save(subject->subjectId, subject->header, subject->rows,
+                                     &failure)) {
             error = tr("Cannot make the consensus copy of %1: %2").arg(shown(source), failure);
             return false;
         }

@@ -1,14 +1,13 @@
 #include "core/data/datafile.h"
 
 #include "core/data/datafilereader.h"
+#include "core/data/editrecorder.h"
 #include "core/data/fieldtext.h"
 #include "core/data/filelock.h"
 #include "core/data/filemetadata.h"
 #include "core/data/inplacecopy.h"
 #include "core/data/savestatus.h"
-#include "core/data/subjectfile.h"
 #include "core/data/subjectrows.h"
-#include "core/history/changejournal.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -216,11 +215,11 @@ DataFile::DataFile(const QString &path)
     , m_table(QSharedPointer<const LineTable>::create())
 {}
 
-// A start on the journal's worker asks this file's state until it ends.
+// What records in the background may ask this file's state until it is done.
 DataFile::~DataFile()
 {
-    if (m_journal)
-        m_journal->waitForStart();
+    if (m_recorder)
+        m_recorder->waitUntilRecorded();
 }
 
 QSharedPointer<DataFile> DataFile::read(const QString &path)
@@ -386,18 +385,19 @@ FileStamp DataFile::stamp() const
     return m_stamp;
 }
 
-bool DataFile::save(SubjectFile &record, QString *failure)
+bool DataFile::save(const QString &subject, const QStringList &header, SubjectRows &rows,
+                    QString *failure)
 {
     if (m_worker)
         finishSaves();
     const std::lock_guard<std::mutex> lock(m_mutex);
-    if (!merge(record.subjectId, record.header, record.rows, failure))
+    if (!merge(subject, header, rows, failure))
         return false;
     const bool written = write(failure) == Done;
     // Once the table holds the record's rows as bytes, the next save needs to
     // look only at the rows the record changes until then.
-    if (m_changedLines.isEmpty() && !m_headerChanged && record.header == m_header)
-        record.rows.rebase(m_table, m_linesBySubject.value(record.subjectId), m_header.size());
+    if (m_changedLines.isEmpty() && !m_headerChanged && header == m_header)
+        rows.rebase(m_table, m_linesBySubject.value(subject), m_header.size());
     return written;
 }
 
@@ -409,20 +409,20 @@ void DataFile::startSavingInBackground()
                 return writeBatch(batch, superseded);
             });
     // Whoever does not wait for the disk to save waits for it no more to journal.
-    if (m_journal)
-        m_journal->startOnWorker();
+    if (m_recorder)
+        m_recorder->recordInBackground();
 }
 
-void DataFile::attachJournal(const QSharedPointer<ChangeJournal> &journal)
+void DataFile::attachRecorder(const QSharedPointer<EditRecorder> &recorder)
 {
-    m_journal = journal;
-    if (m_journal && m_worker)
-        m_journal->startOnWorker();
+    m_recorder = recorder;
+    if (m_recorder && m_worker)
+        m_recorder->recordInBackground();
 }
 
-void DataFile::saveInBackground(const SubjectFile &record)
+void DataFile::saveInBackground(const SaveWorker::Record &record)
 {
-    m_worker->hand({record.subjectId, record.header, record.rows, record.filePath});
+    m_worker->hand(record);
 }
 
 void DataFile::finishSaves()
@@ -431,8 +431,8 @@ void DataFile::finishSaves()
         return;
     m_worker->finish();
     // A change that saved nothing new still started the journal.
-    if (m_journal)
-        m_journal->waitForStart();
+    if (m_recorder)
+        m_recorder->waitUntilRecorded();
     SaveStatus::instance()->deliverPosted();
 }
 
@@ -444,8 +444,8 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
                           const SaveWorker::Superseded &superseded)
 {
     // The journal's start, running on its worker, reads this file's state.
-    if (m_journal)
-        m_journal->waitForStart();
+    if (m_recorder)
+        m_recorder->waitUntilRecorded();
     QString failure;
     Progress progress = Done;
     {
@@ -471,18 +471,19 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
     return progress != GivenUp;
 }
 
-QList<qsizetype> DataFile::unsavedRows(const SubjectFile &record,
+QList<qsizetype> DataFile::unsavedRows(const QString &subject, const QStringList &header,
+                                       const SubjectRows &recordRows,
                                        const QList<qsizetype> &rows) const
 {
     const std::lock_guard<std::mutex> lock(m_mutex);
-    const QList<qsizetype> lines = m_linesBySubject.value(record.subjectId);
-    if (!(m_stamp.matches(m_path) && m_stamp.isExact()) || lines.size() != record.rows.size())
+    const QList<qsizetype> lines = m_linesBySubject.value(subject);
+    if (!(m_stamp.matches(m_path) && m_stamp.isExact()) || lines.size() != recordRows.size())
         return rows;
     const LineTable saved(m_onDisk, m_encoding);
     if (saved.lineCount() == 0)
         return rows;
     const HeaderColumns savedColumns(saved.fields(0));
-    const HeaderColumns recordColumns(record.header);
+    const HeaderColumns recordColumns(header);
     QList<qsizetype> unsaved;
     for (const qsizetype row : rows) {
         const qsizetype line = lines.value(row, -1);
@@ -491,10 +492,10 @@ QList<qsizetype> DataFile::unsavedRows(const SubjectFile &record,
             continue;
         }
         const QStringList savedCells = saved.fields(line);
-        for (int column = 0; column < record.header.size(); ++column) {
+        for (int column = 0; column < header.size(); ++column) {
             // A column the file lacks holds empty cells, as a save would add it.
             const int savedColumn = savedColumns.indexOf(recordColumns.nameAt(column));
-            if (record.rows.cell(row, column) != savedCells.value(savedColumn)) {
+            if (recordRows.cell(row, column) != savedCells.value(savedColumn)) {
                 unsaved.append(row);
                 break;
             }

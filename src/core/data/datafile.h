@@ -15,10 +15,9 @@
 #include <memory>
 #include <mutex>
 
-class ChangeJournal;
+class EditRecorder;
 class FileLock;
 class FileMetadata;
-class SubjectFile;
 class SubjectRows;
 
 // One data file on disk and its whole table, shared by every subject record
@@ -78,11 +77,12 @@ public:
     bool othersHoldValue(const QString &subject, const QStringList &recordHeader,
                          int recordColumn) const;
 
-    // Merges the record into the table and writes the whole file. On failure
-    // the file on disk stays as it was, the table keeps the record's values
-    // for the next save, and failure says why. Saves handed to the worker
-    // before are written first.
-    bool save(SubjectFile &record, QString *failure);
+    // Merges the subject's record (its header and rows) into the table and
+    // writes the whole file. On failure the file on disk stays as it was, the
+    // table keeps the record's values for the next save, and failure says
+    // why. Saves handed to the worker before are written first.
+    bool save(const QString &subject, const QStringList &header, SubjectRows &rows,
+              QString *failure);
 
     // From now on SubjectFile::save() hands the records to a worker of this
     // file, so that the one who saves never waits for the disk.
@@ -91,7 +91,7 @@ public:
     // Hands the record's values to the worker and returns; the worker
     // merges and writes them as save() does and posts the outcome to
     // SaveStatus. Values handed over before and not yet written are skipped.
-    void saveInBackground(const SubjectFile &record);
+    void saveInBackground(const SaveWorker::Record &record);
     // Returns once every save handed over is written, with its outcome
     // reported to SaveStatus.
     void finishSaves();
@@ -99,15 +99,17 @@ public:
     // Of the record's rows given, those that hold a value the file on disk
     // does not, as this program last read or wrote it: what failed saves
     // left out. All of them when the file on disk is no longer that one.
-    QList<qsizetype> unsavedRows(const SubjectFile &record, const QList<qsizetype> &rows) const;
+    QList<qsizetype> unsavedRows(const QString &subject, const QStringList &header,
+                                 const SubjectRows &recordRows, const QList<qsizetype> &rows) const;
 
-    // The change journal of this file, once one is attached; the records'
-    // changes go through it before they are saved.
     ~DataFile();
 
-    ChangeJournal *journal() const { return m_journal.get(); }
-    // A file saved in the background journals on the journal's worker as well.
-    void attachJournal(const QSharedPointer<ChangeJournal> &journal);
+    // The history of this file, once one is attached; the records' changes
+    // go through it before they are saved. A file saved in the background
+    // has them recorded in the background as well.
+    EditRecorder *recorder() const { return m_recorder.get(); }
+    QSharedPointer<EditRecorder> sharedRecorder() const { return m_recorder; }
+    void attachRecorder(const QSharedPointer<EditRecorder> &recorder);
 
 private:
     explicit DataFile(const QString &path);
@@ -186,7 +188,7 @@ private:
     // Each subject's header as its record had it at its last save: what the
     // record added or removed since shows against it.
     QHash<QString, QStringList> m_headerBySubject;
-    QSharedPointer<ChangeJournal> m_journal;
+    QSharedPointer<EditRecorder> m_recorder;
     // Held by every save, and by whatever reads the table or the stamp while
     // a worker may save.
     mutable std::mutex m_mutex;

@@ -1,9 +1,10 @@
 #include "core/data/datparser.h"
 
 #include "core/data/datafile.h"
-#include "core/data/filesetloader.h"
 #include "core/data/journalreconciler.h"
+#include "core/data/loadedfileindex.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
@@ -55,9 +56,7 @@ bool DatParser::runCheck(QString &error) const
 
 QString DatParser::conflictWith(const SubjectMap &subjects) const
 {
-    // A copy of the map shares its entries as long as nothing is added.
-    SubjectMap loaded = subjects;
-    return FileSetLoader(loaded).conflictOf(*this);
+    return LoadedFileIndex(subjects).conflictOf(canonicalPath(), m_keys);
 }
 
 bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
@@ -68,11 +67,13 @@ bool DatParser::canLoadInto(const SubjectMap &subjects, QString &reason) const
     return reason.isEmpty();
 }
 
-void DatParser::loadInto(SubjectMap &subjects, JournalAccess journals) const
+void DatParser::loadInto(SubjectMap &subjects, JournalAccess journals)
 {
     // Rows of two files must never merge into one subject, nor a file's rows
     // be held twice: either would be written into a file at the next save.
-    FileSetLoader(subjects, journals).load(*this);
+    QString reason;
+    if (canLoadInto(subjects, reason))
+        addTo(subjects, journals);
 }
 
 // Rows that hold no subject form one record, as any other subject.
@@ -97,25 +98,25 @@ void DatParser::makeRecords()
 }
 
 // Unless a worker attached the journal before, it is attached here.
-void DatParser::addTo(SubjectMap &subjects, JournalAccess journals) const
+void DatParser::addTo(SubjectMap &subjects, JournalAccess journals)
 {
     for (qsizetype i = 0; i < m_records.size(); ++i)
         subjects.insert(m_keys.at(i), m_records.at(i));
     attachJournal(journals, m_stories.isEmpty() ? StoryFilter::current() : m_stories);
 }
 
-void DatParser::openJournal(int recentChanges) const
+void DatParser::openJournal(int recentChanges)
 {
     // A worker must not read the settings: the filter came with the parse.
     if (!m_usable || m_stories.isEmpty() || !attachJournal(JournalAccess::ReadWrite, m_stories))
         return;
-    m_file->journal()->prefetchRecentChanges(recentChanges);
-    m_file->journal()->close();
+    FileJournal::of(*m_file)->prefetchRecentChanges(recentChanges);
+    FileJournal::of(*m_file)->close();
 }
 
-bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories) const
+bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories)
 {
-    if (!ChangeJournal::isEnabled() || m_file->journal())
+    if (!ChangeJournal::isEnabled() || m_file->recorder())
         return false;
     const auto journal =
         QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath(), access);
@@ -157,18 +158,13 @@ bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories) 
             };
         });
     }
-    m_file->attachJournal(journal);
+    m_file->attachRecorder(journal);
     return true;
 }
 
 QString DatParser::canonicalPath() const
 {
     return m_file->canonicalPath();
-}
-
-bool DatParser::holdsKey(const SubjectFile &record)
-{
-    return record.dataFile || !record.subjectId.isEmpty();
 }
 
 QList<SubjectKey> DatParser::subjectKeys() const
@@ -179,11 +175,6 @@ QList<SubjectKey> DatParser::subjectKeys() const
 bool DatParser::isCurrent() const
 {
     return m_file->isCurrent();
-}
-
-QString DatParser::alreadyLoadedReason()
-{
-    return tr("This file is already loaded.");
 }
 
 QString DatParser::unreadableReason(const QString &path)
@@ -199,10 +190,4 @@ QString DatParser::unreadableReason(const QString &path)
     if (file.isDir())
         return tr("This is a folder, not a data file.");
     return tr("The file cannot be read, or it is empty.");
-}
-
-QString DatParser::keysTakenReason()
-{
-    return tr("Subjects of this file have the same names as those of a loaded file in another "
-              "folder; rename one of the files to load both.");
 }

@@ -32,7 +32,11 @@ public:
     // Adds the file's subjects when canLoadInto() passes; a file set loads
     // many files at less cost through FileSetLoader. Only a program that
     // writes the file asks to keep its journal.
-    void loadInto(SubjectMap &subjects, JournalAccess journals = JournalAccess::ReadOnly) const;
+    void loadInto(SubjectMap &subjects, JournalAccess journals = JournalAccess::ReadOnly);
+    // Adds the file's subjects without checking them again (FileSetLoader
+    // checks a set of files at less cost) and, unless a worker attached it
+    // before, the file's journal.
+    void addTo(SubjectMap &subjects, JournalAccess journals);
 
     // The subject keys this file's rows would be stored under, in first-row order.
     QList<SubjectKey> subjectKeys() const;
@@ -44,14 +48,8 @@ public:
     // reads the last recentChanges changes of an existing one on this thread,
     // then lets go of it there: a worker does the journal's work of a load,
     // and the thread that adds the records opens it again at its use.
-    void openJournal(int recentChanges) const;
+    void openJournal(int recentChanges);
 
-    // Whether a record stands for a loaded subject; a default-constructed one holds no key.
-    static bool holdsKey(const SubjectFile &record);
-
-    // The reasons conflictWith() gives.
-    static QString alreadyLoadedReason();
-    static QString keysTakenReason();
     // For reports that name a reason for every file, also for one that the
     // reader could not use at all and check() leaves without one.
     static QString unreadableReason(const QString &path);
@@ -61,12 +59,9 @@ public:
     QString fileName;
 
 private:
-    friend class FileSetLoader;
-    // Adds the file's subjects without checking them again.
-    void addTo(SubjectMap &subjects, JournalAccess journals) const;
     // Attaches the journal, once per file. One that may be written is brought
     // in line with the records as loaded at its first entry.
-    bool attachJournal(JournalAccess access, const StoryFilter &stories) const;
+    bool attachJournal(JournalAccess access, const StoryFilter &stories);
     bool runCheck(QString &error) const;
     void makeRecords();
 

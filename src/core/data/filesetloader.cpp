@@ -1,6 +1,5 @@
 #include "core/data/filesetloader.h"
 
-#include "core/data/datafile.h"
 #include "core/data/datparser.h"
 
 #include <QFileInfo>
@@ -14,21 +13,16 @@ QString FileSetLoader::Outcome::shownName() const
 FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals)
     : m_subjects(subjects)
     , m_journals(journals)
-{
-    for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
-        if (it->dataFile && !it->dataFile->canonicalPath().isEmpty())
-            m_canonicalPaths.insert(it->dataFile->canonicalPath());
-        if (DatParser::holdsKey(*it))
-            m_keys.insert(it.key());
-    }
-}
+    , m_loaded(subjects)
+{}
 
 FileSetLoader::Outcome FileSetLoader::load(const QString &path)
 {
-    return load(DatParser(QFileInfo(path).absoluteFilePath()));
+    DatParser parser(QFileInfo(path).absoluteFilePath());
+    return load(parser);
 }
 
-FileSetLoader::Outcome FileSetLoader::load(const DatParser &parser)
+FileSetLoader::Outcome FileSetLoader::load(DatParser &parser)
 {
     const Outcome outcome = admit(parser);
     if (outcome.isLoaded())
@@ -54,27 +48,15 @@ FileSetLoader::Outcome FileSetLoader::admit(const DatParser &parser)
     outcome.reason = conflictOf(parser);
     if (!outcome.reason.isEmpty())
         return outcome;
-    const QString canonicalPath = parser.canonicalPath();
     const QList<SubjectKey> keys = parser.subjectKeys();
-    if (!canonicalPath.isEmpty())
-        m_canonicalPaths.insert(canonicalPath);
-    for (const SubjectKey &key : keys)
-        m_keys.insert(key);
+    m_loaded.add(parser.canonicalPath(), keys);
     outcome.subjectKeys = keys;
     return outcome;
 }
 
 QString FileSetLoader::conflictOf(const DatParser &parser) const
 {
-    const QString canonicalPath = parser.canonicalPath();
-    if (!canonicalPath.isEmpty() && m_canonicalPaths.contains(canonicalPath))
-        return DatParser::alreadyLoadedReason();
-    const QList<SubjectKey> keys = parser.subjectKeys();
-    for (const SubjectKey &key : keys) {
-        if (m_keys.contains(key))
-            return DatParser::keysTakenReason();
-    }
-    return {};
+    return m_loaded.conflictOf(parser.canonicalPath(), parser.subjectKeys());
 }
 
 FileSetLoader::Outcome FileSetLoader::notLocal(const QUrl &url)

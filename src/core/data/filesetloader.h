@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/data/loadedfileindex.h"
 #include "core/data/subjectfile.h"
 #include "core/history/journalaccess.h"
 
 #include <QCoreApplication>
 #include <QList>
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -49,7 +49,7 @@ public:
     // Reads, checks and loads the file at path.
     Outcome load(const QString &path);
     // Checks and loads a file read before.
-    Outcome load(const DatParser &parser);
+    Outcome load(DatParser &parser);
     // The checks of load() without loading: on success the file counts as
     // loaded for the files checked after it.
     Outcome check(const DatParser &parser);
@@ -66,6 +66,5 @@ private:
 
     SubjectMap &m_subjects;
     JournalAccess m_journals;
-    QSet<QString> m_canonicalPaths;
-    QSet<SubjectKey> m_keys;
+    LoadedFileIndex m_loaded;
 };

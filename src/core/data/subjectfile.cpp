@@ -1,10 +1,10 @@
 #include "core/data/subjectfile.h"
 
 #include "core/data/datafile.h"
+#include "core/data/editrecorder.h"
 #include "core/data/fieldtext.h"
 #include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
-#include "core/history/changejournal.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/fieldnames.h"
 
@@ -258,12 +258,6 @@ bool SubjectFile::isScored(const StoryFilter &filter) const
     return column != -1 && rows.cell(stories.first(), column) == FieldNames::scoredValue;
 }
 
-void SubjectFile::markScored()
-{
-    if (storyCount() > 0)
-        setValue(0, FieldNames::scored, FieldNames::scoredValue);
-}
-
 bool SubjectFile::hasNote(int i) const
 {
     return !value(i, FieldNames::note).isEmpty();
@@ -310,17 +304,8 @@ void SubjectFile::setValue(int i, const QString &field, const QString &value,
 void SubjectFile::journal(int i, const QString &field, const QString &before, const QString &after,
                           const ChangeCause &cause) const
 {
-    ChangeJournal *changes = dataFile ? dataFile->journal() : nullptr;
-    if (!changes)
-        return;
-    HistoryEntry entry;
-    entry.story = storyKey(i);
-    entry.field = field;
-    entry.before = before;
-    entry.after = after;
-    entry.origin = cause.origin;
-    entry.target = cause.target;
-    changes->record(entry);
+    if (EditRecorder *history = dataFile ? dataFile->recorder() : nullptr)
+        history->recordEdit(storyKey(i), field, before, after, cause);
 }
 
 StoryKey SubjectFile::storyKey(int i) const
@@ -355,19 +340,19 @@ QList<StoryKey> SubjectFile::storyKeys(const StoryFilter &filter) const
 
 void SubjectFile::endTypingBurst() const
 {
-    if (ChangeJournal *changes = dataFile ? dataFile->journal() : nullptr)
-        changes->endBurst();
+    if (EditRecorder *history = dataFile ? dataFile->recorder() : nullptr)
+        history->endBurst();
 }
 
 void SubjectFile::save()
 {
     SaveStatus::instance()->reportSaving(filePath);
     if (dataFile && dataFile->savesInBackground()) {
-        dataFile->saveInBackground(*this);
+        dataFile->saveInBackground({subjectId, header, rows, filePath});
         return;
     }
     QString failure = QCoreApplication::translate("SubjectFile", notLoadedReason);
-    if (dataFile && dataFile->save(*this, &failure))
+    if (dataFile && dataFile->save(subjectId, header, rows, &failure))
         SaveStatus::instance()->reportSuccess(filePath);
     else
         SaveStatus::instance()->reportFailure(filePath, failure);

@@ -45,8 +45,6 @@ public:
     bool isScored() const;
     // The same under filter, read once for many subjects.
     bool isScored(const StoryFilter &filter) const;
-    // Marks a subject with stories as scored and saves it.
-    void markScored();
     bool hasNote(int i) const;
     bool hasAnyNote() const;
 

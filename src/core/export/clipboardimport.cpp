@@ -1,6 +1,8 @@
 #include "core/export/clipboardimport.h"
 
 #include "core/data/datafile.h"
+#include "core/data/document.h"
+#include "core/data/edit.h"
 #include "core/data/fieldtext.h"
 #include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
@@ -84,7 +86,7 @@ private:
 
 } // namespace
 
-QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin)
+QStringList apply(const QString &text, Document &document, ChangeOrigin origin)
 {
     static const QRegularExpression lineEnd(QStringLiteral("[\\r\\n]"));
     const QStringList lines = text.split(lineEnd, Qt::SkipEmptyParts);
@@ -118,13 +120,13 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
         const QString &trialcode = parts.at(2);
         const SubjectKey subjectKey(parts.at(1), fileName);
 
-        const auto found = subjects.find(subjectKey);
-        if (found == subjects.end()) {
+        const SubjectHandle handle = document.handleOf(subjectKey);
+        if (handle.isNull()) {
             warnings << translated(subjectNotFound).arg(header);
             ++i;
             continue;
         }
-        SubjectFile &subject = found.value();
+        const SubjectFile &subject = *document.find(handle);
 
         const int occurrence = blocksMet[qMakePair(subjectKey, trialcode)]++;
         const int story = subject.storyIndexOf(FieldNames::trialcode, trialcode, occurrence);
@@ -142,7 +144,8 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
             // The copy trims the note; a note that only lost what trimming
             // takes away stays as it is stored.
             if (note.trimmed() != subject.value(story, FieldNames::note).trimmed())
-                subject.setValue(story, FieldNames::note, FieldText::singleRow(note), origin);
+                document.apply(Edit::setValue(handle, story, FieldNames::note,
+                                              FieldText::singleRow(note), origin));
             ++next;
         }
 
@@ -153,7 +156,8 @@ QStringList apply(const QString &text, SubjectMap &subjects, ChangeOrigin origin
         if (response.trimmed().isEmpty())
             warnings << translated(responseEmpty).arg(header);
         else
-            subject.setValue(story, FieldNames::response, FieldText::singleRow(response), origin);
+            document.apply(Edit::setValue(handle, story, FieldNames::response,
+                                          FieldText::singleRow(response), origin));
         if (subject.dataFile && !written.contains(subject.dataFile))
             written.append(subject.dataFile);
 

@@ -12,7 +12,8 @@ UnsavedStories::UnsavedStories(const SubjectMap &subjects)
         const QString failure = SaveStatus::instance()->lastFailure(subject.filePath);
         if (failure.isEmpty() || !subject.dataFile)
             continue;
-        const QList<qsizetype> rows = subject.dataFile->unsavedRows(subject, subject.storyRows());
+        const QList<qsizetype> rows = subject.dataFile->unsavedRows(
+            subject.subjectId, subject.header, subject.rows, subject.storyRows());
         if (rows.isEmpty())
             continue;
         m_stories.append({&subject, rows});

@@ -426,6 +426,18 @@ bool ChangeJournal::openForReading()
 
 bool ChangeJournal::openForWriting()
 {
+    bool setAside = false;
+    while (!tryOpenForWriting(&setAside)) {
+        if (!setAside)
+            return false;
+        close();
+    }
+    return true;
+}
+
+bool ChangeJournal::tryOpenForWriting(bool *setAside)
+{
+    *setAside = false;
     if (!isDriverAvailable()) {
         HistoryStatus::instance()->reportOff(
             m_dataFilePath, QCoreApplication::translate(
@@ -566,10 +578,7 @@ bool ChangeJournal::openForWriting()
             HistoryStatus::instance()->reportOff(m_dataFilePath, logUnusableReason(detail));
             return false;
         }
-        if (handleFailure(error)) {
-            close();
-            return openForWriting();
-        }
+        *setAside = handleFailure(error);
         return false;
     }
     query.finish();
@@ -710,7 +719,7 @@ void ChangeJournal::readFailed(const QString &reason)
 
 bool ChangeJournal::setAsideForOtherFile()
 {
-    waitForStart();
+    waitUntilRecorded();
     if (!ensureWritable())
         return false;
     return setAside(SetAsideReason::OtherFile);
@@ -777,7 +786,7 @@ bool ChangeJournal::record(HistoryEntry &entry)
     return recordAt(entry, time, madeAt);
 }
 
-void ChangeJournal::startOnWorker()
+void ChangeJournal::recordInBackground()
 {
     if (m_startsOnWorker)
         return;
@@ -785,7 +794,7 @@ void ChangeJournal::startOnWorker()
     m_startsOnWorker = true;
 }
 
-void ChangeJournal::waitForStart()
+void ChangeJournal::waitUntilRecorded()
 {
     if (!m_startsOnWorker || m_worker->isCurrentThread())
         return;
@@ -1068,7 +1077,7 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
 {
     if (entries.isEmpty() && digests.isEmpty())
         return true;
-    waitForStart();
+    waitUntilRecorded();
     if (!ensureWritable())
         return false;
     QSqlDatabase db = QSqlDatabase::database(m_connection, false);
@@ -1150,7 +1159,7 @@ std::optional<QSqlError> ChangeJournal::insertDigests(const QHash<StoryKey, Stor
 
 QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
 {
-    waitForStart();
+    waitUntilRecorded();
     QHash<StoryKey, StoryDigest> digests;
     // A journal of an earlier version, only read, has no table of them.
     if (!ensureReadable() ||
@@ -1182,6 +1191,19 @@ QHash<StoryKey, StoryDigest> ChangeJournal::storyDigests()
     return digests;
 }
 
+void ChangeJournal::recordEdit(const StoryKey &story, const QString &field, const QString &before,
+                               const QString &after, const ChangeCause &cause)
+{
+    HistoryEntry entry;
+    entry.story = story;
+    entry.field = field;
+    entry.before = before;
+    entry.after = after;
+    entry.origin = cause.origin;
+    entry.target = cause.target;
+    record(entry);
+}
+
 void ChangeJournal::endBurst()
 {
     if (m_startsOnWorker) {
@@ -1210,7 +1232,7 @@ void ChangeJournal::selectEach(const QString &condition, const QVariantList &val
                                const std::function<void(const HistoryEntry &)> &visit,
                                LastAfters *lastAfters)
 {
-    waitForStart();
+    waitUntilRecorded();
     if (!ensureReadable())
         return;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
@@ -1332,7 +1354,7 @@ std::optional<QString> ChangeJournal::afterOf(qint64 id, qint64 laterId, const Q
 
 qint64 ChangeJournal::lastEntryId()
 {
-    waitForStart();
+    waitUntilRecorded();
     if (!ensureConnected())
         return 0;
     QSqlQuery query(QSqlDatabase::database(m_connection, false));
@@ -1375,7 +1397,7 @@ void ChangeJournal::forEachLatestEntry(const std::function<void(const HistoryEnt
 
 QList<HistoryEntry> ChangeJournal::recentChanges(int count)
 {
-    waitForStart();
+    waitUntilRecorded();
     if (m_prefetchedChanges && m_prefetchedCount == count) {
         const QList<HistoryEntry> prefetched = *m_prefetchedChanges;
         m_prefetchedChanges.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/editrecorder.h"
 #include "core/history/companionfile.h"
 #include "core/history/historyentry.h"
 #include "core/history/journalaccess.h"
@@ -32,11 +33,11 @@ struct sqlite3;
 // Reading creates nothing: an existing journal is read as it stands, without
 // a log or locks of its own, and a file without one has no history to read.
 // The journal is made, or opened for writing, at the first entry.
-class ChangeJournal
+class ChangeJournal : public EditRecorder
 {
 public:
     ChangeJournal(const QString &dataFilePath, const QString &canonicalPath, JournalAccess access);
-    ~ChangeJournal();
+    ~ChangeJournal() override;
 
     ChangeJournal(const ChangeJournal &) = delete;
     ChangeJournal &operator=(const ChangeJournal &) = delete;
@@ -55,7 +56,8 @@ public:
     // recordAll(). Until it returns true no entry is taken, and the next one
     // calls it again. prepare makes it on the thread that makes the change,
     // which may read the data file's state and the settings; the start runs
-    // where the journal writes, on its worker once startOnWorker() was called.
+    // where the journal writes, on its worker once recordInBackground() was
+    // called.
     void startWith(const std::function<Start()> &prepare) { m_prepareStart = prepare; }
     // Asked once, at the first read before the start, whether the journal
     // was written for the data file as it was loaded. A journal that was not
@@ -67,11 +69,11 @@ public:
     // checkpoints of its log: the thread that makes the first change goes
     // on at once. Changes made while the start runs wait in memory and are
     // committed after it, in order, with the time they were made.
-    void startOnWorker();
+    void recordInBackground() override;
     // Returns once a start running on the worker has ended, with the changes
     // made meanwhile committed (or given up, as HistoryStatus says). The
     // file's save waits for it, so that the originals precede the change.
-    void waitForStart();
+    void waitUntilRecorded() override;
     // Whether a start runs on the worker now; what it records cannot be read
     // before it ends, and reading waits for it.
     bool isStarting();
@@ -90,8 +92,11 @@ public:
     // the stories whose originals it records (or that a journal of an earlier
     // version holds without them).
     bool recordAll(QList<HistoryEntry> &entries, const QHash<StoryKey, StoryDigest> &digests = {});
+    // A record's change, as record() takes it.
+    void recordEdit(const StoryKey &story, const QString &field, const QString &before,
+                    const QString &after, const ChangeCause &cause) override;
     // The next typing starts an entry of its own (a cursor jump, a story switch).
-    void endBurst();
+    void endBurst() override;
 
     // Oldest first; empty when the file has no journal or it cannot be read
     // (then readFailure() says why).
@@ -180,6 +185,7 @@ private:
     // its place or at its companions'.
     QString linkRefusal() const;
     bool openForReading();
+    // Tries again once for each damaged journal set aside on the way.
     bool openForWriting();
     bool recordAt(HistoryEntry &entry, const QString &time, Clock::time_point madeAt);
     // On the worker: the start with the changes made until it ended.
@@ -189,6 +195,8 @@ private:
     void checkpointOnWorker();
     static int walCommitted(void *journal, sqlite3 *db, const char *name, int pages);
     void checkpoint();
+    // One try; setAside tells whether it failed on a damaged journal that it set aside.
+    bool tryOpenForWriting(bool *setAside);
     // Whether the journal is the data file's, as far as the reads before its
     // start can tell; false also when that could not be read.
     bool belongs();

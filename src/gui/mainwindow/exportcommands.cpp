@@ -75,7 +75,7 @@ void ExportCommands::pasteFromClipboard()
 
 void ExportCommands::pasteClipboardText(const QString &text)
 {
-    const QStringList warnings = ClipboardImport::apply(text, m_view->dataModel()->subjects());
+    const QStringList warnings = ClipboardImport::apply(text, m_view->dataModel()->document());
     showMessage(ClipboardImport::resultMessage(warnings));
 }
 

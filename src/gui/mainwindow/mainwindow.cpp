@@ -7,12 +7,15 @@
 #include "core/coding/scoringconventions.h"
 #include "core/coding/storylabels.h"
 #include "core/data/datafile.h"
+#include "core/data/document.h"
+#include "core/data/edit.h"
 #include "core/data/fieldtext.h"
 #include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/export/unsavedstories.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/history/historystatus.h"
 #include "core/history/storyoriginals.h"
 #include "core/settings/appconstants.h"
@@ -179,7 +182,7 @@ MainWindow::MainWindow(QWidget *parent)
     // The originals of the file's first change are readable once its start ended.
     connect(HistoryStatus::instance(), &HistoryStatus::startEnded, this,
             [this](const QString &filePath) {
-                if (currentSubject && currentSubject->filePath == filePath)
+                if (currentRecord() && currentRecord()->filePath == filePath)
                     markChangedWords(ui->listWidget->currentRow());
             });
     connect(ui->menuEdit, &QMenu::aboutToShow, this, &MainWindow::catchUpWithJournal);
@@ -213,9 +216,26 @@ void MainWindow::addClickShortcut(Qt::Key key, QAbstractButton *button)
     connect(shortcut, &QShortcut::activated, button, &QAbstractButton::click);
 }
 
+Document &MainWindow::document() const
+{
+    return ui->dataView->dataModel()->document();
+}
+
+const SubjectFile *MainWindow::currentRecord() const
+{
+    return document().find(currentSubject);
+}
+
+// A subject without stories has no story to carry the mark.
+void MainWindow::markCurrentScored()
+{
+    document().apply(
+        Edit::setValue(currentSubject, 0, FieldNames::scored, FieldNames::scoredValue));
+}
+
 void MainWindow::on_dataView_currentItemDeleted()
 {
-    currentSubject = nullptr;
+    currentSubject = SubjectHandle();
 }
 
 // The story list's items stand for stories as the row filter found them, so a
@@ -295,11 +315,11 @@ void MainWindow::countOtherStories()
 {
     otherStoriesCounts = QList<int>(codeScheme.codes().size(), 0);
     otherStoriesStopped.clear();
-    if (!currentSubject)
+    if (!currentRecord())
         return;
     const int shown = selectedStory();
     MatchRun run(MatchDeadline::windowLimit(), patternSearcher);
-    if (run.stopsAtStoryFilter(*currentSubject)) {
+    if (run.stopsAtStoryFilter(*currentRecord())) {
         otherStoriesStopped = run.message();
         return;
     }
@@ -309,8 +329,8 @@ void MainWindow::countOtherStories()
             continue;
         const MatchDeadline deadline = run.storyDeadline();
         const QList<int> counts =
-            codeScheme.counts(currentSubject->value(story, FieldNames::response), deadline);
-        if (run.stopsAt(deadline, *currentSubject, story)) {
+            codeScheme.counts(currentRecord()->value(story, FieldNames::response), deadline);
+        if (run.stopsAt(deadline, *currentRecord(), story)) {
             otherStoriesCounts = QList<int>(codeScheme.codes().size(), 0);
             otherStoriesStopped = run.message();
             return;
@@ -404,8 +424,8 @@ void MainWindow::on_dataView_selectionChangedSignal(const QModelIndexList &selec
     ui->tabCoding->setEnabled(false);
     if (selected.isEmpty())
         return;
-    SubjectFile *next = DataModel::subjectFile(selected.first());
-    if (currentSubject && next != currentSubject)
+    const SubjectHandle next = DataModel::handle(selected.first());
+    if (currentRecord() && next != currentSubject)
         leaveSubject();
     currentSubject = next;
     refreshStoryList();
@@ -415,8 +435,8 @@ void MainWindow::subjectsChanged()
 {
     int subjects = ui->dataView->dataModel()->rowCount();
     if (subjects == 1) {
-        currentSubject = DataModel::subjectFile(ui->dataView->dataModel()->index(0, 0));
-        if (!currentSubject)
+        currentSubject = DataModel::handle(ui->dataView->dataModel()->index(0, 0));
+        if (!currentRecord())
             subjects = 0;
     }
     on_dataView_selectionChangedSignal(ui->dataView->selectionModel()->selectedIndexes());
@@ -441,10 +461,11 @@ void MainWindow::subjectsChanged()
 // is scored already.
 void MainWindow::leaveSubject()
 {
-    if (currentSubject->storyCount() == 0 || currentSubject->isScored())
+    if (currentRecord()->storyCount() == 0 || currentRecord()->isScored())
         return;
-    if (askToMarkScored(*currentSubject) && currentSubject)
-        currentSubject->markScored();
+    // The subject may have gone while the question was asked.
+    if (askToMarkScored(*currentRecord()))
+        markCurrentScored();
 }
 
 bool MainWindow::askToMarkScored(const SubjectFile &subject)
@@ -468,16 +489,16 @@ bool MainWindow::askToMarkScored(const SubjectFile &subject)
 
 void MainWindow::refreshStoryList()
 {
-    if (!currentSubject)
+    if (!currentRecord())
         return;
     // Written only when it changes: every write of the settings file is flushed to disk.
-    if (SettingsKeys::lastSubject.value() != currentSubject->filePath ||
+    if (SettingsKeys::lastSubject.value() != currentRecord()->filePath ||
         !appSettings()->contains(SettingsKeys::lastSubject))
-        appSettings()->setValue(SettingsKeys::lastSubject, currentSubject->filePath);
+        appSettings()->setValue(SettingsKeys::lastSubject, currentRecord()->filePath);
     ui->listWidget->clear();
     ui->responseEdit->clear();
 
-    const QList<StoryLabels::Label> labels = StoryLabels::of(*currentSubject);
+    const QList<StoryLabels::Label> labels = StoryLabels::of(*currentRecord());
     if (labels.isEmpty()) {
         ui->tabCoding->setEnabled(false);
         return;
@@ -500,7 +521,7 @@ void MainWindow::on_listWidget_currentItemChanged(QListWidgetItem *current, QLis
 
 void MainWindow::showStory(const QListWidgetItem *item)
 {
-    if (!currentSubject)
+    if (!currentRecord())
         return;
     catchUpWithJournal();
     const int story = storyOfItem(item);
@@ -508,18 +529,18 @@ void MainWindow::showStory(const QListWidgetItem *item)
         qDebug() << "story not found.. " << item->text();
         return;
     }
-    const QString note = currentSubject->value(story, FieldNames::note);
-    currentSubject->endTypingBurst();
+    const QString note = currentRecord()->value(story, FieldNames::note);
+    currentRecord()->endTypingBurst();
     {
         // Showing is no edit. The editors' rendering of a text is not always
         // byte for byte the stored one, so their change handlers stay out.
         const QSignalBlocker responseBlocker(ui->responseEdit);
         const QSignalBlocker noteBlocker(ui->noteEdit);
-        ui->responseEdit->setPlainText(currentSubject->value(story, FieldNames::response));
+        ui->responseEdit->setPlainText(currentRecord()->value(story, FieldNames::response));
         ui->noteEdit->setPlainText(note);
     }
     // Storing the story as it stands gives a file without a note column one.
-    currentSubject->setValue(story, FieldNames::note, note);
+    document().apply(Edit::setValue(currentSubject, story, FieldNames::note, note));
     markChangedWords(ui->listWidget->currentRow());
     countOtherStories();
     {
@@ -555,7 +576,7 @@ int MainWindow::selectedStory() const
 
 void MainWindow::on_responseEdit_textChanged()
 {
-    if (!currentSubject || refuseWordChange())
+    if (!currentRecord() || refuseWordChange())
         return;
     writeBack(ui->responseEdit, FieldNames::response);
     markChangedWords(ui->listWidget->currentRow());
@@ -564,7 +585,7 @@ void MainWindow::on_responseEdit_textChanged()
 
 void MainWindow::on_noteEdit_textChanged()
 {
-    if (!currentSubject || ui->listWidget->selectedItems().isEmpty())
+    if (!currentRecord() || ui->listWidget->selectedItems().isEmpty())
         return;
     writeBack(ui->noteEdit, FieldNames::note);
     // Subject rows show whether any of their stories has a note.
@@ -576,7 +597,8 @@ void MainWindow::writeBack(ResponseEdit *editor, const QString &field)
 {
     const int story = selectedStory();
     if (story >= 0)
-        currentSubject->setValue(story, field, storedText(editor), editor->editOrigin());
+        document().apply(
+            Edit::setValue(currentSubject, story, field, storedText(editor), editor->editOrigin()));
 }
 
 void MainWindow::updateStoryInfo()
@@ -599,7 +621,7 @@ void MainWindow::updateStoryInfo()
 
 void MainWindow::updateStoryIcons()
 {
-    if (!currentSubject)
+    if (!currentRecord())
         return;
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         QListWidgetItem *item = ui->listWidget->item(row);
@@ -607,9 +629,9 @@ void MainWindow::updateStoryIcons()
         if (story < 0)
             continue;
         const bool wordsChanged = changedWordsOfRows.value(row);
-        const StoryIcon icon = wordsChanged                     ? StoryIcon::WordsChanged
-                               : currentSubject->hasNote(story) ? StoryIcon::SeenWithNote
-                                                                : StoryIcon::Seen;
+        const StoryIcon icon = wordsChanged                      ? StoryIcon::WordsChanged
+                               : currentRecord()->hasNote(story) ? StoryIcon::SeenWithNote
+                                                                 : StoryIcon::Seen;
         if (item->data(storyIconRole) != int(icon)) {
             item->setData(storyIconRole, int(icon));
             item->setIcon(storyIcons.at(int(icon)));
@@ -774,7 +796,7 @@ bool MainWindow::isSearchable(int subjectRow) const
            !ui->dataView->isRowHidden(subjectRow) && subjectAt(subjectRow);
 }
 
-SubjectFile *MainWindow::subjectAt(int subjectRow) const
+const SubjectFile *MainWindow::subjectAt(int subjectRow) const
 {
     return DataModel::subjectFile(ui->dataView->dataModel()->index(subjectRow, 0));
 }
@@ -884,9 +906,9 @@ void MainWindow::on_actionNextUnscoredSubject_triggered()
 
 void MainWindow::on_actionMarkScored_triggered()
 {
-    if (!currentSubject || currentSubject->storyCount() == 0 || currentSubject->isScored())
+    if (!currentRecord() || currentRecord()->storyCount() == 0 || currentRecord()->isScored())
         return;
-    currentSubject->markScored();
+    markCurrentScored();
     ui->dataView->viewport()->update();
     updateScoredFigure();
 }
@@ -1137,10 +1159,14 @@ bool MainWindow::mayCloseWithUnsavedStories()
     }
     // One record per file: a save writes the whole table.
     QStringList again = unsaved.filePaths();
-    for (SubjectFile &subject : ui->dataView->dataModel()->subjects()) {
-        if (again.removeOne(subject.filePath))
-            subject.save();
+    QList<SubjectHandle> saving;
+    const SubjectMap &subjects = document().subjects();
+    for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
+        if (again.removeOne(it->filePath))
+            saving.append(document().handleOf(it.key()));
     }
+    for (const SubjectHandle subject : std::as_const(saving))
+        document().save(subject);
     return false;
 }
 
@@ -1225,7 +1251,7 @@ int MainWindow::subjectRowOf(const QString &filePath, const QString &subjectId) 
 // The row of the story in the story list of the current subject, or -1.
 int MainWindow::storyRowOf(int story) const
 {
-    if (!currentSubject)
+    if (!currentRecord())
         return -1;
     for (int row = 0; row < ui->listWidget->count(); ++row) {
         if (storyOfItem(ui->listWidget->item(row)) == story)
@@ -1257,9 +1283,9 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
             return true;
         }
     }
-    if (currentSubject && event->type() == QEvent::MouseButtonPress)
-        currentSubject->endTypingBurst();
-    if (currentSubject && inEditor && event->type() == QEvent::KeyPress) {
+    if (currentRecord() && event->type() == QEvent::MouseButtonPress)
+        currentRecord()->endTypingBurst();
+    if (currentRecord() && inEditor && event->type() == QEvent::KeyPress) {
         switch (static_cast<QKeyEvent *>(event)->key()) {
         case Qt::Key_Left:
         case Qt::Key_Right:
@@ -1269,7 +1295,7 @@ bool MainWindow::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_End:
         case Qt::Key_PageUp:
         case Qt::Key_PageDown:
-            currentSubject->endTypingBurst();
+            currentRecord()->endTypingBurst();
             break;
         default:
             break;
@@ -1286,11 +1312,12 @@ void MainWindow::followLoadedFiles()
     for (const SubjectFile &subject : ui->dataView->dataModel()->subjects()) {
         loaded.insert(subject.filePath);
         if (followedFiles.contains(subject.filePath) || !subject.dataFile ||
-            !subject.dataFile->journal())
+            !FileJournal::of(*subject.dataFile))
             continue;
         followedFiles.insert(subject.filePath);
-        undoHistory.replay(subject.filePath, subject.dataFile->journal()->recentChanges(
-                                                 UndoHistory::replayedChanges));
+        undoHistory.replay(
+            subject.filePath,
+            FileJournal::of(*subject.dataFile)->recentChanges(UndoHistory::replayedChanges));
     }
     const QSet<QString> followed = followedFiles;
     for (const QString &filePath : followed) {
@@ -1342,11 +1369,11 @@ void MainWindow::updateUndoActions()
 // the window goes by the undo history, it takes in what that start recorded.
 void MainWindow::catchUpWithJournal()
 {
-    ChangeJournal *journal =
-        currentSubject && currentSubject->dataFile ? currentSubject->dataFile->journal() : nullptr;
-    if (!journal)
+    const SubjectFile *record = currentRecord();
+    EditRecorder *recorder = record && record->dataFile ? record->dataFile->recorder() : nullptr;
+    if (!recorder)
         return;
-    journal->waitForStart();
+    recorder->waitUntilRecorded();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
@@ -1393,14 +1420,14 @@ void MainWindow::applyJournalStep(const UndoHistory::Step &step, const QString &
     }
     // Another program's edit, found by a load, or a change the journal did
     // not record, would be overwritten without a trace of why.
-    if (currentSubject->value(story, step.entry.field) != FieldText::singleRow(held)) {
+    if (currentRecord()->value(story, step.entry.field) != FieldText::singleRow(held)) {
         undoHistory.drop(step);
         updateUndoActions();
         offerHistoryForChangedStory(step, cause.origin);
         return;
     }
-    currentSubject->setValue(story, step.entry.field, value, cause);
-    currentSubject->endTypingBurst();
+    document().apply(Edit::setValue(currentSubject, story, step.entry.field, value, cause));
+    currentRecord()->endTypingBurst();
     showCurrentStoryAgain();
     ui->dataView->viewport()->update();
 }
@@ -1439,10 +1466,10 @@ int MainWindow::showJournalledStory(const QString &filePath, const StoryKey &key
     if (subjectRow < 0)
         return -1;
     makeSubjectCurrent(subjectRow);
-    if (!currentSubject || currentSubject->filePath != filePath ||
-        currentSubject->subjectId != key.subject)
+    if (!currentRecord() || currentRecord()->filePath != filePath ||
+        currentRecord()->subjectId != key.subject)
         return -1;
-    const int story = currentSubject->storyOf(key);
+    const int story = currentRecord()->storyOf(key);
     const int storyRow = story < 0 ? -1 : storyRowOf(story);
     if (storyRow < 0)
         return -1;
@@ -1454,25 +1481,28 @@ int MainWindow::showJournalledStory(const QString &filePath, const StoryKey &key
 void MainWindow::on_actionStoryHistory_triggered()
 {
     const int story = selectedStory();
-    if (!currentSubject || story < 0 || !currentSubject->dataFile)
+    if (!currentRecord() || story < 0 || !currentRecord()->dataFile)
         return;
-    ChangeJournal *journal = currentSubject->dataFile->journal();
-    const StoryKey key = currentSubject->storyKey(story);
+    ChangeJournal *journal = FileJournal::of(*currentRecord()->dataFile);
+    const StoryKey key = currentRecord()->storyKey(story);
     const QList<HistoryEntry> entries = journal ? journal->entriesOf(key) : QList<HistoryEntry>();
     QHash<QString, QString> current;
     for (const HistoryEntry &entry : entries)
-        current.insert(entry.field, currentSubject->value(story, entry.field));
-    current.insert(FieldNames::response, currentSubject->value(story, FieldNames::response));
-    current.insert(FieldNames::note, currentSubject->value(story, FieldNames::note));
+        current.insert(entry.field, currentRecord()->value(story, entry.field));
+    current.insert(FieldNames::response, currentRecord()->value(story, FieldNames::response));
+    current.insert(FieldNames::note, currentRecord()->value(story, FieldNames::note));
     const QString title = tr("Story %1 (%2) of subject %3 in %4")
                               .arg(key.trialcode)
                               .arg(key.occurrence)
-                              .arg(key.subject, QFileInfo(currentSubject->filePath).fileName());
+                              .arg(key.subject, QFileInfo(currentRecord()->filePath).fileName());
     StoryHistoryDialog dialog(title, entries, current, this);
     connect(&dialog, &StoryHistoryDialog::restoreRequested, this,
             [this, story](const QString &field, const QString &text) {
-                currentSubject->setValue(story, field, text, ChangeOrigin::Restore);
-                currentSubject->endTypingBurst();
+                if (document().apply(Edit::setValue(currentSubject, story, field, text,
+                                                    ChangeOrigin::Restore)) !=
+                    Document::Result::Applied)
+                    return;
+                currentRecord()->endTypingBurst();
                 showCurrentStoryAgain();
                 ui->dataView->viewport()->update();
             });
@@ -1481,16 +1511,17 @@ void MainWindow::on_actionStoryHistory_triggered()
 
 void MainWindow::loadSubjectOriginals()
 {
-    ChangeJournal *journal =
-        currentSubject && currentSubject->dataFile ? currentSubject->dataFile->journal() : nullptr;
-    subjectOriginals.reset(journal ? new StoryOriginals(*journal, currentSubject->subjectId)
+    ChangeJournal *journal = currentRecord() && currentRecord()->dataFile
+                                 ? FileJournal::of(*currentRecord()->dataFile)
+                                 : nullptr;
+    subjectOriginals.reset(journal ? new StoryOriginals(*journal, currentRecord()->subjectId)
                                    : nullptr);
     changedWordsOfRows = QList<bool>(ui->listWidget->count(), false);
     if (!subjectOriginals)
         return;
     const MatchDeadline deadline = windowDeadline();
     const std::optional<QList<bool>> changed =
-        ParticipantWords().changedStories(*currentSubject, *subjectOriginals, deadline);
+        ParticipantWords().changedStories(*currentRecord(), *subjectOriginals, deadline);
     if (!changed) {
         ui->statusBar->showMessage(wordsNotComparedMessage(), 10000);
         return;
@@ -1505,28 +1536,28 @@ void MainWindow::loadSubjectOriginals()
 // A story whose words cannot be compared in time stays unmarked.
 void MainWindow::markChangedWords(int storyRow)
 {
-    if (!currentSubject || !subjectOriginals || storyRow < 0 ||
+    if (!currentRecord() || !subjectOriginals || storyRow < 0 ||
         storyRow >= changedWordsOfRows.size())
         return;
     const int story = storyOfItem(ui->listWidget->item(storyRow));
     auto original =
-        story < 0 ? std::nullopt : subjectOriginals->response(currentSubject->storyKey(story));
+        story < 0 ? std::nullopt : subjectOriginals->response(currentRecord()->storyKey(story));
     // The first change of a file makes its journal, with the originals.
     ChangeJournal *journal =
-        currentSubject->dataFile ? currentSubject->dataFile->journal() : nullptr;
+        currentRecord()->dataFile ? FileJournal::of(*currentRecord()->dataFile) : nullptr;
     if (story >= 0 && !original && journal) {
         // Read once the start on the journal's worker ended, which it is not waited for.
-        original = journal->pendingOriginal(currentSubject->storyKey(story), FieldNames::response);
+        original = journal->pendingOriginal(currentRecord()->storyKey(story), FieldNames::response);
         if (!original) {
-            subjectOriginals.reset(new StoryOriginals(*journal, currentSubject->subjectId));
-            original = subjectOriginals->response(currentSubject->storyKey(story));
+            subjectOriginals.reset(new StoryOriginals(*journal, currentRecord()->subjectId));
+            original = subjectOriginals->response(currentRecord()->storyKey(story));
         }
     }
     bool changed = false;
     if (original) {
         const MatchDeadline deadline = windowDeadline();
         const std::optional<bool> differ = ParticipantWords().differ(
-            *original, currentSubject->value(story, FieldNames::response), deadline);
+            *original, currentRecord()->value(story, FieldNames::response), deadline);
         if (!differ)
             ui->statusBar->showMessage(wordsNotComparedMessage(), 10000);
         changed = differ.value_or(false);
@@ -1540,7 +1571,7 @@ void MainWindow::markChangedWords(int storyRow)
 void MainWindow::showSubjectWordsChanged()
 {
     ui->dataView->dataModel()->setWordsChanged(
-        {currentSubject->subjectId, QFileInfo(currentSubject->filePath).fileName()},
+        {currentRecord()->subjectId, QFileInfo(currentRecord()->filePath).fileName()},
         changedWordsOfRows.contains(true));
     ui->dataView->viewport()->update();
 }
@@ -1560,9 +1591,9 @@ QString MainWindow::wordsNotComparedMessage()
 QPair<QString, StoryKey> MainWindow::shownStoryKey() const
 {
     const int story = selectedStory();
-    if (!currentSubject || story < 0)
+    if (!currentRecord() || story < 0)
         return {};
-    return {currentSubject->filePath, currentSubject->storyKey(story)};
+    return {currentRecord()->filePath, currentRecord()->storyKey(story)};
 }
 
 // With the participant's text protected, an edit that changes its words is
@@ -1574,7 +1605,7 @@ bool MainWindow::refuseWordChange()
     const int story = selectedStory();
     if (story < 0 || unlockedStories.contains(shownStoryKey()))
         return false;
-    const QString before = currentSubject->value(story, FieldNames::response);
+    const QString before = currentRecord()->value(story, FieldNames::response);
     const QString after = storedText(ui->responseEdit);
     const MatchDeadline deadline = windowDeadline();
     const std::optional<bool> keeps = ParticipantWords().editKeepsWords(before, after, deadline);

@@ -3,6 +3,7 @@
 #include "core/coding/codescheme.h"
 #include "core/data/filesetloader.h"
 #include "core/data/matchdeadline.h"
+#include "core/data/subjecthandle.h"
 #include "core/history/changeorigin.h"
 #include "core/history/storykey.h"
 #include "core/history/undohistory.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 class CodeCompleter;
+class Document;
 class ExportCommands;
 class Highlighter;
 class QAbstractButton;
@@ -155,7 +157,7 @@ private:
     SearchPosition searchStart(SearchDirection direction) const;
     SearchPosition homePosition() const;
     bool isSearchable(int subjectRow) const;
-    SubjectFile *subjectAt(int subjectRow) const;
+    const SubjectFile *subjectAt(int subjectRow) const;
     void makeSubjectCurrent(int subjectRow);
     void showStoryRow(int storyRow);
 
@@ -174,9 +176,16 @@ private:
     int subjectRowOf(const QString &filePath, const QString &subjectId) const;
     int storyRowOf(int story) const;
 
+    // The subject list's document, through which every value changes.
+    Document &document() const;
+    // The record of the current subject, for reading now; null while no
+    // subject is active or once it left the list.
+    const SubjectFile *currentRecord() const;
+    void markCurrentScored();
+
     std::unique_ptr<Ui::MainWindow> ui;
-    // Owned by the subject list's model; null while no subject is active.
-    SubjectFile *currentSubject = nullptr;
+    // Null while no subject is active.
+    SubjectHandle currentSubject;
     // Shared by every match of the window, so that a search given up on holds
     // the window up once, not at every story.
     std::shared_ptr<PatternSearcher> patternSearcher = std::make_shared<PatternSearcher>();

@@ -5,12 +5,11 @@
 #include "core/data/datparser.h"
 #include "core/data/matchdeadline.h"
 #include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "core/history/storyoriginals.h"
 
 #include <QFileInfo>
-#include <QSet>
 
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -28,7 +27,7 @@ int DataModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
-    return m_subjects.isEmpty() ? 1 : int(m_subjects.size());
+    return subjects().isEmpty() ? 1 : int(subjects().size());
 }
 
 int DataModel::columnCount(const QModelIndex &parent) const
@@ -40,19 +39,22 @@ QVariant DataModel::data(const QModelIndex &index, int role) const
 {
     if (!index.isValid())
         return {};
-    if (m_subjects.isEmpty()) {
+    if (subjects().isEmpty()) {
         if (role == EmptyHintRole)
             return QStringLiteral("Drop inqusit output files here!");
         return {};
     }
-    if (index.row() >= m_subjects.size())
+    if (index.row() >= m_rows.size())
         return {};
-    const auto entry = entryAt(index.row());
-    return subjectData(entry.key(), entry.value(), role);
+    return subjectData(m_rows.at(index.row()), role);
 }
 
-QVariant DataModel::subjectData(const SubjectKey &key, const SubjectFile &subject, int role) const
+QVariant DataModel::subjectData(const SubjectKey &key, int role) const
 {
+    const auto found = subjects().constFind(key);
+    if (found == subjects().cend())
+        return {};
+    const SubjectFile &subject = found.value();
     switch (role) {
     case SubjectTitleRole:
         return tr("Subject: %1").arg(subject.subjectId);
@@ -60,9 +62,8 @@ QVariant DataModel::subjectData(const SubjectKey &key, const SubjectFile &subjec
         return tr("%1 responses").arg(subject.storyCount());
     case SubjectIconRole:
         return QVariant::fromValue(m_subjectIcon);
-    case SubjectFileRole:
-        // Handed out for in-place edits; the record itself stays owned here.
-        return QVariant::fromValue(static_cast<void *>(const_cast<SubjectFile *>(&subject)));
+    case SubjectHandleRole:
+        return QVariant::fromValue(m_document.handleOf(key));
     case FilePathRole:
         return subject.filePath;
     case ScoredRole:
@@ -92,7 +93,7 @@ bool DataModel::wordsChanged(const SubjectKey &key, const SubjectFile &subject) 
     if (known != m_wordsChanged.cend())
         return *known;
     bool changed = false;
-    if (ChangeJournal *journal = subject.dataFile ? subject.dataFile->journal() : nullptr) {
+    if (ChangeJournal *journal = subject.dataFile ? FileJournal::of(*subject.dataFile) : nullptr) {
         const StoryOriginals originals(*journal, subject.subjectId);
         // Far shorter than a story's limit: many rows are drawn at once.
         const MatchDeadline deadline(subjectRowLimitMs);
@@ -114,23 +115,30 @@ void DataModel::forgetWordsChanged()
     m_wordsChanged.clear();
 }
 
-SubjectFile *DataModel::subjectFile(const QModelIndex &index)
+SubjectHandle DataModel::handle(const QModelIndex &index)
 {
-    return static_cast<SubjectFile *>(index.data(SubjectFileRole).value<void *>());
+    return index.data(SubjectHandleRole).value<SubjectHandle>();
 }
 
-QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<const DatParser>> &files)
+const SubjectFile *DataModel::subjectFile(const QModelIndex &index)
+{
+    const auto *model = qobject_cast<const DataModel *>(index.model());
+    return model ? model->m_document.find(handle(index)) : nullptr;
+}
+
+QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<DatParser>> &files)
 {
     // A file adds subjects anywhere in key order, so the rows are announced anew.
     beginResetModel();
     m_wordsChanged.clear();
-    FileSetLoader loader(m_subjects, JournalAccess::ReadWrite);
     QList<FileSetLoader::Outcome> outcomes;
     outcomes.reserve(files.size());
-    for (const QSharedPointer<const DatParser> &file : files)
-        outcomes.append(loader.load(*file));
+    m_document.load(JournalAccess::ReadWrite, [&](FileSetLoader &loader) {
+        for (const QSharedPointer<DatParser> &file : files)
+            outcomes.append(loader.load(*file));
+    });
     // Typing in the window must never wait for the disk.
-    for (const SubjectFile &subject : std::as_const(m_subjects)) {
+    for (const SubjectFile &subject : subjects()) {
         if (subject.dataFile)
             subject.dataFile->startSavingInBackground();
     }
@@ -144,20 +152,19 @@ void DataModel::removeSubjects(const QModelIndexList &indexes)
     // Keys first: a row designates the entry it held before any removal.
     QList<SubjectKey> keys;
     for (const QModelIndex &index : indexes) {
-        if (index.row() >= 0 && index.row() < m_subjects.size())
-            keys.append(entryAt(index.row()).key());
+        if (index.row() >= 0 && index.row() < m_rows.size())
+            keys.append(m_rows.at(index.row()));
     }
     if (!keys.isEmpty()) {
         // What was typed into them is written before they go.
         for (const SubjectKey &key : std::as_const(keys)) {
-            if (const QSharedPointer<DataFile> &file = m_subjects.value(key).dataFile)
+            if (const QSharedPointer<DataFile> &file = subjects().value(key).dataFile)
                 file->finishSaves();
         }
         beginResetModel();
-        for (const SubjectKey &key : std::as_const(keys)) {
-            m_subjects.remove(key);
+        m_document.remove(keys);
+        for (const SubjectKey &key : std::as_const(keys))
             m_wordsChanged.remove(key);
-        }
         indexRows();
         endResetModel();
     }
@@ -167,13 +174,7 @@ void DataModel::removeSubjects(const QModelIndexList &indexes)
 
 void DataModel::finishSaves()
 {
-    QSet<const DataFile *> finished;
-    for (const SubjectFile &subject : std::as_const(m_subjects)) {
-        if (subject.dataFile && !finished.contains(subject.dataFile.get())) {
-            finished.insert(subject.dataFile.get());
-            subject.dataFile->finishSaves();
-        }
-    }
+    m_document.finishSaves();
 }
 
 void DataModel::announceAllRowsChanged()
@@ -181,15 +182,7 @@ void DataModel::announceAllRowsChanged()
     emit dataChanged(index(0, 0), index(rowCount() - 1, 0));
 }
 
-SubjectMap::const_iterator DataModel::entryAt(int row) const
-{
-    return m_rows.at(row);
-}
-
 void DataModel::indexRows()
 {
-    m_rows.clear();
-    m_rows.reserve(m_subjects.size());
-    for (auto it = m_subjects.cbegin(); it != m_subjects.cend(); ++it)
-        m_rows.append(it);
+    m_rows = subjects().keys();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/data/document.h"
 #include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
+#include "core/data/subjecthandle.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -10,9 +12,9 @@
 
 class DatParser;
 
-// The one store of loaded subjects, presented as a one-column table in key
-// order. While nothing is loaded it reports a single placeholder row that
-// carries the empty-list hint and no record.
+// The loaded subjects of the window's document, presented as a one-column
+// table in key order. While nothing is loaded it reports a single
+// placeholder row that carries the empty-list hint and no subject.
 class DataModel : public QAbstractTableModel
 {
     Q_OBJECT
@@ -23,7 +25,8 @@ public:
         SubjectTitleRole = Qt::UserRole + 100,
         ResponsesTextRole,
         SubjectIconRole,
-        SubjectFileRole,
+        // The subject's SubjectHandle.
+        SubjectHandleRole,
         FilePathRole,
         EmptyHintRole,
         ScoredRole,
@@ -41,19 +44,22 @@ public:
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role) const override;
 
-    // Records keep their addresses while they are loaded. Take the map by
-    // reference only: a copy alive during a change would make the store
-    // detach and move every record.
-    SubjectMap &subjects() { return m_subjects; }
-    const SubjectMap &subjects() const { return m_subjects; }
+    // Every change of a subject goes through the document; the list is told
+    // of loads and removals made through this model.
+    Document &document() { return m_document; }
+    const Document &document() const { return m_document; }
+    const SubjectMap &subjects() const { return m_document.subjects(); }
 
-    // The record of a row, or null for the placeholder row and rows without one.
-    static SubjectFile *subjectFile(const QModelIndex &index);
+    // The subject of a row; null for the placeholder row.
+    static SubjectHandle handle(const QModelIndex &index);
+    // The record of a row of this model, for reading now, or null for the
+    // placeholder row and for an index of another model.
+    static const SubjectFile *subjectFile(const QModelIndex &index);
 
     // Loads files read before one after the other, each with the checks of a
     // file set, and returns each file's outcome in the order given. The list
     // takes them in as one change; their saves run in the background.
-    QList<FileSetLoader::Outcome> load(const QList<QSharedPointer<const DatParser>> &files);
+    QList<FileSetLoader::Outcome> load(const QList<QSharedPointer<DatParser>> &files);
     // The saves of the removed subjects are finished first.
     void removeSubjects(const QModelIndexList &indexes);
     // Saves run in the background: returns once every save of the loaded
@@ -74,14 +80,13 @@ signals:
     void currentItemDeleted();
 
 private:
-    SubjectMap::const_iterator entryAt(int row) const;
     void indexRows();
-    QVariant subjectData(const SubjectKey &key, const SubjectFile &subject, int role) const;
+    QVariant subjectData(const SubjectKey &key, int role) const;
     bool wordsChanged(const SubjectKey &key, const SubjectFile &subject) const;
 
-    SubjectMap m_subjects;
-    // The map's entries in row order, so that a row costs no walk of the map.
-    QList<SubjectMap::const_iterator> m_rows;
+    Document m_document;
+    // The subjects in row order, so that a row costs no walk of the map.
+    QList<SubjectKey> m_rows;
     QIcon m_subjectIcon;
     mutable QHash<SubjectKey, bool> m_wordsChanged;
 };

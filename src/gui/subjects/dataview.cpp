@@ -2,6 +2,7 @@
 
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
+#include "core/data/edit.h"
 #include "core/data/savestatus.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
@@ -229,17 +230,16 @@ void DataView::perform(MenuAction action)
         break;
     case SetScored:
         for (const auto &[index, subject] : selectedSubjects()) {
-            subject->markScored();
+            m_dataModel->document().apply(Edit::setValue(
+                DataModel::handle(index), 0, FieldNames::scored, FieldNames::scoredValue));
             update(index);
         }
         break;
     case SetUnscored:
         // Written at once, so that the subject is not scored again at the next start.
         for (const auto &[index, subject] : selectedSubjects()) {
-            if (subject->fieldIndex(FieldNames::scored) != -1) {
-                subject->removeField(FieldNames::scored);
-                subject->save();
-            }
+            m_dataModel->document().apply(
+                Edit::removeField(DataModel::handle(index), FieldNames::scored));
             update(index);
         }
         break;
@@ -248,10 +248,8 @@ void DataView::perform(MenuAction action)
                         "files?")))
             return;
         for (const auto &[index, subject] : selectedSubjects()) {
-            if (subject->fieldIndex(FieldNames::note) != -1) {
-                subject->removeField(FieldNames::note);
-                subject->save();
-            }
+            m_dataModel->document().apply(
+                Edit::removeField(DataModel::handle(index), FieldNames::note));
             update(index);
         }
         break;
@@ -262,7 +260,7 @@ void DataView::perform(MenuAction action)
 // stay, as the question said, until the scorer removes them.
 void DataView::deleteSelectedFiles()
 {
-    const QList<QPair<QModelIndex, SubjectFile *>> selected = selectedSubjects();
+    const QList<QPair<QModelIndex, const SubjectFile *>> selected = selectedSubjects();
     QList<FileDeleter::Target> targets;
     QStringList paths;
     for (const auto &[index, subject] : selected) {
@@ -299,11 +297,11 @@ bool DataView::confirm(const QString &question)
                                 QMessageBox::Cancel) == QMessageBox::Ok;
 }
 
-QList<QPair<QModelIndex, SubjectFile *>> DataView::selectedSubjects() const
+QList<QPair<QModelIndex, const SubjectFile *>> DataView::selectedSubjects() const
 {
-    QList<QPair<QModelIndex, SubjectFile *>> subjects;
+    QList<QPair<QModelIndex, const SubjectFile *>> subjects;
     for (const QModelIndex &index : selectedIndexes()) {
-        if (SubjectFile *subject = DataModel::subjectFile(index))
+        if (const SubjectFile *subject = DataModel::subjectFile(index))
             subjects.append({index, subject});
     }
     return subjects;
@@ -505,7 +503,9 @@ QString DataView::checkDraggedFiles()
 {
     QString problems;
     // Files earlier in the same drag count as loaded, as they will be on the drop.
-    FileSetLoader checker(m_dataModel->subjects());
+    // A copy of the map shares its entries as long as nothing is added.
+    SubjectMap loaded = m_dataModel->subjects();
+    FileSetLoader checker(loaded);
     auto parsed = m_parse.results().cbegin();
     for (const QUrl &url : std::as_const(m_urls)) {
         const FileSetLoader::Outcome outcome =

@@ -91,7 +91,7 @@ private:
     void deleteSelectedFiles();
     void removeSubjects(const QModelIndexList &indexes);
     // The selected rows that hold a subject, with their records.
-    QList<QPair<QModelIndex, SubjectFile *>> selectedSubjects() const;
+    QList<QPair<QModelIndex, const SubjectFile *>> selectedSubjects() const;
 
     void showDragFeedback();
     void showSubjects();

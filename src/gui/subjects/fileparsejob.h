@@ -21,7 +21,7 @@ class FileParseJob : public QObject
     Q_OBJECT
 
 public:
-    using ParsedFile = QSharedPointer<const DatParser>;
+    using ParsedFile = QSharedPointer<DatParser>;
 
     explicit FileParseJob(QObject *parent = nullptr);
     // Waits for every run's workers, also those of runs cancelled: each
