@@ -47,25 +47,35 @@ void TestStoryCounter::counts_data()
     const QString equals = QStringLiteral("=[code]");
     QTest::newRow("default syntax, word before a full stop")
         << equals << "ach1 aff1"
-        << "nicht" << "=ach1 Er kam nicht." << true << 3 << QList<int>{1} << QList<int>{1, 0};
+        << "nicht"
+        << "=ach1 Er kam nicht." << true << 3 << QList<int>{1} << QList<int>{1, 0};
     QTest::newRow("adjacent codes at the end")
         << equals << "ach1 pow2"
-        << "" << "won=ach1=pow2" << true << 1 << QList<int>{} << QList<int>{1, 1};
+        << ""
+        << "won=ach1=pow2" << true << 1 << QList<int>{} << QList<int>{1, 1};
     QTest::newRow("code inside a longer code and a word")
         << equals << "ach1"
-        << "" << "=ach10 x=ach1y" << true << 4 << QList<int>{} << QList<int>{0};
+        << ""
+        << "=ach10 x=ach1y" << true << 4 << QList<int>{} << QList<int>{0};
     QTest::newRow("bare code at the start and the end")
-        << "[code]" << "ach"
-        << "" << "ach achieve ach" << true << 1 << QList<int>{} << QList<int>{2};
+        << "[code]"
+        << "ach"
+        << ""
+        << "ach achieve ach" << true << 1 << QList<int>{} << QList<int>{2};
     QTest::newRow("syntax ending in punctuation wants a word after it")
-        << "[code]!" << "ach1"
-        << "" << "ach1! ach1!x ach1!" << true << 3 << QList<int>{} << QList<int>{1};
+        << "[code]!"
+        << "ach1"
+        << ""
+        << "ach1! ach1!x ach1!" << true << 3 << QList<int>{} << QList<int>{1};
     QTest::newRow("repeated literals, a code listed twice")
-        << "#[code]" << "a aa a"
-        << "" << "#aa#a" << true << 0 << QList<int>{} << QList<int>{1, 1, 1};
+        << "#[code]"
+        << "a aa a"
+        << ""
+        << "#aa#a" << true << 0 << QList<int>{} << QList<int>{1, 1, 1};
     QTest::newRow("overlapping counted word")
         << equals << ""
-        << "aa" << "aaa aa." << true << 2 << QList<int>{2} << QList<int>{};
+        << "aa"
+        << "aaa aa." << true << 2 << QList<int>{2} << QList<int>{};
     QTest::newRow("non-ASCII codes and words")
         << equals << QString::fromUtf8("ä1") << QString::fromUtf8("schön")
         << QString::fromUtf8("Schön schön=ä1 schöner ü=ä1ß") << true << 6 << QList<int>{1}
@@ -75,21 +85,27 @@ void TestStoryCounter::counts_data()
         << "nicht" << QString::fromUtf8("nicht-nicht\xF0\x9F\x98\x80 =ach1.") << true << 2
         << QList<int>{2} << QList<int>{1};
     QTest::newRow("escaped brackets around the code")
-        << "\\[[code]\\]" << "ach1"
-        << "" << "x [ach1] [ach1]y" << true << 3 << QList<int>{} << QList<int>{1};
+        << "\\[[code]\\]"
+        << "ach1"
+        << ""
+        << "x [ach1] [ach1]y" << true << 3 << QList<int>{} << QList<int>{1};
     QTest::newRow("a blank in the syntax")
-        << "= [code]" << "ach1"
-        << "" << "won = ach1 and = ach1x" << true << 3 << QList<int>{} << QList<int>{1};
+        << "= [code]"
+        << "ach1"
+        << ""
+        << "won = ach1 and = ach1x" << true << 3 << QList<int>{} << QList<int>{1};
     QTest::newRow("the longest code is left out")
         << equals << "a a-b"
-        << "" << "=a-b c" << true << 1 << QList<int>{} << QList<int>{1, 1};
+        << ""
+        << "=a-b c" << true << 1 << QList<int>{} << QList<int>{1, 1};
     QTest::newRow("a code that is also a counted word")
-        << "[code]" << "nicht"
-        << "nicht" << "nicht nichts" << true << 1 << QList<int>{1} << QList<int>{1};
+        << "[code]"
+        << "nicht"
+        << "nicht"
+        << "nicht nichts" << true << 1 << QList<int>{1} << QList<int>{1};
     QTest::newRow("byte-order mark at the start")
         << equals << "ach1"
-        << "" << QString::fromUtf16(u"\uFEFF=ach1 x") << true << 1 << QList<int>{}
-        << QList<int>{1};
+        << "" << QString::fromUtf16(u"\uFEFF=ach1 x") << true << 1 << QList<int>{} << QList<int>{1};
     QTest::newRow("combining mark after a counted word")
         << equals << ""
         << "cafe" << QString::fromUtf16(u"cafe\u0301 cafe") << true << 2 << QList<int>{1}
@@ -98,14 +114,16 @@ void TestStoryCounter::counts_data()
                                  << "nicht" << QString() << true << 0 << QList<int>{0}
                                  << QList<int>{0};
     QTest::newRow("no codes, no words") << equals << ""
-                                        << "" << "a-b" << true << 2 << QList<int>{}
-                                        << QList<int>{};
+                                        << ""
+                                        << "a-b" << true << 2 << QList<int>{} << QList<int>{};
     QTest::newRow("a code that is a pattern")
         << equals << "ach\\d"
-        << "" << "=ach1 =ach2x" << false << 1 << QList<int>{} << QList<int>{1};
+        << ""
+        << "=ach1 =ach2x" << false << 1 << QList<int>{} << QList<int>{1};
     QTest::newRow("a counted word that is a pattern")
         << equals << "ach1"
-        << "nicht.?" << "nicht. =ach1" << false << 1 << QList<int>{1} << QList<int>{1};
+        << "nicht.?"
+        << "nicht. =ach1" << false << 1 << QList<int>{1} << QList<int>{1};
 }
 
 void TestStoryCounter::counts()

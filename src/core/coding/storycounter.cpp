@@ -41,7 +41,9 @@ Character characterAt(const char *text, qsizetype size, qsizetype i)
         return {Kind::Other, int(size - i)};
     if (length == 4)
         return {Kind::Other, 4};
-    const auto next = [&](int k) { return char16_t(uchar(text[i + k]) & 0x3F); };
+    const auto next = [&](int k) {
+        return char16_t(uchar(text[i + k]) & 0x3F);
+    };
     const char16_t unit = length == 2 ? char16_t(((byte & 0x1F) << 6) | next(1))
                                       : char16_t(((byte & 0x0F) << 12) | (next(1) << 6) | next(2));
     return {WordScanner::kindOf(unit), length};
