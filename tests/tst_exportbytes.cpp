@@ -2,6 +2,7 @@
 #include "fixturefiles.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,6 +24,7 @@ private slots:
     void scores();
     void clipboardText();
     void responseFiles();
+    void agreement();
 
 private:
     QString fixture(const QString &name) const;
@@ -131,6 +133,44 @@ void TestExportBytes::responseFiles()
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(FixtureFiles::filesIn(folder),
              FixtureFiles::filesIn(fixture(QStringLiteral("responses"))));
+}
+
+namespace {
+
+// The report without the line of the time it was made.
+QByteArray withoutTime(const QByteArray &report)
+{
+    QList<QByteArray> lines = report.split('\n');
+    lines.removeIf([](const QByteArray &line) { return line.startsWith("Made (UTC)\t"); });
+    return lines.join('\n');
+}
+
+} // namespace
+
+// Scorer B's copy of a.dat codes two stories otherwise; b.dat and c.dat are
+// the same on both sides.
+void TestExportBytes::agreement()
+{
+    QDir folder(m_dir->path());
+    QVERIFY(folder.mkdir(QStringLiteral("a")) && folder.mkdir(QStringLiteral("b")));
+    for (const QString &name :
+         {QStringLiteral("a.dat"), QStringLiteral("b.dat"), QStringLiteral("c.dat")}) {
+        QVERIFY(QFile::rename(folder.filePath(name), folder.filePath(QStringLiteral("a/") + name)));
+        const QString scorerB =
+            name == QLatin1String("a.dat") ? QStringLiteral("data-b/") : QStringLiteral("data/");
+        FixtureFiles::writeFile(folder.filePath(QStringLiteral("b/") + name),
+                                FixtureFiles::readFile(fixture(scorerB + name)));
+    }
+    const CliTesting::Run run = CliTesting::run(
+        m_dir->path(), {QStringLiteral("agreement"), QStringLiteral("--settings"),
+                        fixture(QStringLiteral("equals.ini")), QStringLiteral("-a"),
+                        QStringLiteral("a"), QStringLiteral("-b"), QStringLiteral("b"),
+                        QStringLiteral("-o"), QStringLiteral("report.tsv")});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.out,
+             FixtureFiles::readFile(fixture(QStringLiteral("agreement-equals-printed.txt"))));
+    QCOMPARE(withoutTime(FixtureFiles::readFile(folder.filePath(QStringLiteral("report.tsv")))),
+             withoutTime(FixtureFiles::readFile(fixture(QStringLiteral("agreement-equals.tsv")))));
 }
 
 QTEST_GUILESS_MAIN(TestExportBytes)

@@ -64,6 +64,7 @@ ScoreTableBuilder::ScoreTableBuilder(const CodeScheme &scheme,
     , m_schemeProblem(scheme.problem())
 {
     QHash<QString, int> codeIndex;
+    QStringList codePatterns;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         const QStringList names = CodePatterns::legalCodes(group);
         if (names.isEmpty())
@@ -75,14 +76,16 @@ ScoreTableBuilder::ScoreTableBuilder(const CodeScheme &scheme,
             // A code listed twice has one column and counts once in each group.
             auto found = codeIndex.constFind(names.at(k));
             if (found == codeIndex.constEnd()) {
-                found = codeIndex.insert(names.at(k), int(m_codes.size()));
-                m_codes.append({names.at(k), CodePatterns::codeMatch({patterns.at(k)})});
+                found = codeIndex.insert(names.at(k), int(m_codeNames.size()));
+                m_codeNames.append(names.at(k));
+                codePatterns.append(patterns.at(k));
             }
             if (!entry.codes.contains(found.value()))
                 entry.codes << found.value();
         }
         m_groups << entry;
     }
+    m_counter = StoryCounter(codePatterns, {});
 }
 
 QString ScoreTableBuilder::columnStem(const QString &groupName)
@@ -126,9 +129,7 @@ ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &resp
 {
     StoryCounts counts;
     counts.story = m_scorer.score(response, deadline, wordsPerSentence);
-    counts.codes.reserve(m_codes.size());
-    for (const Code &code : m_codes)
-        counts.codes << CodePatterns::countMatchStarts(code.match, response, deadline);
+    counts.codes = m_counter.count(response, deadline).codes;
     counts.groupCodes.reserve(m_groups.size());
     counts.groupScored.reserve(m_groups.size());
     for (const Group &group : m_groups) {
@@ -163,8 +164,8 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
         textColumn(QStringLiteral("trialcode")),  numberColumn(QStringLiteral("occurrence")),
         numberColumn(QStringLiteral("position")), textColumn(FieldNames::blocknum),
         numberColumn(QStringLiteral("wc")),       numberColumn(QStringLiteral("sentences"))};
-    for (const Code &code : m_codes)
-        table.columns << numberColumn(code.name);
+    for (const QString &code : m_codeNames)
+        table.columns << numberColumn(code);
     for (const Group &group : m_groups) {
         table.columns << numberColumn(group.stem + QStringLiteral("_sum"), group.name)
                       << numberColumn(group.stem + QStringLiteral("_codes"), group.name);
@@ -180,10 +181,12 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
         const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
         QHash<QString, int> occurrences;
-        for (int i = 0; i < subject->storyCount(); ++i) {
-            const QStringList &story = subject->story(i);
-            const QString trialcode = story.value(trialcodeColumn);
-            const QString response = story.value(responseColumn);
+        // The cells alone are decoded, so no story's whole row stays decoded.
+        const QList<qsizetype> &storyRows = subject->storyRows();
+        for (int i = 0; i < int(storyRows.size()); ++i) {
+            const qsizetype storyRow = storyRows.at(i);
+            const QString trialcode = subject->rows.cell(storyRow, trialcodeColumn);
+            const QString response = subject->rows.cell(storyRow, responseColumn);
             const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts = countStory(response, deadline);
             if (run.stopsAt(deadline, *subject, i))
@@ -195,7 +198,7 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
                                 trialcode,
                                 double(++occurrences[trialcode]),
                                 double(i + 1),
-                                story.value(blocknumColumn),
+                                subject->rows.cell(storyRow, blocknumColumn),
                                 double(counts.story.words),
                                 double(counts.story.sentences.size())};
             for (int count : counts.codes)
@@ -243,10 +246,11 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
         int words = 0;
         QList<int> sums(m_groups.size(), 0);
         QList<int> codes(m_groups.size(), 0);
+        const QList<qsizetype> &storyRows = subject->storyRows();
         for (int i = 0; i < storyCount; ++i) {
             const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts =
-                countStory(subject->story(i).value(responseColumn), deadline);
+                countStory(subject->rows.cell(storyRows.at(i), responseColumn), deadline);
             if (run.stopsAt(deadline, *subject, i))
                 return;
             words += counts.story.words;
@@ -347,10 +351,10 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
         QHash<QString, int> occurrences;
-        for (int i = 0; i < subject->storyCount(); ++i) {
-            const QStringList &story = subject->story(i);
-            const QString trialcode = story.value(trialcodeColumn);
-            const QString response = story.value(responseColumn);
+        const QList<qsizetype> &storyRows = subject->storyRows();
+        for (int i = 0; i < int(storyRows.size()); ++i) {
+            const QString trialcode = subject->rows.cell(storyRows.at(i), trialcodeColumn);
+            const QString response = subject->rows.cell(storyRows.at(i), responseColumn);
             const double occurrence = ++occurrences[trialcode];
             const MatchDeadline deadline = run.storyDeadline();
             const ScoredStory scored = m_scorer.score(response, deadline, true);

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/coding/storycounter.h"
 #include "core/coding/storyscorer.h"
 #include "core/scores/scorelevel.h"
 #include "core/scores/scoretable.h"
 
 #include <QList>
-#include <QRegExp>
 #include <QString>
+#include <QStringList>
 
 class MatchDeadline;
 class MatchRun;
@@ -36,11 +37,6 @@ public:
     static QString columnStem(const QString &groupName);
 
 private:
-    struct Code
-    {
-        QString name;
-        QRegExp match;
-    };
     struct Group
     {
         QString name;
@@ -70,7 +66,9 @@ private:
                          MatchRun &run) const;
     void addResiduals(ScoreTable &table, int firstGroupColumn) const;
 
-    QList<Code> m_codes;
+    QStringList m_codeNames;
+    // Counts every code of m_codeNames, in their order.
+    StoryCounter m_counter{{}, {}};
     QList<Group> m_groups;
     ScoringConventions m_conventions;
     StoryScorer m_scorer;
