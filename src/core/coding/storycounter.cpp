@@ -25,16 +25,25 @@ struct Character
     int length;
 };
 
-Character characterAt(const char16_t *text, qsizetype, qsizetype i)
+// Most stories are mostly ASCII: its kinds are looked up.
+const std::array<Kind, 128> asciiKinds = [] {
+    std::array<Kind, 128> kinds{};
+    for (char16_t unit = 0; unit < 128; ++unit)
+        kinds[unit] = WordScanner::kindOf(unit);
+    return kinds;
+}();
+
+inline Character characterAt(const char16_t *text, qsizetype, qsizetype i)
 {
-    return {WordScanner::kindOf(text[i]), 1};
+    const char16_t unit = text[i];
+    return {unit < 128 ? asciiKinds[unit] : WordScanner::kindOf(unit), 1};
 }
 
-Character characterAt(const char *text, qsizetype size, qsizetype i)
+inline Character characterAt(const char *text, qsizetype size, qsizetype i)
 {
     const auto byte = uchar(text[i]);
     if (byte < 0x80)
-        return {WordScanner::kindOf(byte), 1};
+        return {asciiKinds[byte], 1};
     const int length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
     // Valid UTF-8 is whole; a cut-off tail is no character of any kind.
     if (i + length > size)
@@ -90,6 +99,8 @@ StoryCounter::StoryCounter(const QStringList &codePatterns, const QStringList &c
             m_literals.push_back(literal);
             m_byFirstUnit[text->front().unicode() & 0xFF].push_back(found.value());
             m_byFirstByte[uchar(literal.utf8.front())].push_back(found.value());
+            m_startsLiteral[text->front().unicode() & 0xFF] = true;
+            m_startsLiteral[256 + uchar(literal.utf8.front())] = true;
         }
         Literal &literal = m_literals[size_t(found.value())];
         literal.isCode = literal.isCode || isCode;
@@ -142,6 +153,40 @@ StoryCounter::Counts StoryCounter::count(QByteArrayView utf8, const MatchDeadlin
     return counts;
 }
 
+// Counts the literals of candidates that stand at i and end at a word
+// boundary; the length of the longest code among them, 0 without one.
+template<typename Unit>
+qsizetype StoryCounter::countAt(const Unit *text, qsizetype size, qsizetype i,
+                                const std::vector<int> &candidates, Counts &counts) const
+{
+    qsizetype longestCode = 0;
+    for (const int index : candidates) {
+        const Literal &literal = m_literals[size_t(index)];
+        const Unit *form;
+        qsizetype length;
+        if constexpr (sizeof(Unit) == 1) {
+            form = literal.utf8.constData();
+            length = literal.utf8.size();
+        } else {
+            form = unitsOf(literal.text);
+            length = literal.text.size();
+        }
+        if (length > size - i || std::memcmp(form, text + i, size_t(length) * sizeof(Unit)))
+            continue;
+        const qsizetype end = i + length;
+        const bool wordFollows = end < size && characterAt(text, size, end).kind == Kind::Word;
+        if (literal.endsInWord == wordFollows)
+            continue;
+        for (const int code : literal.codes)
+            ++counts.codes[code];
+        for (const int word : literal.countedWords)
+            ++counts.countedWords[word];
+        if (literal.isCode)
+            longestCode = qMax(longestCode, length);
+    }
+    return longestCode;
+}
+
 // Each literal counts at every place where it ends at a word boundary; the
 // words are counted as if the codes were cut out first, each at the
 // leftmost place left and there the longest, as the regular expression of
@@ -152,36 +197,14 @@ void StoryCounter::scan(const Unit *text, qsizetype size, Counts &counts) const
 {
     constexpr bool isUtf8 = sizeof(Unit) == 1;
     const auto &byFirst = isUtf8 ? m_byFirstByte : m_byFirstUnit;
+    const bool *startsLiteral = m_startsLiteral.data() + (isUtf8 ? 256 : 0);
     WordScanner words;
     qsizetype removedUntil = 0;
     for (qsizetype i = 0; i < size;) {
         const Unit unit = text[i];
-        const std::vector<int> &candidates = byFirst[size_t(unit) & 0xFF];
-        qsizetype longestCode = 0;
-        for (const int index : candidates) {
-            const Literal &literal = m_literals[size_t(index)];
-            const Unit *form;
-            qsizetype length;
-            if constexpr (isUtf8) {
-                form = literal.utf8.constData();
-                length = literal.utf8.size();
-            } else {
-                form = unitsOf(literal.text);
-                length = literal.text.size();
-            }
-            if (length > size - i || std::memcmp(form, text + i, size_t(length) * sizeof(Unit)))
-                continue;
-            const qsizetype end = i + length;
-            const bool wordFollows = end < size && characterAt(text, size, end).kind == Kind::Word;
-            if (literal.endsInWord == wordFollows)
-                continue;
-            for (const int code : literal.codes)
-                ++counts.codes[code];
-            for (const int word : literal.countedWords)
-                ++counts.countedWords[word];
-            if (literal.isCode)
-                longestCode = qMax(longestCode, length);
-        }
+        const size_t bucket = size_t(unit) & 0xFF;
+        const qsizetype longestCode =
+            startsLiteral[bucket] ? countAt(text, size, i, byFirst[bucket], counts) : 0;
         if (i >= removedUntil && longestCode > 0)
             removedUntil = i + longestCode;
         const Character character = characterAt(text, size, i);

@@ -59,6 +59,9 @@ private:
     };
 
     template<typename Unit>
+    qsizetype countAt(const Unit *text, qsizetype size, qsizetype i,
+                      const std::vector<int> &candidates, Counts &counts) const;
+    template<typename Unit>
     void scan(const Unit *text, qsizetype size, Counts &counts) const;
     Counts regExpCount(const QString &text, const MatchDeadline &deadline) const;
     Counts emptyCounts() const;
@@ -71,6 +74,8 @@ private:
     // first UTF-8 byte.
     std::array<std::vector<int>, 256> m_byFirstUnit;
     std::array<std::vector<int>, 256> m_byFirstByte;
+    // Whether any literal starts there: the unit's low byte, then 256 + the byte.
+    std::array<bool, 512> m_startsLiteral{};
     // The regular expressions, where a pattern is no literal.
     QRegExp m_allCodes;
     QList<QRegExp> m_codeMatches;
