@@ -120,6 +120,10 @@ void TestStoryCounter::counts_data()
         << equals << "ach\\d"
         << ""
         << "=ach1 =ach2x" << false << 1 << QList<int>{} << QList<int>{1};
+    QTest::newRow("a pattern after a byte-order mark")
+        << equals << "ach\\d"
+        << "" << QString::fromUtf16(u"\uFEFF=ach1 x") << false << 1 << QList<int>{}
+        << QList<int>{1};
     QTest::newRow("a counted word that is a pattern")
         << equals << "ach1"
         << "nicht.?"
