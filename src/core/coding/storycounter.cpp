@@ -110,8 +110,12 @@ StoryCounter::StoryCounter(const QStringList &codePatterns, const QStringList &c
         add(codePatterns.at(k), true, k);
     for (int k = 0; k < countedWords.size(); ++k)
         add(countedWords.at(k), false, k);
-    if (m_onePass)
+    if (m_onePass) {
+        // The table by UTF-16 unit marks every ASCII start (and a few more).
+        for (size_t unit = 0; unit < 128; ++unit)
+            m_plainWordUnit[unit] = asciiKinds[unit] == Kind::Word && !m_startsLiteral[unit];
         return;
+    }
     m_literals.clear();
     m_allCodes = CodePatterns::codeMatch(codePatterns);
     for (const QString &pattern : codePatterns)
@@ -208,17 +212,23 @@ void StoryCounter::scan(const Unit *text, qsizetype size, Counts &counts) const
         if (i >= removedUntil && longestCode > 0)
             removedUntil = i + longestCode;
         const Character character = characterAt(text, size, i);
-        if (i >= removedUntil) {
-            if (unit == Unit('-')) {
-                words.add(Kind::Blank);
-            } else if (unit == Unit('.')) {
-                words.add(Kind::Other);
-                words.add(Kind::Blank);
-            } else {
-                words.add(character.kind);
+        i += character.length;
+        if (i - character.length < removedUntil)
+            continue;
+        if (unit == Unit('-')) {
+            words.add(Kind::Blank);
+        } else if (unit == Unit('.')) {
+            words.add(Kind::Other);
+            words.add(Kind::Blank);
+        } else {
+            words.add(character.kind);
+            // More ASCII word characters change nothing for the words; only
+            // a place where a literal may start must be looked at.
+            if (character.kind == Kind::Word) {
+                while (i < size && size_t(text[i]) < 128 && m_plainWordUnit[size_t(text[i])])
+                    ++i;
             }
         }
-        i += character.length;
     }
     counts.words = words.words();
 }

@@ -76,6 +76,8 @@ private:
     std::array<std::vector<int>, 256> m_byFirstByte;
     // Whether any literal starts there: the unit's low byte, then 256 + the byte.
     std::array<bool, 512> m_startsLiteral{};
+    // ASCII word characters no literal starts with.
+    std::array<bool, 128> m_plainWordUnit{};
     // The regular expressions, where a pattern is no literal.
     QRegExp m_allCodes;
     QList<QRegExp> m_codeMatches;
