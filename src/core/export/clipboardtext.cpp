@@ -97,10 +97,7 @@ void appendSubjectUtf8(QByteArray &text, const SubjectFile &subject)
     const int responseColumn = subject.fieldIndex(FieldNames::response);
     const QByteArray responseMarker = AppConstants::responseMarker.toUtf8();
     const QByteArray noteMarker = AppConstants::noteMarker.toUtf8();
-    const bool fileIsUtf8 =
-        subject.dataFile &&
-        (subject.dataFile->encoding().kind() == FileEncoding::Utf8 ||
-         subject.dataFile->encoding().kind() == FileEncoding::Utf8WithByteOrderMark);
+    const bool fileIsUtf8 = subject.dataFile && subject.dataFile->encoding().isUtf8();
 
     QByteArray decoded;
     for (const qsizetype row : subject.storyRows()) {

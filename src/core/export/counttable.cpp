@@ -99,10 +99,8 @@ StoryCounter::Counts countResponse(const StoryCounter &counter, const SubjectFil
                                    qsizetype row, int column, const MatchDeadline &deadline)
 {
     QByteArrayView bytes;
-    const bool utf8 = subject.dataFile &&
-                      (subject.dataFile->encoding().kind() == FileEncoding::Utf8 ||
-                       subject.dataFile->encoding().kind() == FileEncoding::Utf8WithByteOrderMark);
-    if (utf8 && subject.rows.cellBytes(row, column, bytes))
+    if (subject.dataFile && subject.dataFile->encoding().isUtf8() &&
+        subject.rows.cellBytes(row, column, bytes))
         return counter.count(bytes, deadline);
     return counter.count(subject.rows.cell(row, column), deadline);
 }
