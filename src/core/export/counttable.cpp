@@ -143,7 +143,8 @@ QStringList subjectCells(const SubjectStories &stories, qsizetype trialcodeCount
 
 } // namespace
 
-QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run)
+bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                 const std::function<void(const QString &line)> &take)
 {
     const QStringList words =
         SettingsKeys::words.value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
@@ -152,20 +153,25 @@ QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun
     QStringList trialcodes;
     const QList<SubjectStories> stories = collectStories(subjects, trialcodes, run);
     if (run.isStopped())
-        return {};
+        return false;
 
     const MatchDeadline tableDeadline = run.storyDeadline();
-    QStringList lines;
-    lines.reserve(stories.size() + 1);
-    lines << columnNames(trialcodes, words, CodePatterns::codePatterns(false))
-                 .join(QLatin1Char('\t'));
+    take(columnNames(trialcodes, words, CodePatterns::codePatterns(false)).join(QLatin1Char('\t')));
     for (const SubjectStories &subjectStories : stories) {
         const QStringList cells =
             subjectCells(subjectStories, trialcodes.size(), counter, tableDeadline, run);
         if (run.isStopped())
-            return {};
-        lines << cells.join(QLatin1Char('\t'));
+            return false;
+        take(cells.join(QLatin1Char('\t')));
     }
+    return true;
+}
+
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run)
+{
+    QStringList lines;
+    if (!forEachLine(subjects, run, [&](const QString &line) { lines << line; }))
+        return {};
     return lines;
 }
 
@@ -209,6 +215,26 @@ bool writeCountTable(const QString &filePath, const QStringList &lines)
     QSaveFile file(filePath);
     return file.open(QIODevice::WriteOnly | QIODevice::Text) &&
            file.write(content) == content.size() && file.commit();
+}
+
+bool writeCountTable(const QString &filePath, const QList<const SubjectFile *> &subjects,
+                     MatchRun &run)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    bool written = true;
+    bool first = true;
+    const bool whole = forEachLine(subjects, run, [&](const QString &line) {
+        const QByteArray bytes = (first ? QByteArray() : QByteArray("\n")) + line.toUtf8();
+        first = false;
+        written = written && file.write(bytes) == bytes.size();
+    });
+    if (!whole || !written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace CountTable
