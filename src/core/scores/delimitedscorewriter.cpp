@@ -31,31 +31,37 @@ QString number(double value)
 
 } // namespace
 
+// Each line becomes UTF-8 on its own, so that the text is never held in
+// UTF-16 beside its UTF-8 copy.
 QByteArray text(const ScoreTable &table, QChar separator, bool byteOrderMark)
 {
     const QString lineEnd = QStringLiteral("\r\n");
-    QString out;
+    QByteArray out;
+    QString line;
     if (byteOrderMark)
-        out += QChar(0xFEFF);
+        line += QChar(0xFEFF);
     for (qsizetype c = 0; c < table.columns.size(); ++c) {
         if (c > 0)
-            out += separator;
-        out += quoted(table.columns.at(c).name, separator);
+            line += separator;
+        line += quoted(table.columns.at(c).name, separator);
     }
-    out += lineEnd;
+    line += lineEnd;
+    out += line.toUtf8();
     for (const QVariantList &row : table.rows) {
+        line.clear();
         for (qsizetype c = 0; c < row.size(); ++c) {
             if (c > 0)
-                out += separator;
+                line += separator;
             const QVariant &cell = row.at(c);
             if (cell.isNull())
                 continue;
-            out += table.columns.at(c).numeric ? number(cell.toDouble())
-                                               : quoted(cell.toString(), separator);
+            line += table.columns.at(c).numeric ? number(cell.toDouble())
+                                                : quoted(cell.toString(), separator);
         }
-        out += lineEnd;
+        line += lineEnd;
+        out += line.toUtf8();
     }
-    return out.toUtf8();
+    return out;
 }
 
 } // namespace DelimitedScoreWriter
