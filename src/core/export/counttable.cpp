@@ -108,8 +108,8 @@ StoryCounter::Counts countResponse(const StoryCounter &counter, const SubjectFil
 // A trialcode the subject lacks reads as an empty story: no block number,
 // zero counts. Nothing once the run stopped.
 QStringList subjectCells(const SubjectStories &stories, qsizetype trialcodeCount,
-                         const StoryCounter &counter, const MatchDeadline &tableDeadline,
-                         MatchRun &run)
+                         const StoryCounter &counter, const StoryCounter::Counts &none,
+                         const MatchDeadline &tableDeadline, MatchRun &run)
 {
     const SubjectFile &subject = *stories.subject;
     const int blocknumColumn = subject.fieldIndex(FieldNames::blocknum);
@@ -119,7 +119,6 @@ QStringList subjectCells(const SubjectStories &stories, qsizetype trialcodeCount
         const FirstStory story = stories.firstStoryOf.value(place);
         cells << (story.story >= 0 ? subject.rows.cell(story.row, blocknumColumn) : QString());
     }
-    const StoryCounter::Counts none = counter.count(QStringView(), tableDeadline);
     QStringList codeCells;
     for (qsizetype place = 0; place < trialcodeCount; ++place) {
         const FirstStory story = stories.firstStoryOf.value(place);
@@ -156,10 +155,12 @@ bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
         return false;
 
     const MatchDeadline tableDeadline = run.storyDeadline();
+    // The counts of a trialcode the subject lacks.
+    const StoryCounter::Counts none = counter.count(QStringView(), tableDeadline);
     take(columnNames(trialcodes, words, CodePatterns::codePatterns(false)).join(QLatin1Char('\t')));
     for (const SubjectStories &subjectStories : stories) {
         const QStringList cells =
-            subjectCells(subjectStories, trialcodes.size(), counter, tableDeadline, run);
+            subjectCells(subjectStories, trialcodes.size(), counter, none, tableDeadline, run);
         if (run.isStopped())
             return false;
         take(cells.join(QLatin1Char('\t')));
