@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -32,6 +33,20 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
 };
+
+namespace {
+
+// A report or codebook without the lines that say when it was made.
+QByteArray withoutTime(const QByteArray &text)
+{
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeIf([](const QByteArray &line) {
+        return line.startsWith("Made (UTC)") || line.startsWith("Quillmar ");
+    });
+    return lines.join('\n');
+}
+
+} // namespace
 
 QString TestExportBytes::fixture(const QString &name) const
 {
@@ -86,29 +101,41 @@ void TestExportBytes::countTable()
 void TestExportBytes::scores_data()
 {
     QTest::addColumn<QString>("settings");
-    QTest::addColumn<QString>("level");
-    for (const char *settings : {"equals", "bang", "hash", "pattern"})
-        QTest::addRow("story, %s", settings) << QString::fromLatin1(settings) << "story";
-    QTest::newRow("subject, equals") << "equals"
-                                     << "subject";
-    QTest::newRow("sentence, equals") << "equals"
-                                      << "sentence";
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("expected");
+    for (const char *settings : {"equals", "bang", "hash", "pattern"}) {
+        QTest::addRow("story, %s", settings)
+            << QString::fromLatin1(settings) << QStringList{"--level", "story"}
+            << QStringLiteral("scores-story-%1.csv").arg(QString::fromLatin1(settings));
+    }
+    QTest::newRow("subject, equals")
+        << "equals" << QStringList{"--level", "subject"} << "scores-subject-equals.csv";
+    QTest::newRow("sentence, equals")
+        << "equals" << QStringList{"--level", "sentence"} << "scores-sentence-equals.csv";
+    QTest::newRow("sentence, TSV with a byte-order mark")
+        << "equals" << QStringList{"--level", "sentence", "--bom"}
+        << "scores-sentence-equals-bom.tsv";
 }
 
 void TestExportBytes::scores()
 {
     QFETCH(QString, settings);
-    QFETCH(QString, level);
-    const QString output = m_dir->filePath(QStringLiteral("scores.csv"));
+    QFETCH(QStringList, options);
+    QFETCH(QString, expected);
+    const QString output =
+        m_dir->filePath(QStringLiteral("scores.") + QFileInfo(expected).suffix());
     const CliTesting::Run run = CliTesting::run(
-        m_dir->path(), QStringList{QStringLiteral("scores"), QStringLiteral("--settings"),
-                                   fixture(settings + QStringLiteral(".ini")),
-                                   QStringLiteral("--level"), level, QStringLiteral("-o"), output} +
-                           dataFiles());
+        m_dir->path(),
+        QStringList{QStringLiteral("scores"), QStringLiteral("--settings"),
+                    fixture(settings + QStringLiteral(".ini")), QStringLiteral("-o"), output} +
+            options + dataFiles());
     QVERIFY2(run.exitCode == 0 || run.exitCode == 2, run.err.constData());
-    QCOMPARE(
-        FixtureFiles::readFile(output),
-        FixtureFiles::readFile(fixture(QStringLiteral("scores-%1-%2.csv").arg(level, settings))));
+    QCOMPARE(FixtureFiles::readFile(output), FixtureFiles::readFile(fixture(expected)));
+    const QString codebook = fixture(expected + QStringLiteral(".codebook.txt"));
+    if (QFileInfo::exists(codebook)) {
+        QCOMPARE(withoutTime(FixtureFiles::readFile(output + QStringLiteral(".codebook.txt"))),
+                 withoutTime(FixtureFiles::readFile(codebook)));
+    }
 }
 
 void TestExportBytes::clipboardText()
@@ -134,18 +161,6 @@ void TestExportBytes::responseFiles()
     QCOMPARE(FixtureFiles::filesIn(folder),
              FixtureFiles::filesIn(fixture(QStringLiteral("responses"))));
 }
-
-namespace {
-
-// The report without the line of the time it was made.
-QByteArray withoutTime(const QByteArray &report)
-{
-    QList<QByteArray> lines = report.split('\n');
-    lines.removeIf([](const QByteArray &line) { return line.startsWith("Made (UTC)\t"); });
-    return lines.join('\n');
-}
-
-} // namespace
 
 // Scorer B's copy of a.dat codes two stories otherwise; b.dat and c.dat are
 // the same on both sides.

@@ -33,22 +33,29 @@ QString fileName(const SubjectFile *subject)
 }
 
 // Block numbers are numbers when every one given reads as one; a missing one
-// is missing then. Otherwise they stay text as written.
-void makeNumericIfAllAre(ScoreTable &table, int column)
+// is missing then. Otherwise they stay text as written. Decided from the
+// stories' cells before the first row, so that rows can leave as they are made.
+bool blocknumsAreNumbers(const QList<const SubjectFile *> &subjects)
 {
-    for (const QVariantList &row : std::as_const(table.rows)) {
-        const QString text = row.at(column).toString();
-        bool ok = true;
-        if (!text.isEmpty())
-            text.toDouble(&ok);
-        if (!ok)
-            return;
+    for (const SubjectFile *subject : subjects) {
+        const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
+        for (const qsizetype row : subject->storyRows()) {
+            const QString text = subject->rows.cell(row, blocknumColumn);
+            bool ok = true;
+            if (!text.isEmpty())
+                text.toDouble(&ok);
+            if (!ok)
+                return false;
+        }
     }
-    table.columns[column].numeric = true;
-    for (QVariantList &row : table.rows) {
-        const QString text = row.at(column).toString();
-        row[column] = text.isEmpty() ? QVariant() : QVariant(text.toDouble());
-    }
+    return true;
+}
+
+QVariant blocknumCell(const QString &text, bool numeric)
+{
+    if (!numeric)
+        return text;
+    return text.isEmpty() ? QVariant() : QVariant(text.toDouble());
 }
 
 } // namespace
@@ -101,16 +108,26 @@ QString ScoreTableBuilder::columnStem(const QString &groupName)
 ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
                                     MatchRun &run) const
 {
+    return build(level, subjects, run, {});
+}
+
+ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
+                                    MatchRun &run, const RowSink &take) const
+{
     ScoreTable table;
+    // Without a sink the rows stay in the table.
+    const RowSink keep = [&table](const ScoreTable &, const QVariantList &row) {
+        table.rows << row;
+    };
     switch (level) {
     case ScoreLevel::Story:
-        addStoryRows(table, subjects, run);
+        addStoryRows(table, subjects, run, take ? take : keep);
         break;
     case ScoreLevel::Subject:
         addSubjectRows(table, subjects, run);
         break;
     case ScoreLevel::Sentence:
-        addSentenceRows(table, subjects, run);
+        addSentenceRows(table, subjects, run, take ? take : keep);
         break;
     }
     // The rule is applied to the codes the code checks find: none at all here.
@@ -157,13 +174,17 @@ void ScoreTableBuilder::noteRuleBreaks(ScoreTable &table, int breaks, int storie
 }
 
 void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
-                                     MatchRun &run) const
+                                     MatchRun &run, const RowSink &take) const
 {
-    table.columns = {
-        textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
-        textColumn(QStringLiteral("trialcode")),  numberColumn(QStringLiteral("occurrence")),
-        numberColumn(QStringLiteral("position")), textColumn(FieldNames::blocknum),
-        numberColumn(QStringLiteral("wc")),       numberColumn(QStringLiteral("sentences"))};
+    const bool numericBlocknums = blocknumsAreNumbers(subjects);
+    table.columns = {textColumn(QStringLiteral("file")),
+                     textColumn(QStringLiteral("subject")),
+                     textColumn(QStringLiteral("trialcode")),
+                     numberColumn(QStringLiteral("occurrence")),
+                     numberColumn(QStringLiteral("position")),
+                     {FieldNames::blocknum, QString(), numericBlocknums},
+                     numberColumn(QStringLiteral("wc")),
+                     numberColumn(QStringLiteral("sentences"))};
     for (const QString &code : m_codeNames)
         table.columns << numberColumn(code);
     for (const Group &group : m_groups) {
@@ -193,22 +214,22 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
                 return;
             breaks += counts.story.ruleBreaks;
             breakingStories += counts.story.ruleBreaks > 0 ? 1 : 0;
-            QVariantList row = {file,
-                                subject->subjectId,
-                                trialcode,
-                                double(++occurrences[trialcode]),
-                                double(i + 1),
-                                subject->rows.cell(storyRow, blocknumColumn),
-                                double(counts.story.words),
-                                double(counts.story.sentences.size())};
+            QVariantList row = {
+                file,
+                subject->subjectId,
+                trialcode,
+                double(++occurrences[trialcode]),
+                double(i + 1),
+                blocknumCell(subject->rows.cell(storyRow, blocknumColumn), numericBlocknums),
+                double(counts.story.words),
+                double(counts.story.sentences.size())};
             for (int count : counts.codes)
                 row << double(count);
             for (qsizetype g = 0; g < m_groups.size(); ++g)
                 row << double(counts.groupScored.at(g)) << double(counts.groupCodes.at(g));
-            table.rows << row;
+            take(table, row);
         }
     }
-    makeNumericIfAllAre(table, 5);
     noteRuleBreaks(table, breaks, breakingStories);
 }
 
@@ -332,8 +353,8 @@ void ScoreTableBuilder::addResiduals(ScoreTable &table, int firstGroupColumn) co
 }
 
 void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
-                                        const QList<const SubjectFile *> &subjects,
-                                        MatchRun &run) const
+                                        const QList<const SubjectFile *> &subjects, MatchRun &run,
+                                        const RowSink &take) const
 {
     table.columns = {
         textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
@@ -368,7 +389,7 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
                                     double(s + 1), double(scored.sentenceWords.at(s))};
                 for (const Group &group : m_groups)
                     row << double(scored.scoredIn(s, group.index));
-                table.rows << row;
+                take(table, row);
             }
         }
     }

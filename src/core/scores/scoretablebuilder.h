@@ -8,6 +8,9 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 class MatchDeadline;
 class MatchRun;
@@ -31,6 +34,17 @@ public:
     // result once the run stopped at a story's time limit.
     ScoreTable build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
                      MatchRun &run) const;
+
+    // A row as soon as it is made, with the table's columns (complete from
+    // the first row on) beside it.
+    using RowSink = std::function<void(const ScoreTable &table, const QVariantList &row)>;
+    // Whether a level's rows can be handed out as they are made: not those
+    // of subjects, whose residuals need every row.
+    static bool streams(ScoreLevel level) { return level != ScoreLevel::Subject; }
+    // The same with the rows of a streaming level handed to take and not kept
+    // in the table. Once the run stopped, the rows taken are no result.
+    ScoreTable build(ScoreLevel level, const QList<const SubjectFile *> &subjects, MatchRun &run,
+                     const RowSink &take) const;
 
     // A group's name as a column stem: every character other than a letter,
     // a digit or "_" becomes "_".
@@ -58,12 +72,12 @@ private:
     StoryCounts countStory(const QString &response, const MatchDeadline &deadline,
                            bool wordsPerSentence = false) const;
     void noteRuleBreaks(ScoreTable &table, int breaks, int stories) const;
-    void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
-                      MatchRun &run) const;
+    void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects, MatchRun &run,
+                      const RowSink &take) const;
     void addSubjectRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
                         MatchRun &run) const;
     void addSentenceRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
-                         MatchRun &run) const;
+                         MatchRun &run, const RowSink &take) const;
     void addResiduals(ScoreTable &table, int firstGroupColumn) const;
 
     QStringList m_codeNames;
