@@ -50,7 +50,8 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
                 .arg(syntax, m_token.errorString());
         return;
     }
-    m_codeStart = CodePatterns::literalText(syntax.left(syntax.indexOf(codePlaceholder))).value_or(QString());
+    m_codeStart =
+        CodePatterns::literalText(syntax.left(syntax.indexOf(codePlaceholder))).value_or(QString());
 
     QStringList patterns;
     for (int group = 0; group < groupCodes.size(); ++group) {
