@@ -15,7 +15,7 @@ seconds=${FUZZ_SECONDS:-30}
 targets=("$@")
 [ "${#targets[@]}" -gt 0 ] ||
     targets=(fuzz_datafile fuzz_clipboardimport fuzz_exportfilename fuzz_codepatterns
-        fuzz_wordscanner)
+        fuzz_wordscanner fuzz_storycounter)
 
 "$root/scripts/install-deps.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build_dir" -G Ninja \

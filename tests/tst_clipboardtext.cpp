@@ -22,6 +22,8 @@ private slots:
     void subjectBlocks();
     void subjectsInGivenOrder();
     void loadedFileWithoutNoteField();
+    void utf8BlocksAreTheTextInUtf8_data();
+    void utf8BlocksAreTheTextInUtf8();
 
 private:
     QTemporaryDir m_dir;
@@ -154,6 +156,58 @@ void TestClipboardText::loadedFileWithoutNoteField()
     QCOMPARE(ClipboardText::forSubjects({&subjects.first()}),
              QStringLiteral("#response: s1.dat/1/story1\nA tale.\n\n"
                             "#response: s1.dat/1/story2\nAnother.\n\n"));
+}
+
+void TestClipboardText::utf8BlocksAreTheTextInUtf8_data()
+{
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<QString>("response");
+
+    const QList<std::pair<const char *, QString>> notes = {
+        {"blanks around", QStringLiteral("  a note  ")},
+        {"wide spaces around", QString::fromUtf16(u"\u2003pow3?\u3000")},
+        {"next line and no-break space", QString::fromUtf16(u"\u0085x\u00a0")},
+        {"no-break space alone", QString::fromUtf16(u"\u00a0")},
+        {"emoji at the ends", QString::fromUtf16(u"\U0001F600 mid \U0001F600")},
+        {"byte-order mark first", QString::fromUtf16(u"\uFEFFz")},
+        {"none", QString()},
+    };
+    for (const char *encoding : {"UTF-8", "UTF-8 BOM", "UTF-16LE"}) {
+        for (const auto &[name, note] : notes) {
+            QTest::addRow("%s, %s", encoding, name)
+                << QString::fromLatin1(encoding) << note
+                << QString::fromUtf16(u"\uFEFF=ach1 Sch\u00f6n \U0001F600 end\u2028");
+        }
+    }
+}
+
+// The bytes of the blocks are those of the text, whatever the encoding
+// and wherever white space is trimmed from a note.
+void TestClipboardText::utf8BlocksAreTheTextInUtf8()
+{
+    QFETCH(QString, encoding);
+    QFETCH(QString, note);
+    QFETCH(QString, response);
+    const QString text = QString::fromUtf8(DataFileTesting::header) + QStringLiteral("\tnote\n") +
+                         QString::fromUtf8(DataFileTesting::line("7", "story1", "")) + response +
+                         QLatin1Char('\t') + note + QStringLiteral("\n") +
+                         QString::fromUtf8(DataFileTesting::line("7", "story2", "second\t"));
+    QByteArray bytes;
+    if (encoding == QLatin1String("UTF-16LE"))
+        bytes = "\xFF\xFE" + DataFileTesting::utf16(text, QSysInfo::LittleEndian);
+    else
+        bytes = (encoding == QLatin1String("UTF-8 BOM") ? "\xEF\xBB\xBF" : "") + text.toUtf8();
+    const QString path =
+        DataFileTesting::writeFile(m_dir.filePath(QStringLiteral("enc.dat")), bytes);
+    SubjectMap subjects;
+    QVERIFY(DataFileTesting::load(path, subjects, JournalAccess::ReadOnly));
+    QCOMPARE(subjects.size(), 1);
+
+    QByteArray utf8;
+    ClipboardText::appendSubjectUtf8(utf8, subjects.first());
+    QCOMPARE(utf8, ClipboardText::forSubjects({&subjects.first()}).toUtf8());
+    QVERIFY(utf8.contains("\n\n#response: enc.dat/7/story2\nsecond\n\n"));
 }
 
 QTEST_GUILESS_MAIN(TestClipboardText)

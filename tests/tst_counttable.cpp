@@ -169,6 +169,14 @@ void TestCountTable::tableLines()
 
     MatchRun run;
     QCOMPARE(CountTable::countTableLines(chosen, run), expected);
+
+    // Written line by line as they are made, the file holds the same lines.
+    const QString path = m_dir->filePath(QStringLiteral("streamed.tsv"));
+    MatchRun streamed;
+    QVERIFY(CountTable::writeCountTable(path, chosen, streamed));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
+    QCOMPARE(QString::fromUtf8(file.readAll()), expected.join(QLatin1Char('\n')));
 }
 
 void TestCountTable::writesLinesAsUtf8()
@@ -200,6 +208,10 @@ void TestCountTable::reportsAFileThatCannotBeWritten()
     QVERIFY(!CountTable::writeCountTable(m_dir->filePath(QStringLiteral("missing/table.dat")),
                                          {QStringLiteral("filename\tsubject")}));
     QVERIFY(!CountTable::writeCountTable(m_dir->path(), {QStringLiteral("filename\tsubject")}));
+    MatchRun run;
+    QVERIFY(!CountTable::writeCountTable(m_dir->filePath(QStringLiteral("missing/table.dat")), {},
+                                         run));
+    QVERIFY(!run.isStopped());
 }
 
 QTEST_GUILESS_MAIN(TestCountTable)

@@ -13,6 +13,17 @@ ClipboardTextCommand::ClipboardTextCommand()
 ExitStatus ClipboardTextCommand::process(const QCommandLineParser &, DataFileSet &files)
 {
     files.reportFailures();
-    Console::write(ClipboardText::forSubjects(files.subjectList()).toUtf8());
+    // Written as it is made, a few blocks at a time, so that the text is
+    // never held whole beside the files it comes from.
+    constexpr qsizetype chunkSize = 1 << 16;
+    QByteArray chunk;
+    for (const SubjectFile *subject : files.subjectList()) {
+        ClipboardText::appendSubjectUtf8(chunk, *subject);
+        if (chunk.size() >= chunkSize) {
+            Console::write(chunk);
+            chunk.truncate(0);
+        }
+    }
+    Console::write(chunk);
     return ExitStatus::Success;
 }

@@ -36,13 +36,21 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
     if (subjects.isEmpty())
         return ExitStatus::Success;
     MatchRun run;
-    const QStringList lines = CountTable::countTableLines(subjects, run);
-    if (run.isStopped()) {
-        printError(run.message() + QStringLiteral(" No table was written."));
-        return ExitStatus::InvalidInput;
-    }
+    const QString stopped = QStringLiteral(" No table was written.");
     if (!parser.isSet(outputOption)) {
-        Console::write(lines.join(QLatin1Char('\n')).toUtf8());
+        // Printed once whole, so that a run stopped at a slow pattern prints
+        // nothing; the lines go into it as UTF-8 as they are made.
+        QByteArray table;
+        const bool whole = CountTable::forEachLine(subjects, run, [&](const QString &line) {
+            if (!table.isEmpty())
+                table += '\n';
+            table += line.toUtf8();
+        });
+        if (!whole) {
+            printError(run.message() + stopped);
+            return ExitStatus::InvalidInput;
+        }
+        Console::write(table);
     } else {
         const QString output = parser.value(outputOption);
         QStringList named;
@@ -53,8 +61,10 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
             printError(refusal);
             return ExitStatus::InvalidInput;
         }
-        if (!CountTable::writeCountTable(output, lines)) {
-            printError(QStringLiteral("cannot write the table into %1").arg(output));
+        if (!CountTable::writeCountTable(output, subjects, run)) {
+            printError(run.isStopped()
+                           ? run.message() + stopped
+                           : QStringLiteral("cannot write the table into %1").arg(output));
             return ExitStatus::InvalidInput;
         }
     }

@@ -5,6 +5,7 @@
 #include "core/agreement/storypairing.h"
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/storycounter.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
@@ -12,7 +13,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QList>
-#include <QRegExp>
 #include <QString>
 #include <QStringList>
 
@@ -27,7 +27,7 @@ struct LegalCode
 {
     int group = 0;
     QString code;
-    QRegExp match;
+    QString pattern;
 };
 
 // Each code once per group, so that a code listed twice in a group does not
@@ -43,7 +43,7 @@ QList<LegalCode> legalCodesOfSettings()
             if (seen.contains(names.at(i)))
                 continue;
             seen << names.at(i);
-            codes.append({group, names.at(i), CodePatterns::codeMatch({patterns.at(i)})});
+            codes.append({group, names.at(i), patterns.at(i)});
         }
     }
     return codes;
@@ -73,6 +73,7 @@ class Comparison
 public:
     Comparison(const QList<LegalCode> &codes, MatchRun &run)
         : m_codes(codes)
+        , m_counter(patternsOf(codes), {})
         , m_run(run)
         , m_codeTotals(codes.size())
         , m_groupTotals(SettingsKeys::codeGroupCount)
@@ -120,15 +121,27 @@ public:
     }
 
 private:
+    static QStringList patternsOf(const QList<LegalCode> &codes)
+    {
+        QStringList patterns;
+        for (const LegalCode &code : codes)
+            patterns << code.pattern;
+        return patterns;
+    }
+
+    // The story's response alone is decoded, so its whole row does not stay
+    // decoded for the rest of the comparison.
+    static QString response(const SubjectFile &subject, int story)
+    {
+        return subject.rows.cell(subject.storyRows().at(story),
+                                 subject.fieldIndex(FieldNames::response));
+    }
+
     // The count of every code in one scorer's story; empty once the run stopped.
     QList<int> codeCounts(const SubjectFile &subject, int story)
     {
-        const QString response = subject.value(story, FieldNames::response);
         const MatchDeadline deadline = m_run.storyDeadline();
-        QList<int> counts;
-        counts.reserve(m_codes.size());
-        for (const LegalCode &code : m_codes)
-            counts.append(CodePatterns::countMatchStarts(code.match, response, deadline));
+        const QList<int> counts = m_counter.count(response(subject, story), deadline).codes;
         return m_run.stopsAt(deadline, subject, story) ? QList<int>() : counts;
     }
 
@@ -140,8 +153,8 @@ private:
             m_run.isStopped() ? QList<int>() : codeCounts(*subject.b, story.storyIndexB);
         if (m_run.isStopped())
             return false;
-        const QString responseA = subject.a->value(story.storyIndexA, FieldNames::response);
-        const QString responseB = subject.b->value(story.storyIndexB, FieldNames::response);
+        const QString responseA = response(*subject.a, story.storyIndexA);
+        const QString responseB = response(*subject.b, story.storyIndexB);
         QList<int> groupCountsA(SettingsKeys::codeGroupCount, 0);
         QList<int> groupCountsB(SettingsKeys::codeGroupCount, 0);
         for (int k = 0; k < m_codes.size(); ++k) {
@@ -198,6 +211,7 @@ private:
     }
 
     const QList<LegalCode> m_codes;
+    const StoryCounter m_counter;
     MatchRun &m_run;
     QList<SubjectTotals> m_codeTotals;
     QList<SubjectTotals> m_groupTotals;

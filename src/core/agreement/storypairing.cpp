@@ -39,9 +39,11 @@ QList<StoryPlace> storyPlaces(const SubjectFile &subject)
     const QString fileName = fileNameOf(subject);
     QMap<QString, int> seen;
     QList<StoryPlace> places;
-    const int count = subject.storyCount();
-    for (int i = 0; i < count; ++i) {
-        const QString trialcode = subject.value(i, FieldNames::trialcode);
+    // The trialcode cells alone are decoded, so no story's whole row stays
+    // decoded beside the file's bytes.
+    const int trialcodeColumn = subject.fieldIndex(FieldNames::trialcode);
+    for (const qsizetype row : subject.storyRows()) {
+        const QString trialcode = subject.rows.cell(row, trialcodeColumn);
         places.append({fileName, subject.subjectId, trialcode, seen[trialcode]++});
     }
     return places;

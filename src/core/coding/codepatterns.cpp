@@ -134,6 +134,26 @@ QRegExp codeMatch(const QStringList &patterns)
                    Qt::CaseSensitive, QRegExp::RegExp);
 }
 
+std::optional<QString> literalText(const QString &pattern)
+{
+    static const QString specials = QStringLiteral(".*+?^$()[]{}|");
+    QString text;
+    for (int i = 0; i < pattern.size(); ++i) {
+        QChar c = pattern.at(i);
+        if (c == QLatin1Char('\\')) {
+            if (++i == pattern.size() || pattern.at(i).isLetterOrNumber())
+                return std::nullopt;
+            c = pattern.at(i);
+        } else if (specials.contains(c)) {
+            return std::nullopt;
+        }
+        text += c;
+    }
+    if (!QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp).exactMatch(text))
+        return std::nullopt;
+    return text;
+}
+
 int countMatchStarts(const QRegExp &pattern, const QString &text, const MatchDeadline &deadline)
 {
     int count = 0;

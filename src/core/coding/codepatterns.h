@@ -38,6 +38,10 @@ QRegExp syntaxMatch(const QString &syntax);
 // Any of the patterns followed by a word boundary, case-sensitive.
 QRegExp codeMatch(const QStringList &patterns);
 
+// The one text a pattern matches when it is literal apart from escaped
+// punctuation ("\\#" is "#"); nothing for any other pattern.
+std::optional<QString> literalText(const QString &pattern);
+
 // The number of positions at which pattern matches in text, resuming the search
 // one character after each match start, so overlapping matches count separately.
 // Counting stops once the deadline has passed; the count is incomplete then.

@@ -19,26 +19,6 @@ bool isWordCharacter(QChar c)
     return c.isLetterOrNumber() || c.isMark() || c == QLatin1Char('_');
 }
 
-// The one text a pattern matches when it is literal apart from escaped
-// punctuation ("\#" is "#"); empty for any other pattern.
-QString literalText(const QString &pattern)
-{
-    static const QString specials = QStringLiteral(".*+?^$()[]{}|");
-    QString text;
-    for (int i = 0; i < pattern.size(); ++i) {
-        QChar c = pattern.at(i);
-        if (c == QLatin1Char('\\')) {
-            if (++i == pattern.size() || pattern.at(i).isLetterOrNumber())
-                return {};
-            c = pattern.at(i);
-        } else if (specials.contains(c)) {
-            return {};
-        }
-        text += c;
-    }
-    return QRegExp(pattern, Qt::CaseSensitive, QRegExp::RegExp).exactMatch(text) ? text : QString();
-}
-
 } // namespace
 
 CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
@@ -70,7 +50,8 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
                 .arg(syntax, m_token.errorString());
         return;
     }
-    m_codeStart = literalText(syntax.left(syntax.indexOf(codePlaceholder)));
+    m_codeStart =
+        CodePatterns::literalText(syntax.left(syntax.indexOf(codePlaceholder))).value_or(QString());
 
     QStringList patterns;
     for (int group = 0; group < groupCodes.size(); ++group) {
@@ -82,7 +63,7 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
             // table neither; it would spoil the pattern of all codes.
             if (!exact.isValid())
                 continue;
-            legal.text = literalText(legal.pattern);
+            legal.text = CodePatterns::literalText(legal.pattern).value_or(QString());
             if (!legal.text.isEmpty() && !m_codeOfText.contains(legal.text))
                 m_codeOfText.insert(legal.text, m_codes.size());
             m_codes.append(legal);

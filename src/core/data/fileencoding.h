@@ -32,6 +32,8 @@ public:
 
     Kind kind() const { return m_kind; }
     bool isUtf16() const;
+    // UTF-8 with or without a byte-order mark: a field's bytes are its text's UTF-8.
+    bool isUtf8() const { return m_kind == Utf8 || m_kind == Utf8WithByteOrderMark; }
     QString name() const;
     QByteArrayView byteOrderMark() const;
 

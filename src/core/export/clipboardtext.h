@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -16,6 +17,10 @@ void appendSubjectBlocks(QString &text, const SubjectFile &subject);
 // The same for the stories at the given indexes into the subject's rows.
 void appendStoryBlocks(QString &text, const SubjectFile &subject,
                        const QList<qsizetype> &storyRows);
+
+// The same blocks in UTF-8, the cells taken from the file's own bytes where
+// the file is UTF-8, so that the text never passes through UTF-16.
+void appendSubjectUtf8(QByteArray &text, const SubjectFile &subject);
 
 // The blocks of every subject, in the order given.
 QString forSubjects(const QList<const SubjectFile *> &subjects);

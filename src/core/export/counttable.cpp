@@ -2,6 +2,8 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/storycounter.h"
+#include "core/data/datafile.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
@@ -9,9 +11,10 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegExp>
 #include <QSaveFile>
 #include <QSet>
+
+#include <optional>
 
 namespace CountTable {
 
@@ -20,28 +23,11 @@ namespace {
 const QString separator = QStringLiteral("_");
 const QString wordCountName = QStringLiteral("wc");
 
-// A word or code pattern counted wherever it ends at a word boundary.
-struct Counter
-{
-    QString name;
-    QRegExp match;
-};
-
-QList<Counter> counters(const QStringList &names, const QStringList &patterns)
-{
-    QList<Counter> result;
-    result.reserve(names.size());
-    for (qsizetype k = 0; k < names.size(); ++k)
-        result.append({names.at(k), CodePatterns::codeMatch({patterns.at(k)})});
-    return result;
-}
-
 // What the table needs of one subject's first story for each trialcode.
-struct StoryCells
+struct FirstStory
 {
-    QString blocknum;
-    QString response;
-    // Into the subject's stories; -1 for a trialcode the subject lacks.
+    // Into the subject's rows and stories; -1 for a trialcode the subject lacks.
+    qsizetype row = -1;
     int story = -1;
 };
 
@@ -50,12 +36,13 @@ struct SubjectStories
     const SubjectFile *subject;
     // At the place of each trialcode in the table's list of them; shorter
     // when the subject lacks the last ones.
-    QList<StoryCells> firstStoryOf;
+    QList<FirstStory> firstStoryOf;
 };
 
 // Walks each subject's stories once, keeping the first story of every
-// trialcode and the trialcodes in the order of their first appearance.
-// Nothing once the run stopped.
+// trialcode and the trialcodes in the order of their first appearance. Only
+// the trialcodes are read: the responses are counted from the file's text
+// when their row comes. Nothing once the run stopped.
 QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
                                      QStringList &trialcodes, MatchRun &run)
 {
@@ -66,15 +53,11 @@ QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
         if (run.stopsAtStoryFilter(*subject))
             return {};
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
-        const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
-        const int responseColumn = subject->fieldIndex(FieldNames::response);
         SubjectStories stories{subject, {}};
-        // The three cells alone are decoded, not the stories' whole rows.
         const QList<qsizetype> &storyRows = subject->storyRows();
-        const SubjectRows &rows = subject->rows;
         for (int i = 0; i < int(storyRows.size()); ++i) {
             const qsizetype row = storyRows.at(i);
-            const QString trialcode = rows.cell(row, trialcodeColumn);
+            const QString trialcode = subject->rows.cell(row, trialcodeColumn);
             auto place = placeOf.constFind(trialcode);
             if (place == placeOf.cend()) {
                 place = placeOf.insert(trialcode, trialcodes.size());
@@ -82,17 +65,17 @@ QList<SubjectStories> collectStories(const QList<const SubjectFile *> &subjects,
             }
             if (*place >= stories.firstStoryOf.size())
                 stories.firstStoryOf.resize(*place + 1);
-            StoryCells &first = stories.firstStoryOf[*place];
+            FirstStory &first = stories.firstStoryOf[*place];
             if (first.story == -1)
-                first = {rows.cell(row, blocknumColumn), rows.cell(row, responseColumn), i};
+                first = {row, i};
         }
         result << stories;
     }
     return result;
 }
 
-QStringList columnNames(const QStringList &trialcodes, const QList<Counter> &words,
-                        const QList<Counter> &codes)
+QStringList columnNames(const QStringList &trialcodes, const QStringList &words,
+                        const QStringList &codes)
 {
     QStringList names = {QStringLiteral("filename"), FieldNames::subject};
     for (const QString &trialcode : trialcodes)
@@ -100,41 +83,58 @@ QStringList columnNames(const QStringList &trialcodes, const QList<Counter> &wor
     for (const QString &trialcode : trialcodes) {
         const QString wordCount = trialcode + separator + wordCountName;
         names << wordCount;
-        for (const Counter &word : words)
-            names << wordCount + separator + word.name;
+        for (const QString &word : words)
+            names << wordCount + separator + word;
     }
     for (const QString &trialcode : trialcodes) {
-        for (const Counter &code : codes)
-            names << trialcode + separator + code.name;
+        for (const QString &code : codes)
+            names << trialcode + separator + code;
     }
     return names;
 }
 
+// The response of a row, counted from the file's own bytes where they are
+// UTF-8 and the row is as loaded, so no copy of the text is made.
+StoryCounter::Counts countResponse(const StoryCounter &counter, const SubjectFile &subject,
+                                   qsizetype row, int column, const MatchDeadline &deadline)
+{
+    QByteArrayView bytes;
+    if (subject.dataFile && subject.dataFile->encoding().isUtf8() &&
+        subject.rows.cellBytes(row, column, bytes))
+        return counter.count(bytes, deadline);
+    return counter.count(subject.rows.cell(row, column), deadline);
+}
+
 // A trialcode the subject lacks reads as an empty story: no block number,
 // zero counts. Nothing once the run stopped.
-QStringList subjectCells(const SubjectStories &stories, const QStringList &trialcodes,
-                         const QList<Counter> &words, const QList<Counter> &codes,
-                         const QRegExp &allCodes, MatchRun &run)
+QStringList subjectCells(const SubjectStories &stories, qsizetype trialcodeCount,
+                         const StoryCounter &counter, const StoryCounter::Counts &none,
+                         const MatchDeadline &tableDeadline, MatchRun &run)
 {
-    QStringList cells = {QFileInfo(stories.subject->filePath).fileName(),
-                         stories.subject->subjectId};
-    const qsizetype trialcodeCount = trialcodes.size();
-    for (qsizetype place = 0; place < trialcodeCount; ++place)
-        cells << stories.firstStoryOf.value(place).blocknum;
+    const SubjectFile &subject = *stories.subject;
+    const int blocknumColumn = subject.fieldIndex(FieldNames::blocknum);
+    const int responseColumn = subject.fieldIndex(FieldNames::response);
+    QStringList cells = {QFileInfo(subject.filePath).fileName(), subject.subjectId};
+    for (qsizetype place = 0; place < trialcodeCount; ++place) {
+        const FirstStory story = stories.firstStoryOf.value(place);
+        cells << (story.story >= 0 ? subject.rows.cell(story.row, blocknumColumn) : QString());
+    }
     QStringList codeCells;
     for (qsizetype place = 0; place < trialcodeCount; ++place) {
-        const StoryCells story = stories.firstStoryOf.value(place);
-        const MatchDeadline deadline = run.storyDeadline();
-        cells << QString::number(CodePatterns::countWords(story.response, allCodes, deadline));
-        for (const Counter &word : words) {
-            cells << QString::number(
-                CodePatterns::countMatchStarts(word.match, story.response, deadline));
-        }
-        for (const Counter &code : codes) {
-            codeCells << QString::number(
-                CodePatterns::countMatchStarts(code.match, story.response, deadline));
-        }
-        if (story.story >= 0 && run.stopsAt(deadline, *stories.subject, story.story))
+        const FirstStory story = stories.firstStoryOf.value(place);
+        // One scan needs no time limit, so it asks the clock nothing.
+        std::optional<MatchDeadline> storyDeadline;
+        const MatchDeadline &deadline =
+            counter.isOnePass() ? tableDeadline : storyDeadline.emplace(run.storyDeadline());
+        const StoryCounter::Counts counts =
+            story.story >= 0 ? countResponse(counter, subject, story.row, responseColumn, deadline)
+                             : none;
+        cells << QString::number(counts.words);
+        for (const int count : counts.countedWords)
+            cells << QString::number(count);
+        for (const int count : counts.codes)
+            codeCells << QString::number(count);
+        if (story.story >= 0 && storyDeadline && run.stopsAt(deadline, subject, story.story))
             return {};
     }
     return cells + codeCells;
@@ -142,31 +142,37 @@ QStringList subjectCells(const SubjectStories &stories, const QStringList &trial
 
 } // namespace
 
-QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run)
+bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                 const std::function<void(const QString &line)> &take)
 {
-    const QStringList wordList =
+    const QStringList words =
         SettingsKeys::words.value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const QList<Counter> words = counters(wordList, wordList);
-    const QList<Counter> codes =
-        counters(CodePatterns::codePatterns(false), CodePatterns::codePatterns(true));
-
-    const QRegExp allCodes = CodePatterns::codeMatch(CodePatterns::codePatterns(true));
+    const StoryCounter counter(CodePatterns::codePatterns(true), words);
 
     QStringList trialcodes;
     const QList<SubjectStories> stories = collectStories(subjects, trialcodes, run);
     if (run.isStopped())
-        return {};
+        return false;
 
-    QStringList lines;
-    lines.reserve(stories.size() + 1);
-    lines << columnNames(trialcodes, words, codes).join(QLatin1Char('\t'));
+    const MatchDeadline tableDeadline = run.storyDeadline();
+    // The counts of a trialcode the subject lacks.
+    const StoryCounter::Counts none = counter.count(QStringView(), tableDeadline);
+    take(columnNames(trialcodes, words, CodePatterns::codePatterns(false)).join(QLatin1Char('\t')));
     for (const SubjectStories &subjectStories : stories) {
         const QStringList cells =
-            subjectCells(subjectStories, trialcodes, words, codes, allCodes, run);
+            subjectCells(subjectStories, trialcodes.size(), counter, none, tableDeadline, run);
         if (run.isStopped())
-            return {};
-        lines << cells.join(QLatin1Char('\t'));
+            return false;
+        take(cells.join(QLatin1Char('\t')));
     }
+    return true;
+}
+
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run)
+{
+    QStringList lines;
+    if (!forEachLine(subjects, run, [&](const QString &line) { lines << line; }))
+        return {};
     return lines;
 }
 
@@ -210,6 +216,26 @@ bool writeCountTable(const QString &filePath, const QStringList &lines)
     QSaveFile file(filePath);
     return file.open(QIODevice::WriteOnly | QIODevice::Text) &&
            file.write(content) == content.size() && file.commit();
+}
+
+bool writeCountTable(const QString &filePath, const QList<const SubjectFile *> &subjects,
+                     MatchRun &run)
+{
+    QSaveFile file(filePath);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return false;
+    bool written = true;
+    bool first = true;
+    const bool whole = forEachLine(subjects, run, [&](const QString &line) {
+        const QByteArray bytes = (first ? QByteArray() : QByteArray("\n")) + line.toUtf8();
+        first = false;
+        written = written && file.write(bytes) == bytes.size();
+    });
+    if (!whole || !written) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
 } // namespace CountTable

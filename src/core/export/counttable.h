@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class MatchRun;
 class SubjectFile;
 
@@ -13,8 +15,12 @@ class SubjectFile;
 // first appear, so the same data always gives the same columns.
 namespace CountTable {
 
-// The column-name line, then one line per subject in the order given; fields
-// are joined with TAB. Nothing once the run stopped at a story's time limit.
+// Hands take the column-name line, then one line per subject in the order
+// given, each as soon as it is made; fields are joined with TAB. False once the
+// run stopped at a story's time limit: the lines taken before are no table.
+bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                 const std::function<void(const QString &line)> &take);
+// The same lines in a list; nothing once the run stopped.
 QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run);
 
 // The stories the table leaves out: every story after the first of its
@@ -26,5 +32,9 @@ QString leftOutWarning(int leftOutStories);
 // Writes lines joined by line feeds, as UTF-8, in text mode (so with the
 // platform's line ends), replacing the file. False when it cannot be written.
 bool writeCountTable(const QString &filePath, const QStringList &lines);
+// The same with each line written as it is made, so that the table is never
+// held whole; the file stays as it was when the run stops. False then too.
+bool writeCountTable(const QString &filePath, const QList<const SubjectFile *> &subjects,
+                     MatchRun &run);
 
 } // namespace CountTable

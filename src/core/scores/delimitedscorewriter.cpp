@@ -29,33 +29,49 @@ QString number(double value)
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 
+QString lineEnd()
+{
+    return QStringLiteral("\r\n");
+}
+
 } // namespace
 
-QByteArray text(const ScoreTable &table, QChar separator, bool byteOrderMark)
+QByteArray headerLine(const ScoreTable &table, QChar separator, bool byteOrderMark)
 {
-    const QString lineEnd = QStringLiteral("\r\n");
-    QString out;
+    QString line;
     if (byteOrderMark)
-        out += QChar(0xFEFF);
+        line += QChar(0xFEFF);
     for (qsizetype c = 0; c < table.columns.size(); ++c) {
         if (c > 0)
-            out += separator;
-        out += quoted(table.columns.at(c).name, separator);
+            line += separator;
+        line += quoted(table.columns.at(c).name, separator);
     }
-    out += lineEnd;
-    for (const QVariantList &row : table.rows) {
-        for (qsizetype c = 0; c < row.size(); ++c) {
-            if (c > 0)
-                out += separator;
-            const QVariant &cell = row.at(c);
-            if (cell.isNull())
-                continue;
-            out += table.columns.at(c).numeric ? number(cell.toDouble())
-                                               : quoted(cell.toString(), separator);
-        }
-        out += lineEnd;
+    return (line + lineEnd()).toUtf8();
+}
+
+QByteArray rowLine(const ScoreTable &table, const QVariantList &row, QChar separator)
+{
+    QString line;
+    for (qsizetype c = 0; c < row.size(); ++c) {
+        if (c > 0)
+            line += separator;
+        const QVariant &cell = row.at(c);
+        if (cell.isNull())
+            continue;
+        line += table.columns.at(c).numeric ? number(cell.toDouble())
+                                            : quoted(cell.toString(), separator);
     }
-    return out.toUtf8();
+    return (line + lineEnd()).toUtf8();
+}
+
+// Each line becomes UTF-8 on its own, so that the text is never held in
+// UTF-16 beside its UTF-8 copy.
+QByteArray text(const ScoreTable &table, QChar separator, bool byteOrderMark)
+{
+    QByteArray out = headerLine(table, separator, byteOrderMark);
+    for (const QVariantList &row : table.rows)
+        out += rowLine(table, row, separator);
+    return out;
 }
 
 } // namespace DelimitedScoreWriter

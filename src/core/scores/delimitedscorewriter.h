@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QChar>
+#include <QVariantList>
 
 struct ScoreTable;
 
@@ -13,5 +14,10 @@ struct ScoreTable;
 namespace DelimitedScoreWriter {
 
 QByteArray text(const ScoreTable &table, QChar separator, bool byteOrderMark);
+
+// The same text line by line, for rows written as they are made: the line of
+// column names, and the line of one row of the table's columns.
+QByteArray headerLine(const ScoreTable &table, QChar separator, bool byteOrderMark);
+QByteArray rowLine(const ScoreTable &table, const QVariantList &row, QChar separator);
 
 } // namespace DelimitedScoreWriter

@@ -10,6 +10,7 @@
 #include "core/scores/scorecolumnmeanings.h"
 #include "core/scores/scorefilewriter.h"
 #include "core/scores/scoretablebuilder.h"
+#include "core/scores/streamedscorefile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -94,8 +95,24 @@ Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format,
     // One reading of the settings for the figures and for what says how they were made.
     const ScoringConventions conventions = ScoringConventions::fromSettings();
     MatchRun run;
-    ScoreTable table =
-        ScoreTableBuilder(CodeScheme::fromSettings(), conventions).build(level, subjects, run);
+    const ScoreTableBuilder builder(CodeScheme::fromSettings(), conventions);
+    if (ScoreTableBuilder::streams(level) &&
+        (format == ScoreFileFormat::Csv || format == ScoreFileFormat::Tsv)) {
+        // Each row goes into the file as it is made.
+        StreamedScoreFile file(filePath, format, byteOrderMark);
+        ScoreTable table = builder.build(
+            level, subjects, run,
+            [&](const ScoreTable &columns, const QVariantList &row) { file.addRow(columns, row); });
+        if (run.isStopped()) {
+            outcome.error = run.message();
+            return outcome;
+        }
+        ScoreColumnMeanings::apply(table, level, conventions.sentenceRule);
+        if (file.finish(table, provenanceOf(level, subjects, table, conventions), &outcome.error))
+            outcome.warnings = table.warnings;
+        return outcome;
+    }
+    ScoreTable table = builder.build(level, subjects, run);
     if (run.isStopped()) {
         outcome.error = run.message();
         return outcome;

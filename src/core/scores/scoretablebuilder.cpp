@@ -33,22 +33,29 @@ QString fileName(const SubjectFile *subject)
 }
 
 // Block numbers are numbers when every one given reads as one; a missing one
-// is missing then. Otherwise they stay text as written.
-void makeNumericIfAllAre(ScoreTable &table, int column)
+// is missing then. Otherwise they stay text as written. Decided from the
+// stories' cells before the first row, so that rows can leave as they are made.
+bool blocknumsAreNumbers(const QList<const SubjectFile *> &subjects)
 {
-    for (const QVariantList &row : std::as_const(table.rows)) {
-        const QString text = row.at(column).toString();
-        bool ok = true;
-        if (!text.isEmpty())
-            text.toDouble(&ok);
-        if (!ok)
-            return;
+    for (const SubjectFile *subject : subjects) {
+        const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
+        for (const qsizetype row : subject->storyRows()) {
+            const QString text = subject->rows.cell(row, blocknumColumn);
+            bool ok = true;
+            if (!text.isEmpty())
+                text.toDouble(&ok);
+            if (!ok)
+                return false;
+        }
     }
-    table.columns[column].numeric = true;
-    for (QVariantList &row : table.rows) {
-        const QString text = row.at(column).toString();
-        row[column] = text.isEmpty() ? QVariant() : QVariant(text.toDouble());
-    }
+    return true;
+}
+
+QVariant blocknumCell(const QString &text, bool numeric)
+{
+    if (!numeric)
+        return text;
+    return text.isEmpty() ? QVariant() : QVariant(text.toDouble());
 }
 
 } // namespace
@@ -64,6 +71,7 @@ ScoreTableBuilder::ScoreTableBuilder(const CodeScheme &scheme,
     , m_schemeProblem(scheme.problem())
 {
     QHash<QString, int> codeIndex;
+    QStringList codePatterns;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         const QStringList names = CodePatterns::legalCodes(group);
         if (names.isEmpty())
@@ -75,14 +83,16 @@ ScoreTableBuilder::ScoreTableBuilder(const CodeScheme &scheme,
             // A code listed twice has one column and counts once in each group.
             auto found = codeIndex.constFind(names.at(k));
             if (found == codeIndex.constEnd()) {
-                found = codeIndex.insert(names.at(k), int(m_codes.size()));
-                m_codes.append({names.at(k), CodePatterns::codeMatch({patterns.at(k)})});
+                found = codeIndex.insert(names.at(k), int(m_codeNames.size()));
+                m_codeNames.append(names.at(k));
+                codePatterns.append(patterns.at(k));
             }
             if (!entry.codes.contains(found.value()))
                 entry.codes << found.value();
         }
         m_groups << entry;
     }
+    m_counter = StoryCounter(codePatterns, {});
 }
 
 QString ScoreTableBuilder::columnStem(const QString &groupName)
@@ -98,16 +108,26 @@ QString ScoreTableBuilder::columnStem(const QString &groupName)
 ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
                                     MatchRun &run) const
 {
+    return build(level, subjects, run, {});
+}
+
+ScoreTable ScoreTableBuilder::build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
+                                    MatchRun &run, const RowSink &take) const
+{
     ScoreTable table;
+    // Without a sink the rows stay in the table.
+    const RowSink keep = [&table](const ScoreTable &, const QVariantList &row) {
+        table.rows << row;
+    };
     switch (level) {
     case ScoreLevel::Story:
-        addStoryRows(table, subjects, run);
+        addStoryRows(table, subjects, run, take ? take : keep);
         break;
     case ScoreLevel::Subject:
         addSubjectRows(table, subjects, run);
         break;
     case ScoreLevel::Sentence:
-        addSentenceRows(table, subjects, run);
+        addSentenceRows(table, subjects, run, take ? take : keep);
         break;
     }
     // The rule is applied to the codes the code checks find: none at all here.
@@ -126,9 +146,7 @@ ScoreTableBuilder::StoryCounts ScoreTableBuilder::countStory(const QString &resp
 {
     StoryCounts counts;
     counts.story = m_scorer.score(response, deadline, wordsPerSentence);
-    counts.codes.reserve(m_codes.size());
-    for (const Code &code : m_codes)
-        counts.codes << CodePatterns::countMatchStarts(code.match, response, deadline);
+    counts.codes = m_counter.count(response, deadline).codes;
     counts.groupCodes.reserve(m_groups.size());
     counts.groupScored.reserve(m_groups.size());
     for (const Group &group : m_groups) {
@@ -156,15 +174,19 @@ void ScoreTableBuilder::noteRuleBreaks(ScoreTable &table, int breaks, int storie
 }
 
 void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
-                                     MatchRun &run) const
+                                     MatchRun &run, const RowSink &take) const
 {
-    table.columns = {
-        textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
-        textColumn(QStringLiteral("trialcode")),  numberColumn(QStringLiteral("occurrence")),
-        numberColumn(QStringLiteral("position")), textColumn(FieldNames::blocknum),
-        numberColumn(QStringLiteral("wc")),       numberColumn(QStringLiteral("sentences"))};
-    for (const Code &code : m_codes)
-        table.columns << numberColumn(code.name);
+    const bool numericBlocknums = blocknumsAreNumbers(subjects);
+    table.columns = {textColumn(QStringLiteral("file")),
+                     textColumn(QStringLiteral("subject")),
+                     textColumn(QStringLiteral("trialcode")),
+                     numberColumn(QStringLiteral("occurrence")),
+                     numberColumn(QStringLiteral("position")),
+                     {FieldNames::blocknum, QString(), numericBlocknums},
+                     numberColumn(QStringLiteral("wc")),
+                     numberColumn(QStringLiteral("sentences"))};
+    for (const QString &code : m_codeNames)
+        table.columns << numberColumn(code);
     for (const Group &group : m_groups) {
         table.columns << numberColumn(group.stem + QStringLiteral("_sum"), group.name)
                       << numberColumn(group.stem + QStringLiteral("_codes"), group.name);
@@ -180,32 +202,34 @@ void ScoreTableBuilder::addStoryRows(ScoreTable &table, const QList<const Subjec
         const int blocknumColumn = subject->fieldIndex(FieldNames::blocknum);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
         QHash<QString, int> occurrences;
-        for (int i = 0; i < subject->storyCount(); ++i) {
-            const QStringList &story = subject->story(i);
-            const QString trialcode = story.value(trialcodeColumn);
-            const QString response = story.value(responseColumn);
+        // The cells alone are decoded, so no story's whole row stays decoded.
+        const QList<qsizetype> &storyRows = subject->storyRows();
+        for (int i = 0; i < int(storyRows.size()); ++i) {
+            const qsizetype storyRow = storyRows.at(i);
+            const QString trialcode = subject->rows.cell(storyRow, trialcodeColumn);
+            const QString response = subject->rows.cell(storyRow, responseColumn);
             const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts = countStory(response, deadline);
             if (run.stopsAt(deadline, *subject, i))
                 return;
             breaks += counts.story.ruleBreaks;
             breakingStories += counts.story.ruleBreaks > 0 ? 1 : 0;
-            QVariantList row = {file,
-                                subject->subjectId,
-                                trialcode,
-                                double(++occurrences[trialcode]),
-                                double(i + 1),
-                                story.value(blocknumColumn),
-                                double(counts.story.words),
-                                double(counts.story.sentences.size())};
+            QVariantList row = {
+                file,
+                subject->subjectId,
+                trialcode,
+                double(++occurrences[trialcode]),
+                double(i + 1),
+                blocknumCell(subject->rows.cell(storyRow, blocknumColumn), numericBlocknums),
+                double(counts.story.words),
+                double(counts.story.sentences.size())};
             for (int count : counts.codes)
                 row << double(count);
             for (qsizetype g = 0; g < m_groups.size(); ++g)
                 row << double(counts.groupScored.at(g)) << double(counts.groupCodes.at(g));
-            table.rows << row;
+            take(table, row);
         }
     }
-    makeNumericIfAllAre(table, 5);
     noteRuleBreaks(table, breaks, breakingStories);
 }
 
@@ -243,10 +267,11 @@ void ScoreTableBuilder::addSubjectRows(ScoreTable &table,
         int words = 0;
         QList<int> sums(m_groups.size(), 0);
         QList<int> codes(m_groups.size(), 0);
+        const QList<qsizetype> &storyRows = subject->storyRows();
         for (int i = 0; i < storyCount; ++i) {
             const MatchDeadline deadline = run.storyDeadline();
             const StoryCounts counts =
-                countStory(subject->story(i).value(responseColumn), deadline);
+                countStory(subject->rows.cell(storyRows.at(i), responseColumn), deadline);
             if (run.stopsAt(deadline, *subject, i))
                 return;
             words += counts.story.words;
@@ -328,8 +353,8 @@ void ScoreTableBuilder::addResiduals(ScoreTable &table, int firstGroupColumn) co
 }
 
 void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
-                                        const QList<const SubjectFile *> &subjects,
-                                        MatchRun &run) const
+                                        const QList<const SubjectFile *> &subjects, MatchRun &run,
+                                        const RowSink &take) const
 {
     table.columns = {
         textColumn(QStringLiteral("file")),       textColumn(QStringLiteral("subject")),
@@ -347,10 +372,10 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
         const int trialcodeColumn = subject->fieldIndex(FieldNames::trialcode);
         const int responseColumn = subject->fieldIndex(FieldNames::response);
         QHash<QString, int> occurrences;
-        for (int i = 0; i < subject->storyCount(); ++i) {
-            const QStringList &story = subject->story(i);
-            const QString trialcode = story.value(trialcodeColumn);
-            const QString response = story.value(responseColumn);
+        const QList<qsizetype> &storyRows = subject->storyRows();
+        for (int i = 0; i < int(storyRows.size()); ++i) {
+            const QString trialcode = subject->rows.cell(storyRows.at(i), trialcodeColumn);
+            const QString response = subject->rows.cell(storyRows.at(i), responseColumn);
             const double occurrence = ++occurrences[trialcode];
             const MatchDeadline deadline = run.storyDeadline();
             const ScoredStory scored = m_scorer.score(response, deadline, true);
@@ -364,7 +389,7 @@ void ScoreTableBuilder::addSentenceRows(ScoreTable &table,
                                     double(s + 1), double(scored.sentenceWords.at(s))};
                 for (const Group &group : m_groups)
                     row << double(scored.scoredIn(s, group.index));
-                table.rows << row;
+                take(table, row);
             }
         }
     }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/coding/storycounter.h"
 #include "core/coding/storyscorer.h"
 #include "core/scores/scorelevel.h"
 #include "core/scores/scoretable.h"
 
 #include <QList>
-#include <QRegExp>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 class MatchDeadline;
 class MatchRun;
@@ -31,16 +35,22 @@ public:
     ScoreTable build(ScoreLevel level, const QList<const SubjectFile *> &subjects,
                      MatchRun &run) const;
 
+    // A row as soon as it is made, with the table's columns (complete from
+    // the first row on) beside it.
+    using RowSink = std::function<void(const ScoreTable &table, const QVariantList &row)>;
+    // Whether a level's rows can be handed out as they are made: not those
+    // of subjects, whose residuals need every row.
+    static bool streams(ScoreLevel level) { return level != ScoreLevel::Subject; }
+    // The same with the rows of a streaming level handed to take and not kept
+    // in the table. Once the run stopped, the rows taken are no result.
+    ScoreTable build(ScoreLevel level, const QList<const SubjectFile *> &subjects, MatchRun &run,
+                     const RowSink &take) const;
+
     // A group's name as a column stem: every character other than a letter,
     // a digit or "_" becomes "_".
     static QString columnStem(const QString &groupName);
 
 private:
-    struct Code
-    {
-        QString name;
-        QRegExp match;
-    };
     struct Group
     {
         QString name;
@@ -62,15 +72,17 @@ private:
     StoryCounts countStory(const QString &response, const MatchDeadline &deadline,
                            bool wordsPerSentence = false) const;
     void noteRuleBreaks(ScoreTable &table, int breaks, int stories) const;
-    void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
-                      MatchRun &run) const;
+    void addStoryRows(ScoreTable &table, const QList<const SubjectFile *> &subjects, MatchRun &run,
+                      const RowSink &take) const;
     void addSubjectRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
                         MatchRun &run) const;
     void addSentenceRows(ScoreTable &table, const QList<const SubjectFile *> &subjects,
-                         MatchRun &run) const;
+                         MatchRun &run, const RowSink &take) const;
     void addResiduals(ScoreTable &table, int firstGroupColumn) const;
 
-    QList<Code> m_codes;
+    QStringList m_codeNames;
+    // Counts every code of m_codeNames, in their order.
+    StoryCounter m_counter{{}, {}};
     QList<Group> m_groups;
     ScoringConventions m_conventions;
     StoryScorer m_scorer;
