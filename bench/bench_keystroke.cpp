@@ -109,6 +109,10 @@ void typeCharacter(QWidget *editor, char character)
 
 struct Figures
 {
+    // The first change of the file makes its journal, with every story's
+    // original; measured apart from the typing that follows.
+    double firstChange;
+    double firstChangeWritten;
     double keystroke;
     double longestKeystroke;
     double written;
@@ -129,8 +133,12 @@ Figures measure(const QString &path, const QByteArray &bytes, int keystrokes)
     auto *editor = window.findChild<ResponseEdit *>(QStringLiteral("responseEdit"));
     editor->moveCursor(QTextCursor::End);
 
+    QByteArray typed = "-";
+    const double firstChange = BenchData::elapsedMSecs([&] { typeCharacter(editor, '-'); });
+    const double firstChangeWritten =
+        BenchData::elapsedMSecs([view] { view->dataModel()->finishSaves(); });
+
     std::vector<double> keystrokeTimes;
-    QByteArray typed;
     for (int i = 0; i < keystrokes; ++i) {
         const char character = char('a' + i % 26);
         typed += character;
@@ -148,7 +156,7 @@ Figures measure(const QString &path, const QByteArray &bytes, int keystrokes)
     const QString rawPath = path + QStringLiteral(".raw");
     const double rawWrite = BenchData::medianMSecs(std::min(keystrokes, 15),
                                                    [&] { BenchData::writeBytes(rawPath, bytes); });
-    return {BenchData::median(keystrokeTimes),
+    return {firstChange, firstChangeWritten, BenchData::median(keystrokeTimes),
             *std::max_element(keystrokeTimes.cbegin(), keystrokeTimes.cend()), written, rawWrite};
 }
 
@@ -287,6 +295,8 @@ void report(const char *name, const QByteArray &bytes, int keystrokes, const Fig
                 name, double(bytes.size()) / 1e6, figures.keystroke, keystrokes,
                 figures.longestKeystroke, figures.written, figures.rawWrite,
                 figures.keystroke / figures.rawWrite);
+    std::printf("first change, %s: %8.2f ms on the window's thread  on disk %8.2f ms after it\n",
+                name, figures.firstChange, figures.firstChangeWritten);
 }
 
 } // namespace
