@@ -239,9 +239,16 @@ QByteArray generateDayFile(int stories)
 // ended by a key that moves the cursor, as a click at the next place would
 // end it, and marks each subject scored before the next; the first change,
 // which makes the journal, comes before. Returns the growth per 1,000
-// characters in bytes.
-double journalGrowthOfADay(const QString &path, int stories)
+// characters in bytes, and the times the window's thread took per key.
+struct Day
 {
+    double growth;
+    std::vector<double> keys;
+};
+
+Day journalGrowthOfADay(const QString &path, int stories)
+{
+    std::vector<double> keys;
     constexpr int bursts = 60;
     const QByteArray typed = " =ach1";
     {
@@ -279,13 +286,14 @@ double journalGrowthOfADay(const QString &path, int stories)
                 cursor.setPosition(int(place == -1 ? text.size() : place));
                 editor->setTextCursor(cursor);
                 for (const char character : typed)
-                    typeCharacter(editor, character);
+                    keys.push_back(
+                        BenchData::elapsedMSecs([&] { typeCharacter(editor, character); }));
             }
         }
         view->dataModel()->finishSaves();
     }
     const qint64 characters = qint64(stories) * bursts * typed.size();
-    return double(journalBytes(path) - before) * 1000.0 / double(characters);
+    return {double(journalBytes(path) - before) * 1000.0 / double(characters), keys};
 }
 
 void report(const char *name, const QByteArray &bytes, int keystrokes, const Figures &figures)
@@ -362,9 +370,14 @@ int main(int argc, char *argv[])
                     double(journalGrowthPer1000Characters(growthPath)) / 1000.0);
         const QString dayPath = dir.filePath(QStringLiteral("day.dat"));
         BenchData::writeBytes(dayPath, generateDayFile(dayStories));
+        Day day = journalGrowthOfADay(dayPath, dayStories);
         std::printf("journal growth per 1000 typed characters, a scoring day: %.1f KB "
                     "(%d stories of 1.5 KB, 60 bursts of \" =ach1\" each)\n",
-                    journalGrowthOfADay(dayPath, dayStories) / 1000.0, dayStories);
+                    day.growth / 1000.0, dayStories);
+        std::sort(day.keys.begin(), day.keys.end());
+        std::printf("a scoring day on the window's thread: longest %.2f ms  p99 %.2f ms per key "
+                    "(%zu keys)\n",
+                    day.keys.back(), day.keys.at(day.keys.size() * 99 / 100), day.keys.size());
     }
     return 0;
 }

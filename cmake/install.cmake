@@ -14,6 +14,13 @@ endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples/
     DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmar/samples)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmar)
+# Debian's place for a package's licence; elsewhere the licence beside the guide.
+if(UNIX AND NOT APPLE)
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmar)
+else()
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmar)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/screenshots
     DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quillmar/docs)
 

@@ -40,7 +40,8 @@ for file in /usr/bin/quillmar \
         /usr/share/icons/hicolor/scalable/apps/quillmar.svg \
         /usr/share/quillmar/samples/pse_201.dat \
         /usr/share/quillmar/samples/pse_211-212.dat \
-        /usr/share/quillmar/samples/settings.ini; do
+        /usr/share/quillmar/samples/settings.ini \
+        /usr/share/doc/quillmar/copyright; do
     [ -e "$file" ] || { echo "not installed: $file" >&2; exit 1; }
 done
 

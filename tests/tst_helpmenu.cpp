@@ -206,7 +206,7 @@ void TestHelpMenu::aboutNamesVersionAndQt()
     QCOMPARE(answerer.texts.size(), 1);
     QVERIFY(answerer.texts.first().contains(QStringLiteral("Quillmar " QUILLMAR_VERSION)));
     QVERIFY(answerer.texts.first().contains(QString::fromLatin1(qVersion())));
-    QVERIFY(answerer.texts.first().contains(QStringLiteral("Licence")));
+    QVERIFY(answerer.texts.first().contains(QStringLiteral("under the MIT licence")));
 }
 
 QTEST_MAIN(TestHelpMenu)

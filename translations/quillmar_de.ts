@@ -1034,8 +1034,8 @@ Use these codes, their colours and group names in your settings? Your own codes 
 Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihre eigenen Codes werden dabei ersetzt.</translation>
     </message>
     <message>
-        <source>&lt;h3&gt;Quillmar %1&lt;/h3&gt;&lt;p&gt;Scoring free-text responses from Inquisit data files.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running with Qt %3.&lt;/p&gt;&lt;p&gt;Licence: no licence has been chosen for Quillmar yet; ask its developers before passing copies on. Qt is used under the GNU Lesser General Public License version 3.&lt;/p&gt;</source>
-        <translation>&lt;h3&gt;Quillmar %1&lt;/h3&gt;&lt;p&gt;Kodieren freier Textantworten aus Inquisit-Datendateien.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft mit Qt %3.&lt;/p&gt;&lt;p&gt;Lizenz: Für Quillmar ist noch keine Lizenz gewählt; fragen Sie seine Entwickler, bevor Sie Kopien weitergeben. Qt wird unter der GNU Lesser General Public License Version 3 verwendet.&lt;/p&gt;</translation>
+        <source>&lt;h3&gt;Quillmar %1&lt;/h3&gt;&lt;p&gt;Scoring free-text responses from Inquisit data files.&lt;/p&gt;&lt;p&gt;Built with Qt %2, running with Qt %3.&lt;/p&gt;&lt;p&gt;Quillmar is free software under the MIT licence. Qt is used under the GNU Lesser General Public License version 3.&lt;/p&gt;</source>
+        <translation>&lt;h3&gt;Quillmar %1&lt;/h3&gt;&lt;p&gt;Kodieren freier Textantworten aus Inquisit-Datendateien.&lt;/p&gt;&lt;p&gt;Erstellt mit Qt %2, läuft mit Qt %3.&lt;/p&gt;&lt;p&gt;Quillmar ist freie Software unter der MIT-Lizenz. Qt wird unter der GNU Lesser General Public License Version 3 verwendet.&lt;/p&gt;</translation>
     </message>
     <message>
         <source>Subjects (%1 of %2):</source>

@@ -1048,9 +1048,8 @@ void MainWindow::on_actionAboutQuillmar_triggered()
         tr("<h3>Quillmar %1</h3>"
            "<p>Scoring free-text responses from Inquisit data files.</p>"
            "<p>Built with Qt %2, running with Qt %3.</p>"
-           "<p>Licence: no licence has been chosen for Quillmar yet; ask its developers "
-           "before passing copies on. Qt is used under the GNU Lesser General Public License "
-           "version 3.</p>")
+           "<p>Quillmar is free software under the MIT licence. Qt is used under the GNU "
+           "Lesser General Public License version 3.</p>")
             .arg(QStringLiteral(QUILLMAR_VERSION), QStringLiteral(QT_VERSION_STR),
                  QString::fromLatin1(qVersion())));
 }
