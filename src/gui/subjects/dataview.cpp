@@ -12,7 +12,6 @@
 #include "gui/subjects/filedeleter.h"
 #include "gui/subjects/filelauncher.h"
 
-#include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -350,7 +349,6 @@ void DataView::keyReleaseEvent(QKeyEvent *event)
 
 void DataView::dragEnterEvent(QDragEnterEvent *event)
 {
-    qDebug("dragg enter");
     acceptAsCopy(event);
     if (isLoading())
         return;
@@ -378,7 +376,6 @@ void DataView::dragMoveEvent(QDragMoveEvent *)
 
 void DataView::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    qDebug("dragg leave");
     if (!isLoading()) {
         m_parse.cancel();
         m_stage = Stage::Idle;
