@@ -11,6 +11,7 @@
 #include "gui/subjects/dataviewdelegate.h"
 #include "gui/subjects/filedeleter.h"
 #include "gui/subjects/filelauncher.h"
+#include "gui/subjects/subjectsearchfilter.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -57,15 +58,6 @@ void acceptAsCopy(QDropEvent *event)
     }
 }
 
-// Plain text, searched in the file name as typed, then in the stories.
-bool matchesFilter(const SubjectFile &subject, const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return true;
-    return QFileInfo(subject.filePath).fileName().contains(text, Qt::CaseInsensitive) ||
-           subject.anyStoryMatches(text);
-}
-
 void showReport(const QString &text)
 {
     QMessageBox box;
@@ -80,6 +72,7 @@ void showReport(const QString &text)
 DataView::DataView(QWidget *parent)
     : QListView(parent)
     , m_dataModel(new DataModel(this))
+    , m_shown(new SubjectSearchFilter(m_dataModel, this))
     , m_launcher(new FileLauncher(this))
     , m_cancelShortcut(
           new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut))
@@ -90,10 +83,11 @@ DataView::DataView(QWidget *parent)
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DataView::ShowContextMenu);
     connect(&m_parse, &FileParseJob::finished, this, &DataView::parseFinished);
-    connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::forgetMatches);
-    connect(m_dataModel, &QAbstractItemModel::dataChanged, this, &DataView::forgetMatches);
+    // The list hides what the search filter leaves out, also after a reset.
+    connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::hideFilteredRows);
     // An edited story goes to be saved: the search must see it anew.
-    connect(SaveStatus::instance(), &SaveStatus::saving, this, &DataView::forgetMatches);
+    connect(SaveStatus::instance(), &SaveStatus::saving, m_shown,
+            &SubjectSearchFilter::forgetMatches);
     connect(&m_parse, &FileParseJob::progressChanged, this, [this](int done, int total) {
         if (isLoading())
             infoModel.setProgress(done, total);
@@ -115,41 +109,28 @@ void DataView::updateSelectionMode()
 
 int DataView::shownSubjectCount() const
 {
-    return int(std::count_if(
-        m_dataModel->subjects().cbegin(), m_dataModel->subjects().cend(),
-        [this](const SubjectFile &subject) { return matchesFilter(subject, filterText); }));
+    return m_shown->matchingCount(filterText);
 }
 
-// Typing on in the search box only narrows the rows: a row that does not
-// hold the text searched before cannot hold a text that contains it, so only
-// the rows that matched are searched again.
 void DataView::applyFilter(const QString &text)
 {
     filterText = text;
     // The feedback row of a drag is no subject; the placeholder row has none either.
     if (model() != m_dataModel)
         return;
-    const size_t rows = size_t(m_dataModel->subjects().size());
-    const bool narrows = m_matchingRows.size() == rows && !m_matchedText.trimmed().isEmpty() &&
-                         text.contains(m_matchedText, Qt::CaseInsensitive);
-    if (!narrows)
-        m_matchingRows.assign(rows, true);
-    int row = 0;
-    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
-        const size_t at = size_t(row);
-        if (m_matchingRows[at])
-            m_matchingRows[at] = matchesFilter(subject, text);
-        if (isRowHidden(row) == m_matchingRows[at])
-            setRowHidden(row, !m_matchingRows[at]);
-        ++row;
-    }
-    m_matchedText = text;
+    m_shown->setSearchText(text);
+    hideFilteredRows();
 }
 
-// After a change of the rows or of a story's text the next search starts afresh.
-void DataView::forgetMatches()
+void DataView::hideFilteredRows()
 {
-    m_matchingRows.clear();
+    if (model() != m_dataModel)
+        return;
+    for (int row = 0; row < m_dataModel->rowCount(); ++row) {
+        const bool hidden = !m_shown->shows(row);
+        if (isRowHidden(row) != hidden)
+            setRowHidden(row, hidden);
+    }
 }
 
 void DataView::removeSelectedSubjects()
@@ -595,6 +576,8 @@ void DataView::showDragFeedback()
     savedDelegate = itemDelegate();
     savedModel = model();
     setModelAndDelegate(&infoModel, &infoDelegate);
+    // The list comes back with every row shown, until the next search.
+    m_shown->showEverySubject();
     doItemsLayout();
 }
 

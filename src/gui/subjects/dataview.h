@@ -12,12 +12,11 @@
 #include <QSet>
 #include <QUrl>
 
-#include <vector>
-
 class DataModel;
 class QShortcut;
 class FileLauncher;
 class SubjectFile;
+class SubjectSearchFilter;
 
 // The subject list. Data files enter the program by being dropped here: while
 // they hover over the list it checks them and shows the outcome in place of
@@ -35,8 +34,10 @@ public:
     void updateSelectionMode();
     void applyFilter(const QString &text);
     bool isFiltering() const { return !filterText.trimmed().isEmpty(); }
-    // The subjects that the search filter lets through.
+    // The subjects that hold the search text.
     int shownSubjectCount() const;
+    // The subjects the search shows, over dataModel()'s rows.
+    SubjectSearchFilter *shownSubjects() const { return m_shown; }
     // Removes the selected subjects from the list; their files stay as they are.
     void removeSelectedSubjects();
 
@@ -110,7 +111,7 @@ private:
     static QStringList localPaths(const QList<QUrl> &urls);
     // The canonical paths of the files whose subjects are in the list.
     QSet<QString> loadedFiles() const;
-    void forgetMatches();
+    void hideFilteredRows();
     void parseFinished();
     QString checkDraggedFiles();
     void loadFiles(const QList<QUrl> &urls);
@@ -124,10 +125,8 @@ private:
     DataModel *m_dataModel;
     QAbstractItemDelegate *savedDelegate = nullptr;
     QAbstractItemModel *savedModel = nullptr;
+    SubjectSearchFilter *m_shown;
     QString filterText;
-    // The rows that held m_matchedText, in row order; empty once it may be stale.
-    std::vector<bool> m_matchingRows;
-    QString m_matchedText;
     FileLauncher *m_launcher;
     QShortcut *m_cancelShortcut;
     FileParseJob m_parse;
