@@ -5,7 +5,8 @@
 # - nothing at all includes a header of src/app;
 # - the areas of src/core stand on each other in one order, so no two of
 #   them include each other: settings, history, data, coding, then export,
-#   agreement and scores, each including only areas before it.
+#   agreement and scores, each including only areas before it;
+# - the coding session (src/gui/coding/codingsession.*) includes no widget.
 # Run as: cmake -DSOURCE_DIR=... -DGUI_HEADERS=dir|dir -P checklayout.cmake
 set(violations "")
 string(REPLACE "|" ";" GUI_HEADERS "${GUI_HEADERS}")
@@ -47,6 +48,25 @@ foreach(file IN LISTS core_files)
                 list(APPEND violations "${rel}: ${line} (a ${dir} header)")
             endif()
         endforeach()
+    endforeach()
+endforeach()
+
+# The coding session is tested without a window: it includes no widget header.
+file(GLOB session_files "${SOURCE_DIR}/src/gui/coding/codingsession.*")
+foreach(file IN LISTS session_files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+        if(line MATCHES "<QtWidgets[/>]|[<\"]gui/(mainwindow|coding/(codespanel|highlighter|responseedit|codecompleter)|subjects/dataview)")
+            list(APPEND violations "${rel}: ${line} (a widget)")
+        elseif(line MATCHES "<(Q[A-Za-z]+)>")
+            set(header "${CMAKE_MATCH_1}")
+            foreach(dir IN LISTS GUI_HEADERS)
+                if(dir MATCHES "QtWidgets$" AND EXISTS "${dir}/${header}")
+                    list(APPEND violations "${rel}: ${line} (a widget)")
+                endif()
+            endforeach()
+        endif()
     endforeach()
 endforeach()
 

@@ -1,0 +1,520 @@
+#include "gui/coding/codingsession.h"
+
+#include "core/coding/participantwords.h"
+#include "core/data/datafile.h"
+#include "core/data/fieldtext.h"
+#include "core/data/subjectfile.h"
+#include "core/history/changejournal.h"
+#include "core/history/storyoriginals.h"
+#include "core/settings/appsettings.h"
+#include "core/settings/fieldnames.h"
+#include "core/settings/settingskeys.h"
+#include "gui/subjects/datamodel.h"
+#include "gui/subjects/subjectsearchfilter.h"
+
+#include <QFileInfo>
+#include <QItemSelectionModel>
+#include <QSettings>
+
+#include <limits>
+
+namespace {
+
+// A story row past every list's end, standing for the last story of a subject.
+constexpr int lastStoryRow = std::numeric_limits<int>::max();
+
+// A note of blanks only shows the note icon but is passed over by the note search.
+bool hasNoteToVisit(const SubjectFile &subject, int story)
+{
+    return !subject.value(story, FieldNames::note).trimmed().isEmpty();
+}
+
+bool isForward(CodingSession::Search search)
+{
+    return search == CodingSession::Search::NextStory || search == CodingSession::Search::NextNote;
+}
+
+} // namespace
+
+CodingSession::CodingSession(DataModel *subjects, const SubjectSearchFilter *shown,
+                             QItemSelectionModel *storySelection,
+                             std::shared_ptr<PatternSearcher> searcher,
+                             const QString &historySession, QObject *parent)
+    : QObject(parent)
+    , m_subjects(subjects)
+    , m_shown(shown)
+    , m_storySelection(storySelection)
+    , m_searcher(std::move(searcher))
+    , m_undo(historySession)
+{
+    connect(subjects, &DataModel::currentItemDeleted, this, [this] { m_subject = nullptr; });
+}
+
+CodingSession::~CodingSession() = default;
+
+void CodingSession::setScoredQuestion(std::function<bool(const SubjectFile &)> ask)
+{
+    m_askScored = std::move(ask);
+}
+
+void CodingSession::setSearchAgainQuestion(std::function<bool(Search)> ask)
+{
+    m_askSearchAgain = std::move(ask);
+}
+
+int CodingSession::storyAt(int row) const
+{
+    return row >= 0 && row < m_stories.size() ? m_stories.at(row).story : -1;
+}
+
+int CodingSession::selectedStory() const
+{
+    return isStorySelected() ? storyAt(currentStoryRow()) : -1;
+}
+
+bool CodingSession::isStorySelected() const
+{
+    return m_storySelection->hasSelection();
+}
+
+int CodingSession::currentStoryRow() const
+{
+    return m_storySelection->currentIndex().row();
+}
+
+void CodingSession::change(SubjectFile &subject, int story, const QString &field,
+                           const QString &value, const ChangeCause &cause)
+{
+    subject.setValue(story, field, value, cause);
+}
+
+void CodingSession::selectSubjects(const QModelIndexList &selected)
+{
+    if (selected.isEmpty())
+        return;
+    SubjectFile *next = DataModel::subjectFile(selected.first());
+    if (m_subject && next != m_subject)
+        leaveSubject();
+    m_subject = next;
+    listStories();
+}
+
+bool CodingSession::takeOnlySubject()
+{
+    m_subject = subjectAt(0);
+    return m_subject;
+}
+
+// Offers to mark the subject being left as scored, unless it has no stories or
+// is scored already.
+void CodingSession::leaveSubject()
+{
+    if (m_subject->storyCount() == 0 || m_subject->isScored())
+        return;
+    if (m_askScored && m_askScored(*m_subject) && m_subject)
+        m_subject->markScored();
+}
+
+void CodingSession::listStories()
+{
+    if (!m_subject)
+        return;
+    // Written only when it changes: every write of the settings file is flushed to disk.
+    if (SettingsKeys::lastSubject.value() != m_subject->filePath ||
+        !appSettings()->contains(SettingsKeys::lastSubject))
+        appSettings()->setValue(SettingsKeys::lastSubject, m_subject->filePath);
+    m_stories = StoryLabels::of(*m_subject);
+    emit storiesListed();
+    if (m_stories.isEmpty())
+        return;
+    loadOriginals();
+    emit storyMarksChanged();
+    emit storyRequested(0);
+}
+
+bool CodingSession::showStory(int row)
+{
+    const int story = storyAt(row);
+    if (!m_subject || story < 0)
+        return false;
+    const QString note = m_subject->value(story, FieldNames::note);
+    m_subject->endTypingBurst();
+    // Storing the story as it stands gives a file without a note column one.
+    change(*m_subject, story, FieldNames::note, note, ChangeOrigin::Menu);
+    updateWordsChanged(row);
+    return true;
+}
+
+void CodingSession::writeShownStory(const QString &field, const QString &text,
+                                    const ChangeCause &cause)
+{
+    const int story = selectedStory();
+    if (m_subject && story >= 0)
+        change(*m_subject, story, field, text, cause);
+}
+
+void CodingSession::endTypingBurst() const
+{
+    if (m_subject)
+        m_subject->endTypingBurst();
+}
+
+// Runs a search; when it runs off the end it goes back home and offers to
+// start again from the other end, as often as the scorer says yes. Only the
+// subject found becomes current, so the subjects passed over ask nothing.
+void CodingSession::search(Search search, int selectedRow)
+{
+    const bool forward = isForward(search);
+    const bool storySelected = isStorySelected();
+    const Position home{selectedRow < 0 ? 0 : selectedRow, storySelected ? currentStoryRow() : 0};
+    // The story after (or before) the current one; without a selected story,
+    // the first story forward and none backward.
+    Position from{home.subjectRow,
+                  storySelected ? currentStoryRow() + (forward ? 1 : -1) : (forward ? 0 : -1)};
+    for (;;) {
+        if (const std::optional<Position> found = find(search, from)) {
+            makeSubjectCurrent(found->subjectRow);
+            showStoryRow(found->storyRow);
+            return;
+        }
+        makeSubjectCurrent(home.subjectRow);
+        emit storyRequested(home.storyRow);
+        if (!m_askSearchAgain || !m_askSearchAgain(search))
+            return;
+        // The list always has a row: the placeholder row while nothing is loaded.
+        from = forward ? Position{0, 0} : Position{subjectRows() - 1, lastStoryRow};
+    }
+}
+
+// Every row of a shown subject's story list is a story of that subject, so
+// the story search steps to the next row, crossing into the next shown subject.
+std::optional<CodingSession::Position> CodingSession::find(Search search, Position from) const
+{
+    const bool forward = isForward(search);
+    const bool notes = search == Search::NextNote || search == Search::PreviousNote;
+    for (int subjectRow = from.subjectRow, storyRow = from.storyRow;
+         forward ? subjectRow < subjectRows() : subjectRow >= 0;
+         forward ? ++subjectRow : --subjectRow, storyRow = forward ? 0 : lastStoryRow) {
+        if (!isSearchable(subjectRow) || storyRow < 0)
+            continue;
+        const SubjectFile &subject = *subjectAt(subjectRow);
+        const QList<StoryLabels::Label> labels =
+            &subject == m_subject && !notes ? m_stories : StoryLabels::of(subject);
+        const int rows = int(labels.size());
+        for (int row = forward ? storyRow : qMin(storyRow, rows - 1);
+             forward ? row < rows : row >= 0; forward ? ++row : --row) {
+            if (!notes || hasNoteToVisit(subject, labels.at(row).story))
+                return Position{subjectRow, row};
+        }
+    }
+    return std::nullopt;
+}
+
+bool CodingSession::isSearchable(int subjectRow) const
+{
+    return subjectRow >= 0 && subjectRow < subjectRows() && m_shown->shows(subjectRow) &&
+           subjectAt(subjectRow);
+}
+
+SubjectFile *CodingSession::subjectAt(int subjectRow) const
+{
+    return DataModel::subjectFile(m_subjects->index(subjectRow, 0));
+}
+
+int CodingSession::subjectRows() const
+{
+    return m_subjects->rowCount();
+}
+
+// The list runs the selection handling (scored question, story list filled
+// anew) unless the row already is the current and only selected one.
+void CodingSession::makeSubjectCurrent(int subjectRow)
+{
+    emit subjectRequested(subjectRow);
+}
+
+void CodingSession::showStoryRow(int storyRow)
+{
+    const bool alreadyCurrent = currentStoryRow() == storyRow;
+    emit storyRequested(storyRow);
+    if (alreadyCurrent)
+        emit storyChanged();
+}
+
+// To the next (or previous) subject the search shows; none past the ends.
+void CodingSession::stepSubject(int step, int selectedRow)
+{
+    int row = selectedRow < 0 ? (step > 0 ? -1 : subjectRows()) : selectedRow;
+    for (row += step; row >= 0 && row < subjectRows(); row += step) {
+        if (isSearchable(row)) {
+            makeSubjectCurrent(row);
+            return;
+        }
+    }
+}
+
+// The first unscored subject after the current one, going on from the top.
+bool CodingSession::goToNextUnscoredSubject(int selectedRow)
+{
+    const int subjects = subjectRows();
+    for (int step = 1; step <= subjects; ++step) {
+        const int row = (selectedRow + step + subjects) % subjects;
+        if (row != selectedRow && isSearchable(row) && !subjectAt(row)->isScored()) {
+            makeSubjectCurrent(row);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Selects the subject and its story as the navigation does. The subject may
+// have left the list since.
+bool CodingSession::goToStory(const QString &filePath, const QString &subjectId, int story)
+{
+    const int subjectRow = subjectRowOf(filePath, subjectId);
+    if (subjectRow >= 0)
+        makeSubjectCurrent(subjectRow);
+    const int storyRow = subjectRow >= 0 ? rowOfStory(story) : -1;
+    if (storyRow < 0)
+        return false;
+    emit storyWanted();
+    showStoryRow(storyRow);
+    return true;
+}
+
+int CodingSession::subjectRowOf(const QString &filePath, const QString &subjectId) const
+{
+    for (int row = 0; row < subjectRows(); ++row) {
+        const SubjectFile *subject = subjectAt(row);
+        if (subject && subject->filePath == filePath && subject->subjectId == subjectId)
+            return row;
+    }
+    return -1;
+}
+
+// The row of the story in the story list of the current subject, or -1.
+int CodingSession::rowOfStory(int story) const
+{
+    if (!m_subject)
+        return -1;
+    for (int row = 0; row < m_stories.size(); ++row) {
+        if (m_stories.at(row).story == story)
+            return row;
+    }
+    return -1;
+}
+
+bool CodingSession::markScored()
+{
+    if (!m_subject || m_subject->storyCount() == 0 || m_subject->isScored())
+        return false;
+    m_subject->markScored();
+    return true;
+}
+
+// With the participant's text protected, an edit that changes its words is
+// refused: codes and the blanks between them stay free.
+CodingSession::WordEdit CodingSession::checkResponseEdit(const QString &after) const
+{
+    if (!SettingsKeys::protectParticipantText.value())
+        return WordEdit::Kept;
+    const int story = selectedStory();
+    if (!m_subject || story < 0 || m_unlockedStories.contains(shownStoryKey()))
+        return WordEdit::Kept;
+    const QString before = m_subject->value(story, FieldNames::response);
+    const std::optional<bool> keeps = ParticipantWords().editKeepsWords(before, after, deadline());
+    // Refusing every keystroke would stop the scorer; the journal keeps the text before.
+    if (!keeps)
+        return WordEdit::NotChecked;
+    return *keeps ? WordEdit::Kept : WordEdit::Refused;
+}
+
+bool CodingSession::wordChangesAllowed() const
+{
+    return m_unlockedStories.contains(shownStoryKey());
+}
+
+void CodingSession::allowWordChanges(bool allowed)
+{
+    const QPair<QString, StoryKey> story = shownStoryKey();
+    if (!story.second.isValid())
+        return;
+    if (allowed)
+        m_unlockedStories.insert(story);
+    else
+        m_unlockedStories.remove(story);
+}
+
+QPair<QString, StoryKey> CodingSession::shownStoryKey() const
+{
+    const int story = selectedStory();
+    if (!m_subject || story < 0)
+        return {};
+    return {m_subject->filePath, m_subject->storyKey(story)};
+}
+
+// The participant's words are the responses without the codes.
+void CodingSession::compareWordsAgain()
+{
+    m_subjects->forgetWordsChanged();
+    emit subjectWordsChanged();
+    loadOriginals();
+    emit storyMarksChanged();
+}
+
+void CodingSession::loadOriginals()
+{
+    ChangeJournal *journal =
+        m_subject && m_subject->dataFile ? m_subject->dataFile->journal() : nullptr;
+    m_originals.reset(journal ? new StoryOriginals(*journal, m_subject->subjectId) : nullptr);
+    m_changedWords = QList<bool>(m_stories.size(), false);
+    if (!m_originals)
+        return;
+    const std::optional<QList<bool>> changed =
+        ParticipantWords().changedStories(*m_subject, *m_originals, deadline());
+    if (!changed) {
+        emit wordsNotCompared();
+        return;
+    }
+    for (int row = 0; row < m_stories.size(); ++row) {
+        const int story = m_stories.at(row).story;
+        m_changedWords[row] = story >= 0 && changed->value(story);
+    }
+    m_subjects->setWordsChanged({m_subject->subjectId, QFileInfo(m_subject->filePath).fileName()},
+                                m_changedWords.contains(true));
+    emit subjectWordsChanged();
+}
+
+// A story whose words cannot be compared in time stays unmarked.
+void CodingSession::updateWordsChanged(int row)
+{
+    if (!m_subject || !m_originals || row < 0 || row >= m_changedWords.size())
+        return;
+    const int story = storyAt(row);
+    auto original = story < 0 ? std::nullopt : m_originals->response(m_subject->storyKey(story));
+    // The first change of a file makes its journal, with the originals.
+    if (story >= 0 && !original && m_subject->dataFile && m_subject->dataFile->journal()) {
+        m_originals.reset(
+            new StoryOriginals(*m_subject->dataFile->journal(), m_subject->subjectId));
+        original = m_originals->response(m_subject->storyKey(story));
+    }
+    bool changed = false;
+    if (original) {
+        const std::optional<bool> differ = ParticipantWords().differ(
+            *original, m_subject->value(story, FieldNames::response), deadline());
+        if (!differ)
+            emit wordsNotCompared();
+        changed = differ.value_or(false);
+    }
+    if (changed == m_changedWords.at(row))
+        return;
+    m_changedWords[row] = changed;
+    m_subjects->setWordsChanged({m_subject->subjectId, QFileInfo(m_subject->filePath).fileName()},
+                                m_changedWords.contains(true));
+    emit subjectWordsChanged();
+}
+
+MatchDeadline CodingSession::deadline() const
+{
+    return MatchDeadline(MatchDeadline::windowLimit(), m_searcher);
+}
+
+bool CodingSession::isFromEarlierRun(const UndoHistory::Step &step) const
+{
+    return m_undo.isFromEarlierRun(step);
+}
+
+void CodingSession::recordEntry(const QString &filePath, const HistoryEntry &entry)
+{
+    m_undo.add(filePath, entry);
+    emit undoChanged();
+}
+
+void CodingSession::undo()
+{
+    if (const auto step = m_undo.nextUndo())
+        applyStep(*step, step->entry.after, step->entry.before,
+                  {ChangeOrigin::Undo, step->entry.id});
+}
+
+void CodingSession::redo()
+{
+    if (const auto step = m_undo.nextRedo())
+        applyStep(*step, step->entry.before, step->entry.after,
+                  {ChangeOrigin::Redo, step->entry.id});
+}
+
+// The story comes into view first, so that the scorer sees what is undone;
+// the value then goes through the same save as every edit.
+void CodingSession::applyStep(const UndoHistory::Step &step, const QString &held,
+                              const QString &value, const ChangeCause &cause)
+{
+    const int story = showJournalledStory(step.filePath, step.entry.story);
+    if (story < 0) {
+        // Left in the list, the step would block every one before it.
+        m_undo.drop(step);
+        emit undoChanged();
+        emit stepLost(step);
+        return;
+    }
+    // Another program's edit, found by a load, or a change the journal did
+    // not record, would be overwritten without a trace of why.
+    if (m_subject->value(story, step.entry.field) != FieldText::singleRow(held)) {
+        m_undo.drop(step);
+        emit undoChanged();
+        emit stepOverridden(step, cause.origin);
+        return;
+    }
+    change(*m_subject, story, step.entry.field, value, cause);
+    m_subject->endTypingBurst();
+    emit storyChanged();
+}
+
+// Shows the story of the key in the file; its story index, or -1.
+int CodingSession::showJournalledStory(const QString &filePath, const StoryKey &key)
+{
+    const int subjectRow = subjectRowOf(filePath, key.subject);
+    if (subjectRow < 0)
+        return -1;
+    makeSubjectCurrent(subjectRow);
+    if (!m_subject || m_subject->filePath != filePath || m_subject->subjectId != key.subject)
+        return -1;
+    const int story = m_subject->storyOf(key);
+    const int storyRow = story < 0 ? -1 : rowOfStory(story);
+    if (storyRow < 0)
+        return -1;
+    emit storyWanted();
+    showStoryRow(storyRow);
+    return story;
+}
+
+void CodingSession::restore(int story, const QString &field, const QString &text)
+{
+    if (!m_subject)
+        return;
+    change(*m_subject, story, field, text, ChangeOrigin::Restore);
+    m_subject->endTypingBurst();
+    emit storyChanged();
+}
+
+void CodingSession::followLoadedFiles()
+{
+    QSet<QString> loaded;
+    for (const SubjectFile &subject : m_subjects->subjects()) {
+        loaded.insert(subject.filePath);
+        if (m_followedFiles.contains(subject.filePath) || !subject.dataFile ||
+            !subject.dataFile->journal())
+            continue;
+        m_followedFiles.insert(subject.filePath);
+        m_undo.replay(subject.filePath,
+                      subject.dataFile->journal()->recentChanges(UndoHistory::replayedChanges));
+    }
+    const QSet<QString> followed = m_followedFiles;
+    for (const QString &filePath : followed) {
+        if (!loaded.contains(filePath)) {
+            m_undo.forget(filePath);
+            m_followedFiles.remove(filePath);
+        }
+    }
+    emit undoChanged();
+}
