@@ -11,6 +11,7 @@
 #include "gui/subjects/dataviewdelegate.h"
 #include "gui/subjects/filedeleter.h"
 #include "gui/subjects/filelauncher.h"
+#include "gui/subjects/subjectloader.h"
 #include "gui/subjects/subjectsearchfilter.h"
 
 #include <QDragEnterEvent>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QSettings>
 #include <QShortcut>
 
@@ -73,6 +75,7 @@ DataView::DataView(QWidget *parent)
     : QListView(parent)
     , m_dataModel(new DataModel(this))
     , m_shown(new SubjectSearchFilter(m_dataModel, this))
+    , m_loader(new SubjectLoader(m_dataModel, this))
     , m_launcher(new FileLauncher(this))
     , m_cancelShortcut(
           new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut))
@@ -82,16 +85,24 @@ DataView::DataView(QWidget *parent)
     setItemDelegate(new DataViewDelegate(this));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DataView::ShowContextMenu);
-    connect(&m_parse, &FileParseJob::finished, this, &DataView::parseFinished);
     // The list hides what the search filter leaves out, also after a reset.
     connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::hideFilteredRows);
     // An edited story goes to be saved: the search must see it anew.
     connect(SaveStatus::instance(), &SaveStatus::saving, m_shown,
             &SubjectSearchFilter::forgetMatches);
-    connect(&m_parse, &FileParseJob::progressChanged, this, [this](int done, int total) {
-        if (isLoading())
-            infoModel.setProgress(done, total);
-    });
+    connect(m_loader, &SubjectLoader::feedbackShown, this, &DataView::showFeedback);
+    connect(m_loader, &SubjectLoader::feedbackHidden, viewport(), qOverload<>(&QWidget::update));
+    connect(m_loader->feedback(), &QAbstractItemModel::dataChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    connect(m_loader, &SubjectLoader::loadingStarted, m_cancelShortcut,
+            [this] { m_cancelShortcut->setEnabled(true); });
+    connect(m_loader, &SubjectLoader::loaded, this, &DataView::finishLoading);
+    connect(m_loader, &SubjectLoader::cancelled, this,
+            [this](const QList<FileSetLoader::Outcome> &outcomes) {
+                m_cancelShortcut->setEnabled(false);
+                updateSelectionMode();
+                emit loadingFinished(outcomes);
+            });
     // Esc cancels a load wherever the focus is in the window.
     m_cancelShortcut->setEnabled(false);
     connect(m_cancelShortcut, &QShortcut::activated, this, &DataView::cancelLoading);
@@ -115,8 +126,8 @@ int DataView::shownSubjectCount() const
 void DataView::applyFilter(const QString &text)
 {
     filterText = text;
-    // The feedback row of a drag is no subject; the placeholder row has none either.
-    if (model() != m_dataModel)
+    // The feedback row of a drag shows no subject; the placeholder row has none either.
+    if (m_loader->isShowingFeedback())
         return;
     m_shown->setSearchText(text);
     hideFilteredRows();
@@ -124,8 +135,6 @@ void DataView::applyFilter(const QString &text)
 
 void DataView::hideFilteredRows()
 {
-    if (model() != m_dataModel)
-        return;
     for (int row = 0; row < m_dataModel->rowCount(); ++row) {
         const bool hidden = !m_shown->shows(row);
         if (isRowHidden(row) != hidden)
@@ -167,6 +176,9 @@ int DataView::visibleRowNear(int row) const
 
 void DataView::ShowContextMenu(const QPoint &pos)
 {
+    // The feedback row stands in for the subjects.
+    if (m_loader->isShowingFeedback())
+        return;
     QMenu menu;
     const auto addEntry = [&menu](const QString &text, MenuAction code, const QString &icon) {
         QAction *action = icon.isEmpty() ? menu.addAction(text) : menu.addAction(QIcon(icon), text);
@@ -304,8 +316,7 @@ QRegion DataView::visualRegionForSelection(const QItemSelection &selection) cons
 void DataView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    // A model swap during a drag reports an empty change; the main window
-    // keeps its subject then.
+    // An empty change tells the main window nothing; it keeps its subject.
     if (!selected.isEmpty() || !deselected.isEmpty())
         emit selectionChangedSignal(selectedIndexes());
 }
@@ -316,13 +327,17 @@ void DataView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && isLoading())
         cancelLoading();
+    else if (m_loader->isShowingFeedback())
+        event->ignore();
     else
         QListView::keyPressEvent(event);
 }
 
 void DataView::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete)
+    if (m_loader->isShowingFeedback())
+        event->ignore();
+    else if (event->key() == Qt::Key_Delete)
         removeSelectedSubjects();
     else
         QListView::keyReleaseEvent(event);
@@ -333,21 +348,10 @@ void DataView::dragEnterEvent(QDragEnterEvent *event)
     acceptAsCopy(event);
     if (isLoading())
         return;
-    if (!event->mimeData()->hasUrls()) {
-        infoModel.setMessage(tr("you can only drop local files here!"));
-        showDragFeedback();
-        return;
-    }
-    // Reading many large files takes a moment: say so while the workers read.
-    infoModel.setMessage(tr("checking files.."));
-    infoModel.setProgress(0, -1);
-    showDragFeedback();
-    viewport()->repaint();
-    m_stage = Stage::CheckingDrag;
-    m_urls = event->mimeData()->urls();
-    // A file being saved is read once its save has ended.
-    m_dataModel->finishSaves();
-    m_parse.start(localPaths(m_urls));
+    if (event->mimeData()->hasUrls())
+        m_loader->checkDrag(event->mimeData()->urls());
+    else
+        m_loader->refuseDrag();
 }
 
 void DataView::dragMoveEvent(QDragMoveEvent *)
@@ -357,11 +361,7 @@ void DataView::dragMoveEvent(QDragMoveEvent *)
 
 void DataView::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    if (!isLoading()) {
-        m_parse.cancel();
-        m_stage = Stage::Idle;
-        showSubjects();
-    }
+    m_loader->endDrag();
     event->accept();
 }
 
@@ -371,11 +371,9 @@ void DataView::dropEvent(QDropEvent *event)
         return;
     if (event->mimeData()->hasUrls()) {
         acceptAsCopy(event);
-        loadFiles(event->mimeData()->urls());
+        m_loader->load(event->mimeData()->urls());
     } else {
-        m_parse.cancel();
-        m_stage = Stage::Idle;
-        showSubjects();
+        m_loader->endDrag();
         updateSelectionMode();
         reselectLastSubject();
     }
@@ -389,126 +387,32 @@ void DataView::openFiles(const QStringList &paths)
     urls.reserve(paths.size());
     for (const QString &path : paths)
         urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    loadFiles(urls);
+    m_loader->load(urls);
 }
 
 bool DataView::isLoading() const
 {
-    return m_stage == Stage::WaitingForDragCheck || m_stage == Stage::Loading;
+    return m_loader->isLoading();
 }
 
 void DataView::cancelLoading()
 {
-    if (!isLoading())
-        return;
-    m_parse.cancel();
-    m_stage = Stage::Idle;
+    m_loader->cancel();
+}
+
+const QAbstractItemModel *DataView::feedback() const
+{
+    return m_loader->feedback();
+}
+
+bool DataView::isShowingFeedback() const
+{
+    return m_loader->isShowingFeedback();
+}
+
+void DataView::finishLoading(const QList<FileSetLoader::Outcome> &outcomes)
+{
     m_cancelShortcut->setEnabled(false);
-    infoModel.setProgress(0, -1);
-    showSubjects();
-    updateSelectionMode();
-    QList<FileSetLoader::Outcome> outcomes;
-    for (const QUrl &url : std::as_const(m_urls)) {
-        FileSetLoader::Outcome outcome;
-        if (url.isLocalFile())
-            outcome.path = QFileInfo(url.toLocalFile()).absoluteFilePath();
-        else
-            outcome = FileSetLoader::notLocal(url);
-        outcome.reason = tr("Loading was cancelled.");
-        outcomes.append(outcome);
-    }
-    emit loadingFinished(outcomes);
-}
-
-QStringList DataView::localPaths(const QList<QUrl> &urls)
-{
-    QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            paths.append(QFileInfo(url.toLocalFile()).absoluteFilePath());
-    }
-    return paths;
-}
-
-QSet<QString> DataView::loadedFiles() const
-{
-    QSet<QString> files;
-    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
-        if (subject.dataFile)
-            files.insert(subject.dataFile->canonicalPath());
-    }
-    return files;
-}
-
-// Files the drag read are read again only where they changed since; a drag
-// check still running is waited for.
-void DataView::loadFiles(const QList<QUrl> &urls)
-{
-    const bool sameAsDrag = m_stage == Stage::CheckingDrag && urls == m_urls;
-    m_urls = urls;
-    infoModel.setMessage(tr("loading files.. (Esc cancels)"));
-    infoModel.setProgress(0, int(urls.size()));
-    showDragFeedback();
-    m_cancelShortcut->setEnabled(true);
-    if (sameAsDrag && m_parse.isRunning()) {
-        m_stage = Stage::WaitingForDragCheck;
-        return;
-    }
-    m_stage = Stage::Loading;
-    m_dataModel->finishSaves();
-    m_parse.startLoading(localPaths(urls), sameAsDrag ? m_parse.results() : QList<ParsedFile>(),
-                         loadedFiles());
-}
-
-void DataView::parseFinished()
-{
-    switch (m_stage) {
-    case Stage::Idle:
-        return;
-    case Stage::CheckingDrag:
-        infoModel.setProgress(0, -1);
-        infoModel.setMessage(checkDraggedFiles());
-        return;
-    case Stage::WaitingForDragCheck:
-        m_stage = Stage::Loading;
-        m_parse.startLoading(m_parse.paths(), m_parse.results(), loadedFiles());
-        return;
-    case Stage::Loading:
-        finishLoading();
-        return;
-    }
-}
-
-QString DataView::checkDraggedFiles()
-{
-    QString problems;
-    // Files earlier in the same drag count as loaded, as they will be on the drop.
-    FileSetLoader checker(m_dataModel->subjects());
-    auto parsed = m_parse.results().cbegin();
-    for (const QUrl &url : std::as_const(m_urls)) {
-        const FileSetLoader::Outcome outcome =
-            url.isLocalFile() ? checker.check(**parsed++) : FileSetLoader::notLocal(url);
-        if (!outcome.isLoaded())
-            problems += outcome.shownName() + QLatin1Char('\n') + outcome.reason;
-    }
-    if (problems.isEmpty())
-        return tr("All files understood!");
-    return tr("WARNING: \n The following files will not be loaded: \n") + problems;
-}
-
-void DataView::finishLoading()
-{
-    m_stage = Stage::Idle;
-    m_cancelShortcut->setEnabled(false);
-    const QList<FileSetLoader::Outcome> loaded = m_dataModel->load(m_parse.results());
-    QList<FileSetLoader::Outcome> outcomes;
-    auto next = loaded.cbegin();
-    for (const QUrl &url : std::as_const(m_urls))
-        outcomes.append(url.isLocalFile() ? *next++ : FileSetLoader::notLocal(url));
-
-    infoModel.setProgress(0, -1);
-    showSubjects();
-    m_dataModel->announceAllRowsChanged();
     viewport()->update();
     reportOutcomes(outcomes);
     updateSelectionMode();
@@ -569,32 +473,43 @@ void DataView::reselectLastSubject()
     scrollTo(selection.last().bottomRight(), QAbstractItemView::EnsureVisible);
 }
 
-void DataView::showDragFeedback()
+// The list comes back with every row shown, until the next search. Shown
+// at once: the reading that follows may hold the window up.
+void DataView::showFeedback()
 {
-    if (savedModel)
-        return;
-    savedDelegate = itemDelegate();
-    savedModel = model();
-    setModelAndDelegate(&infoModel, &infoDelegate);
-    // The list comes back with every row shown, until the next search.
     m_shown->showEverySubject();
-    doItemsLayout();
+    hideFilteredRows();
+    viewport()->repaint();
 }
 
-void DataView::showSubjects()
+// While there is feedback, the list shows its one row in place of the subjects.
+void DataView::paintEvent(QPaintEvent *event)
 {
-    if (!savedModel)
+    if (!m_loader->isShowingFeedback()) {
+        QListView::paintEvent(event);
         return;
-    setModelAndDelegate(savedModel, savedDelegate);
-    savedDelegate = nullptr;
-    savedModel = nullptr;
+    }
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex row = m_loader->feedback()->index(0, 0);
+    option.rect = QRect(0, 0, viewport()->width(), infoDelegate.sizeHint(option, row).height());
+    infoDelegate.paint(&painter, option, row);
 }
 
-void DataView::setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate)
+// Clicks on the feedback row reach no subject.
+bool DataView::viewportEvent(QEvent *event)
 {
-    setItemDelegate(delegate);
-    // A new model brings a new selection model; the old one would only pile up.
-    QItemSelectionModel *oldSelection = selectionModel();
-    setModel(model);
-    oldSelection->deleteLater();
+    if (m_loader->isShowingFeedback()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QListView::viewportEvent(event);
 }
