@@ -5,7 +5,6 @@
 #include "core/data/fieldtext.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
-#include "core/history/storyoriginals.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
@@ -364,53 +363,23 @@ void CodingSession::compareWordsAgain()
 
 void CodingSession::loadOriginals()
 {
-    ChangeJournal *journal =
-        m_subject && m_subject->dataFile ? m_subject->dataFile->journal() : nullptr;
-    m_originals.reset(journal ? new StoryOriginals(*journal, m_subject->subjectId) : nullptr);
-    m_changedWords = QList<bool>(m_stories.size(), false);
-    if (!m_originals)
-        return;
-    const std::optional<QList<bool>> changed =
-        ParticipantWords().changedStories(*m_subject, *m_originals, deadline());
-    if (!changed) {
-        emit wordsNotCompared();
-        return;
-    }
-    for (int row = 0; row < m_stories.size(); ++row) {
-        const int story = m_stories.at(row).story;
-        m_changedWords[row] = story >= 0 && changed->value(story);
-    }
-    m_subjects->setWordsChanged({m_subject->subjectId, QFileInfo(m_subject->filePath).fileName()},
-                                m_changedWords.contains(true));
-    emit subjectWordsChanged();
+    tell(m_changedWords.compare(m_subject, m_stories, deadline()));
 }
 
-// A story whose words cannot be compared in time stays unmarked.
 void CodingSession::updateWordsChanged(int row)
 {
-    if (!m_subject || !m_originals || row < 0 || row >= m_changedWords.size())
+    if (m_subject)
+        tell(m_changedWords.update(*m_subject, row, storyAt(row), deadline()));
+}
+
+void CodingSession::tell(const ChangedWords::Outcome &outcome)
+{
+    if (outcome.notCompared)
+        emit wordsNotCompared();
+    if (!outcome.marked)
         return;
-    const int story = storyAt(row);
-    auto original = story < 0 ? std::nullopt : m_originals->response(m_subject->storyKey(story));
-    // The first change of a file makes its journal, with the originals.
-    if (story >= 0 && !original && m_subject->dataFile && m_subject->dataFile->journal()) {
-        m_originals.reset(
-            new StoryOriginals(*m_subject->dataFile->journal(), m_subject->subjectId));
-        original = m_originals->response(m_subject->storyKey(story));
-    }
-    bool changed = false;
-    if (original) {
-        const std::optional<bool> differ = ParticipantWords().differ(
-            *original, m_subject->value(story, FieldNames::response), deadline());
-        if (!differ)
-            emit wordsNotCompared();
-        changed = differ.value_or(false);
-    }
-    if (changed == m_changedWords.at(row))
-        return;
-    m_changedWords[row] = changed;
     m_subjects->setWordsChanged({m_subject->subjectId, QFileInfo(m_subject->filePath).fileName()},
-                                m_changedWords.contains(true));
+                                m_changedWords.any());
     emit subjectWordsChanged();
 }
 

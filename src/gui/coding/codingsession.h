@@ -5,6 +5,7 @@
 #include "core/history/changeorigin.h"
 #include "core/history/storykey.h"
 #include "core/history/undohistory.h"
+#include "gui/coding/changedwords.h"
 
 #include <QList>
 #include <QModelIndexList>
@@ -19,7 +20,6 @@
 class DataModel;
 class PatternSearcher;
 class QItemSelectionModel;
-class StoryOriginals;
 class SubjectFile;
 class SubjectSearchFilter;
 
@@ -103,7 +103,7 @@ public:
     WordEdit checkResponseEdit(const QString &after) const;
     bool wordChangesAllowed() const;
     void allowWordChanges(bool allowed);
-    bool wordsChangedAt(int row) const { return m_changedWords.value(row); }
+    bool wordsChangedAt(int row) const { return m_changedWords.at(row); }
     // The code settings changed: the words are compared anew.
     void compareWordsAgain();
     void updateWordsChanged(int row);
@@ -169,6 +169,7 @@ private:
                    const ChangeCause &cause);
     int showJournalledStory(const QString &filePath, const StoryKey &key);
     void loadOriginals();
+    void tell(const ChangedWords::Outcome &outcome);
     QPair<QString, StoryKey> shownStoryKey() const;
 
     DataModel *m_subjects;
@@ -184,10 +185,8 @@ private:
     UndoHistory m_undo;
     QSet<QString> m_followedFiles;
 
-    // The originals of the current subject's stories.
-    std::unique_ptr<StoryOriginals> m_originals;
-    // Per story row, whether its participant's words differ from the original.
-    QList<bool> m_changedWords;
+    // Per story row of the current subject.
+    ChangedWords m_changedWords;
     // Stories the scorer allowed to change the participant's words in.
     QSet<QPair<QString, StoryKey>> m_unlockedStories;
 };
