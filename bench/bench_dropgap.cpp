@@ -162,7 +162,7 @@ void measureSubjectSteps(const QString &path, int expectedSubjects, SubjectSteps
     runEventLoop(settleMSecs);
     const auto data = BenchGui::filesMimeData({path});
     const auto checking = [view] {
-        return view->model()->index(0, 0).data(Qt::UserRole).toString() ==
+        return view->feedback()->index(0, 0).data(Qt::UserRole).toString() ==
                QStringLiteral("checking files..");
     };
 

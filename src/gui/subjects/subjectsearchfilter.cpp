@@ -40,6 +40,7 @@ void SubjectSearchFilter::setSearchText(const QString &text)
     const bool narrows = m_narrowable && m_matching.size() == rows &&
                          !m_matchedText.trimmed().isEmpty() &&
                          text.contains(m_matchedText, Qt::CaseInsensitive);
+    const std::vector<bool> before = m_matching;
     if (!narrows)
         m_matching.assign(rows, true);
     size_t row = 0;
@@ -50,7 +51,9 @@ void SubjectSearchFilter::setSearchText(const QString &text)
     }
     m_matchedText = text;
     m_narrowable = true;
-    invalidateFilter();
+    // Typing on mostly keeps every verdict: the proxy's rows stay as they are then.
+    if (m_matching != before)
+        invalidateFilter();
 }
 
 void SubjectSearchFilter::showEverySubject()
