@@ -170,7 +170,7 @@ void measureSubjectSteps(const QString &path, int expectedSubjects, SubjectSteps
     QCoreApplication::postEvent(view->viewport(),
                                 new QDragEnterEvent(QPoint(10, 10), Qt::CopyAction, data.get(),
                                                     Qt::LeftButton, Qt::NoModifier));
-    runEventLoopUntil([&] { return !checking() && view->model() != view->dataModel(); });
+    runEventLoopUntil([&] { return !checking() && view->isShowingFeedback(); });
     runEventLoop(0);
     steps.dragEnter.push_back(turns.takeLongestGapMSecs());
 
