@@ -97,6 +97,7 @@ private slots:
     void searchHitsAreTheFilteredRows();
     void undoAndRedoCrossStoriesAndSubjects();
     void undoOfAStoryGoneDropsTheStep();
+    void undoLeavesALaterChangeAlone();
     void guardVerdicts_data();
     void guardVerdicts();
     void allowingWordChangesHoldsForTheStoryOnly();
@@ -439,6 +440,29 @@ void TestCodingSession::undoOfAStoryGoneDropsTheStep()
     QCOMPARE(lost.count(), 1);
     QVERIFY(!m_session->nextUndo());
     QCOMPARE(bytes(QStringLiteral("2.dat")), edited);
+}
+
+// A value the file held when it was read again (another program's edit)
+// is not overwritten by the step before it.
+void TestCodingSession::undoLeavesALaterChangeAlone()
+{
+    loadThreeSubjects();
+    select(1, 0);
+    m_session->writeShownStory(FieldNames::response, QStringLiteral("Rain fell hard."),
+                               ChangeOrigin::Typing);
+    m_session->endTypingBurst();
+    QTRY_VERIFY(m_session->nextUndo());
+    DataModel::subjectFile(m_subjects->index(1, 0))
+        ->setValue(0, FieldNames::response, QStringLiteral("Snow fell."), ChangeOrigin::Reconcile);
+    const QByteArray later = bytes(QStringLiteral("2.dat"));
+    QVERIFY(later.contains("Snow fell."));
+    QSignalSpy overridden(m_session.get(), &CodingSession::stepOverridden);
+
+    m_session->undo();
+    QCOMPARE(overridden.count(), 1);
+    QCOMPARE(overridden.first().at(1).value<ChangeOrigin>(), ChangeOrigin::Undo);
+    QVERIFY(!m_session->nextUndo());
+    QCOMPARE(bytes(QStringLiteral("2.dat")), later);
 }
 
 void TestCodingSession::guardVerdicts_data()
