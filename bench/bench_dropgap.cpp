@@ -162,7 +162,7 @@ void measureSubjectSteps(const QString &path, int expectedSubjects, SubjectSteps
     runEventLoop(settleMSecs);
     const auto data = BenchGui::filesMimeData({path});
     const auto checking = [view] {
-        return view->model()->index(0, 0).data(Qt::UserRole).toString() ==
+        return view->feedback()->index(0, 0).data(Qt::UserRole).toString() ==
                QStringLiteral("checking files..");
     };
 
@@ -170,7 +170,7 @@ void measureSubjectSteps(const QString &path, int expectedSubjects, SubjectSteps
     QCoreApplication::postEvent(view->viewport(),
                                 new QDragEnterEvent(QPoint(10, 10), Qt::CopyAction, data.get(),
                                                     Qt::LeftButton, Qt::NoModifier));
-    runEventLoopUntil([&] { return !checking() && view->model() != view->dataModel(); });
+    runEventLoopUntil([&] { return !checking() && view->isShowingFeedback(); });
     runEventLoop(0);
     steps.dragEnter.push_back(turns.takeLongestGapMSecs());
 

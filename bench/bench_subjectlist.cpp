@@ -80,7 +80,7 @@ void dragEnter(DataView &view, const QMimeData *data)
 {
     BenchGui::sendDragEnter(view.viewport(), data);
     waitWhile([&view] {
-        return view.model()->index(0, 0).data(Qt::UserRole).toString() ==
+        return view.feedback()->index(0, 0).data(Qt::UserRole).toString() ==
                QStringLiteral("checking files..");
     });
 }

@@ -10,7 +10,8 @@
 #   records include of it only the words both share (a change's origin, a
 #   story's key, a journal's access, the companion files' rules), until
 #   those move below the records, and the journal is attached at a load only
-#   where that is done today (datparser.cpp, journalreconciler.cpp).
+#   where that is done today (datparser.cpp, journalreconciler.cpp);
+# - the coding session (src/gui/coding/codingsession.*) includes no widget.
 # Run as: cmake -DSOURCE_DIR=... -DGUI_HEADERS=dir|dir -P checklayout.cmake
 set(violations "")
 string(REPLACE "|" ";" GUI_HEADERS "${GUI_HEADERS}")
@@ -71,6 +72,25 @@ foreach(file IN LISTS core_files)
                 list(APPEND violations "${rel}: ${line} (a ${dir} header)")
             endif()
         endforeach()
+    endforeach()
+endforeach()
+
+# The coding session is tested without a window: it includes no widget header.
+file(GLOB session_files "${SOURCE_DIR}/src/gui/coding/codingsession.*")
+foreach(file IN LISTS session_files)
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
+    foreach(line IN LISTS lines)
+        file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
+        if(line MATCHES "<QtWidgets[/>]|[<\"]gui/(mainwindow|coding/(codespanel|highlighter|responseedit|codecompleter)|subjects/dataview)")
+            list(APPEND violations "${rel}: ${line} (a widget)")
+        elseif(line MATCHES "<(Q[A-Za-z]+)>")
+            set(header "${CMAKE_MATCH_1}")
+            foreach(dir IN LISTS GUI_HEADERS)
+                if(dir MATCHES "QtWidgets$" AND EXISTS "${dir}/${header}")
+                    list(APPEND violations "${rel}: ${line} (a widget)")
+                endif()
+            endforeach()
+        endif()
     endforeach()
 endforeach()
 

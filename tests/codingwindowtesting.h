@@ -9,6 +9,7 @@
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/subjects/dataview.h"
 #include "subjectlisttesting.h"
+#include "support/messageboxanswerer.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -46,33 +47,7 @@ inline QList<QStringList> withResponse(QList<QStringList> rows, int index, const
     return rows;
 }
 
-// While alive, answers the message boxes that open with the given keys in
-// order, and with Escape once the keys are used up; keeps the boxes' texts.
-class BoxAnswerer
-{
-public:
-    explicit BoxAnswerer(QList<Qt::Key> keys = {})
-        : m_keys(std::move(keys))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
-        m_timer.start(10);
-    }
-
-    QStringList texts;
-
-private:
-    void answerOpenBox()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts.append(box->text());
-        QTest::keyClick(box, m_keys.isEmpty() ? Qt::Key_Escape : m_keys.takeFirst());
-    }
-
-    QList<Qt::Key> m_keys;
-    QTimer m_timer;
-};
+using ::BoxAnswerer;
 
 // A main window over a settings store that holds only the given values (none
 // by default) when the window is built, shown and active.

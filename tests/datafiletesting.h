@@ -9,6 +9,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
+#include "support/storyfixtures.h"
 
 #include <QByteArray>
 #include <QSettings>
@@ -55,10 +56,7 @@ public:
     DefaultFilterSettings()
         : m_settings(m_dir.filePath(QStringLiteral("settings.ini")))
     {
-        appSettings()->setValue(SettingsKeys::rowFilterField,
-                                SettingsKeys::rowFilterField.defaultValue);
-        appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                                SettingsKeys::rowFilterRegExp.defaultValue);
+        StoryFixtures::useDefaultRowFilter();
     }
 
 private:

@@ -17,6 +17,7 @@
 #include "core/data/subjectfile.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "support/storyfixtures.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -73,10 +74,7 @@ int main(int argc, char *argv[])
     if (arguments.size() != 3 && arguments.size() != 5)
         return 64;
     AppSettings settings(arguments.at(2));
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
+    StoryFixtures::useDefaultRowFilter();
 
     SubjectMap subjects;
     DatParser parser(arguments.at(1));

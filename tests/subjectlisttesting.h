@@ -9,6 +9,8 @@
 #include "fixturefiles.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
+#include "support/messageboxanswerer.h"
+#include "support/storyfixtures.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -73,14 +75,7 @@ inline QByteArray table(const QStringList &headerNames, const QList<QStringList>
     return FixtureFiles::dataFileBytes(headerNames.join(QLatin1Char('\t')), lines, u"\r\n");
 }
 
-// Stories are the rows whose trialcode contains "story".
-inline void useDefaultRowFilter()
-{
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
-}
+using StoryFixtures::useDefaultRowFilter;
 
 inline QList<QUrl> fileUrls(const QStringList &paths)
 {
@@ -126,48 +121,7 @@ inline Qt::DropAction drop(QWidget *viewport, const QMimeData *data,
     return event.isAccepted() ? event.dropAction() : Qt::IgnoreAction;
 }
 
-// While alive, answers the message boxes that open with the given buttons in
-// order, every box after them with the last one, and keeps the boxes' texts
-// and titles in the order they opened.
-class ModalBoxAnswerer
-{
-public:
-    explicit ModalBoxAnswerer(QMessageBox::StandardButton answer = QMessageBox::Ok)
-        : ModalBoxAnswerer(QList<QMessageBox::StandardButton>{answer})
-    {}
-
-    explicit ModalBoxAnswerer(QList<QMessageBox::StandardButton> answers)
-        : m_answers(std::move(answers))
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answerOpenBox(); });
-        m_timer.start(10);
-    }
-
-    QStringList texts;
-    QStringList titles;
-    QList<QMessageBox::StandardButton> defaultButtons;
-
-private:
-    void answerOpenBox()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        texts.append(box->text());
-        titles.append(box->windowTitle());
-        defaultButtons.append(box->defaultButton() ? box->standardButton(box->defaultButton())
-                                                   : QMessageBox::NoButton);
-        const QMessageBox::StandardButton answer =
-            m_answers.size() > 1 ? m_answers.takeFirst() : m_answers.first();
-        if (QAbstractButton *button = box->button(answer))
-            button->click();
-        else
-            box->reject();
-    }
-
-    QList<QMessageBox::StandardButton> m_answers;
-    QTimer m_timer;
-};
+using ::ModalBoxAnswerer;
 
 // The codes of the subject list's context menu entries.
 enum MenuCode

@@ -6,6 +6,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
+#include "support/storyfixtures.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -81,10 +82,7 @@ void TestClipboardImport::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
+    StoryFixtures::useDefaultRowFilter();
 }
 
 void TestClipboardImport::cleanup()

@@ -3,6 +3,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
+#include "support/storyfixtures.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -65,10 +66,7 @@ void TestClipboardText::initTestCase()
 {
     QVERIFY(m_dir.isValid());
     m_settings = std::make_unique<AppSettings>(m_dir.filePath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
+    StoryFixtures::useDefaultRowFilter();
 }
 
 void TestClipboardText::subjectBlocks_data()

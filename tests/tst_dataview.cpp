@@ -4,7 +4,7 @@
 #include "core/history/filejournal.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
-#include "gui/subjects/infodataviewdelegate.h"
+#include "gui/subjects/infodatamodel.h"
 #include "subjectkeytesting.h"
 #include "subjectlisttesting.h"
 
@@ -27,7 +27,7 @@ namespace {
 class FeedbackPaints : public QObject
 {
 public:
-    explicit FeedbackPaints(QAbstractItemView *view)
+    explicit FeedbackPaints(DataView *view)
         : m_view(view)
     {
         view->viewport()->installEventFilter(this);
@@ -36,14 +36,14 @@ public:
     bool eventFilter(QObject *, QEvent *event) override
     {
         if (event->type() == QEvent::Paint)
-            texts.append(m_view->model()->index(0, 0).data(Qt::UserRole).toString());
+            texts.append(m_view->feedback()->index(0, 0).data(Qt::UserRole).toString());
         return false;
     }
 
     QStringList texts;
 
 private:
-    QAbstractItemView *m_view;
+    DataView *m_view;
 };
 
 } // namespace
@@ -140,7 +140,7 @@ void TestDataView::dropFiles(const QStringList &paths)
 
 QString TestDataView::feedback() const
 {
-    return m_view->model()->index(0, 0).data(Qt::UserRole).toString();
+    return m_view->feedback()->index(0, 0).data(Qt::UserRole).toString();
 }
 
 QStringList TestDataView::listedKeys() const
@@ -212,14 +212,13 @@ void TestDataView::dragShowsFeedback()
     data.setUrls(fileUrls(paths));
 
     dragEnter(m_view->viewport(), &data);
-    QVERIFY(m_view->model() != m_view->dataModel());
-    QVERIFY(qobject_cast<InfoDataViewDelegate *>(m_view->itemDelegate()));
-    QCOMPARE(m_view->model()->rowCount(), 1);
+    QVERIFY(m_view->isShowingFeedback());
+    QCOMPARE(m_view->feedback()->rowCount(), 1);
     QTRY_COMPARE(feedback(), message);
 
     dragLeave(m_view->viewport());
     QCOMPARE(m_view->model(), m_view->dataModel());
-    QVERIFY(!qobject_cast<InfoDataViewDelegate *>(m_view->itemDelegate()));
+    QVERIFY(!m_view->isShowingFeedback());
     QVERIFY(listedKeys().isEmpty());
     QCOMPARE(m_view->selectionMode(), QAbstractItemView::NoSelection);
 }
@@ -232,6 +231,7 @@ void TestDataView::dragWithoutUrlsAsksForLocalFiles()
     QCOMPARE(feedback(), QStringLiteral("you can only drop local files here!"));
     dragLeave(m_view->viewport());
     QCOMPARE(m_view->model(), m_view->dataModel());
+    QVERIFY(!m_view->isShowingFeedback());
 }
 
 void TestDataView::checkingIsShownWhileFilesAreRead()
@@ -424,11 +424,12 @@ void TestDataView::loadingShowsProgressAndEscCancels()
     m_view->openFiles({a});
     QVERIFY(m_view->isLoading());
     QCOMPARE(feedback(), QStringLiteral("loading files.. (Esc cancels)"));
-    QVERIFY(m_view->model()->index(0, 0).data(InfoDataModel::ProgressRole).isValid());
+    QVERIFY(m_view->feedback()->index(0, 0).data(InfoDataModel::ProgressRole).isValid());
     QTest::keyClick(m_view.get(), Qt::Key_Escape);
 
     QVERIFY(!m_view->isLoading());
     QCOMPARE(m_view->model(), m_view->dataModel());
+    QVERIFY(!m_view->isShowingFeedback());
     QCOMPARE(finished.count(), 1);
     const auto outcomes = finished.first().at(0).value<QList<FileSetLoader::Outcome>>();
     QCOMPARE(outcomes.size(), 1);

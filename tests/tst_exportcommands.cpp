@@ -6,6 +6,7 @@
 #include "gui/subjects/dataview.h"
 #include "matchlimittesting.h"
 #include "subjectkeytesting.h"
+#include "support/storyfixtures.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -214,10 +215,7 @@ void TestExportCommands::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
+    StoryFixtures::useDefaultRowFilter();
     appSettings()->setValue(SettingsKeys::exportCode, QStringLiteral("[subject]_[trialcode].txt"));
     appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("A1"));

@@ -29,6 +29,7 @@ private slots:
     void changedRowFilterFillsTheStoryListAnew();
     void iconOnlyButtonsAreNamed();
     void subjectsTitleCountsTheShownWhileSearching();
+    void noSlotIsConnectedByName();
 };
 
 void TestMainWindow::startsEmptyAndNarrow()
@@ -221,6 +222,15 @@ void TestMainWindow::subjectsTitleCountsTheShownWhileSearching()
     search->selectAll();
     QTest::keyClick(search, Qt::Key_Backspace);
     QCOMPARE(title->title(), QStringLiteral("Subjects (3):"));
+}
+
+// The form connects every slot named after a child and its signal; the
+// window wires its children explicitly, so no such slot may exist.
+void TestMainWindow::noSlotIsConnectedByName()
+{
+    const QMetaObject &meta = MainWindow::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+        QVERIFY2(!meta.method(i).name().startsWith("on_"), meta.method(i).methodSignature());
 }
 
 QTEST_MAIN(TestMainWindow)

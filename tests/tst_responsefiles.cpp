@@ -4,6 +4,7 @@
 #include "core/export/responsefiles.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "support/storyfixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -78,10 +79,7 @@ void TestResponseFiles::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
+    StoryFixtures::useDefaultRowFilter();
     m_outputPath = m_dir->filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(m_outputPath));
 }

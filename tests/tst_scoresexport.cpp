@@ -6,6 +6,7 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 #include "subjectkeytesting.h"
+#include "support/storyfixtures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -186,10 +187,7 @@ void TestScoresExport::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(path(QStringLiteral("settings.ini")));
-    appSettings()->setValue(SettingsKeys::rowFilterField,
-                            SettingsKeys::rowFilterField.defaultValue);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp,
-                            SettingsKeys::rowFilterRegExp.defaultValue);
+    StoryFixtures::useDefaultRowFilter();
     appSettings()->setValue(SettingsKeys::codeSyntax, SettingsKeys::codeSyntax.defaultValue);
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("A1"));
 

@@ -3,6 +3,7 @@
 #include "core/scores/scoretablebuilder.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "support/storyfixtures.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -41,32 +42,7 @@ private:
 
 namespace {
 
-const QStringList header = {
-    QStringLiteral("date"),      QStringLiteral("time"),     QStringLiteral("subject"),
-    QStringLiteral("blocknum"),  QStringLiteral("trialnum"), QStringLiteral("blockcode"),
-    QStringLiteral("trialcode"), QStringLiteral("response"),
-};
-
-// Records in the order in which their file and subject first appear.
-QList<SubjectFile> records(const Stories &stories)
-{
-    QList<SubjectFile> result;
-    QStringList keys;
-    for (const QStringList &story : stories) {
-        const QStringList row = {
-            QStringLiteral("3/5/2011"), QStringLiteral("10:22:31"), story.at(1), story.at(3),
-            QStringLiteral("1"),        QStringLiteral("stories"),  story.at(2), story.at(4)};
-        const QString key = story.at(1) + QLatin1Char('/') + story.at(0);
-        const qsizetype at = keys.indexOf(key);
-        if (at < 0) {
-            keys << key;
-            result << SubjectFile(header, row, QStringLiteral("/data/") + story.at(0));
-        } else {
-            result[at].rows << row;
-        }
-    }
-    return result;
-}
+using StoryFixtures::records;
 
 // Cells as text the test can spell out: NA for a missing value, numbers with
 // up to ten significant digits.

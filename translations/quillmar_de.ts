@@ -495,26 +495,6 @@ Durch die Konsenskopie ersetzen?</translation>
         <translation>Wollen Sie die Notizen der gewählten Dateien wirklich endgültig löschen?</translation>
     </message>
     <message>
-        <source>you can only drop local files here!</source>
-        <translation>hier können nur lokale Dateien abgelegt werden!</translation>
-    </message>
-    <message>
-        <source>checking files..</source>
-        <translation>Dateien werden geprüft..</translation>
-    </message>
-    <message>
-        <source>All files understood!</source>
-        <translation>Alle Dateien verstanden!</translation>
-    </message>
-    <message>
-        <source>WARNING: 
- The following files will not be loaded: 
-</source>
-        <translation>WARNUNG: 
- Die folgenden Dateien werden nicht geladen: 
-</translation>
-    </message>
-    <message>
         <source>The following files are not writable:
 
 </source>
@@ -537,14 +517,6 @@ In diesen Dateien kann nicht bearbeitet werden!</translation>
         <translation>Die folgenden Dateien enthalten Fehler und werden nicht geladen:
 
 </translation>
-    </message>
-    <message>
-        <source>Loading was cancelled.</source>
-        <translation>Das Laden wurde abgebrochen.</translation>
-    </message>
-    <message>
-        <source>loading files.. (Esc cancels)</source>
-        <translation>Dateien werden geladen.. (Esc bricht ab)</translation>
     </message>
 </context>
 <context>
@@ -1704,6 +1676,37 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>File not compatible:
 </source>
         <translation>Datei nicht kompatibel:
+</translation>
+    </message>
+</context>
+<context>
+    <name>SubjectLoader</name>
+    <message>
+        <source>you can only drop local files here!</source>
+        <translation>hier können nur lokale Dateien abgelegt werden!</translation>
+    </message>
+    <message>
+        <source>checking files..</source>
+        <translation>Dateien werden geprüft..</translation>
+    </message>
+    <message>
+        <source>loading files.. (Esc cancels)</source>
+        <translation>Dateien werden geladen.. (Esc bricht ab)</translation>
+    </message>
+    <message>
+        <source>Loading was cancelled.</source>
+        <translation>Das Laden wurde abgebrochen.</translation>
+    </message>
+    <message>
+        <source>All files understood!</source>
+        <translation>Alle Dateien verstanden!</translation>
+    </message>
+    <message>
+        <source>WARNING: 
+ The following files will not be loaded: 
+</source>
+        <translation>WARNUNG: 
+ Die folgenden Dateien werden nicht geladen: 
 </translation>
     </message>
 </context>

@@ -66,3 +66,8 @@ ChangeOrigin ResponseEdit::editOrigin() const
 {
     return m_pasted ? ChangeOrigin::Paste : ChangeOrigin::Typing;
 }
+
+QString ResponseEdit::storedText() const
+{
+    return FieldText::singleLine(document()->toRawText());
+}

@@ -20,6 +20,10 @@ public:
     void insertCode(const QString &code);
     // Paste while a paste or a drop changes the text, else Typing.
     ChangeOrigin editOrigin() const;
+    // The text as the data file stores it. The raw text keeps no-break
+    // spaces, which the plain text turns into blanks; whatever could still
+    // break the data file's row becomes a blank.
+    QString storedText() const;
 
 signals:
     // After a key press the editor took, typing or deleting text or moving the cursor.

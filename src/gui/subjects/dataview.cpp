@@ -12,8 +12,9 @@
 #include "gui/subjects/dataviewdelegate.h"
 #include "gui/subjects/filedeleter.h"
 #include "gui/subjects/filelauncher.h"
+#include "gui/subjects/subjectloader.h"
+#include "gui/subjects/subjectsearchfilter.h"
 
-#include <QDebug>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QSettings>
 #include <QShortcut>
 
@@ -59,15 +61,6 @@ void acceptAsCopy(QDropEvent *event)
     }
 }
 
-// Plain text, searched in the file name as typed, then in the stories.
-bool matchesFilter(const SubjectFile &subject, const QString &text)
-{
-    if (text.trimmed().isEmpty())
-        return true;
-    return QFileInfo(subject.filePath).fileName().contains(text, Qt::CaseInsensitive) ||
-           subject.anyStoryMatches(text);
-}
-
 void showReport(const QString &text)
 {
     QMessageBox box;
@@ -82,6 +75,8 @@ void showReport(const QString &text)
 DataView::DataView(QWidget *parent)
     : QListView(parent)
     , m_dataModel(new DataModel(this))
+    , m_shown(new SubjectSearchFilter(m_dataModel, this))
+    , m_loader(new SubjectLoader(m_dataModel, this))
     , m_launcher(new FileLauncher(this))
     , m_cancelShortcut(
           new QShortcut(QKeySequence(Qt::Key_Escape), this, nullptr, nullptr, Qt::WindowShortcut))
@@ -91,15 +86,24 @@ DataView::DataView(QWidget *parent)
     setItemDelegate(new DataViewDelegate(this));
     setContextMenuPolicy(Qt::CustomContextMenu);
     connect(this, &QWidget::customContextMenuRequested, this, &DataView::ShowContextMenu);
-    connect(&m_parse, &FileParseJob::finished, this, &DataView::parseFinished);
-    connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::forgetMatches);
-    connect(m_dataModel, &QAbstractItemModel::dataChanged, this, &DataView::forgetMatches);
+    // The list hides what the search filter leaves out, also after a reset.
+    connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::hideFilteredRows);
     // An edited story goes to be saved: the search must see it anew.
-    connect(SaveStatus::instance(), &SaveStatus::saving, this, &DataView::forgetMatches);
-    connect(&m_parse, &FileParseJob::progressChanged, this, [this](int done, int total) {
-        if (isLoading())
-            infoModel.setProgress(done, total);
-    });
+    connect(SaveStatus::instance(), &SaveStatus::saving, m_shown,
+            &SubjectSearchFilter::forgetMatches);
+    connect(m_loader, &SubjectLoader::feedbackShown, this, &DataView::showFeedback);
+    connect(m_loader, &SubjectLoader::feedbackHidden, viewport(), qOverload<>(&QWidget::update));
+    connect(m_loader->feedback(), &QAbstractItemModel::dataChanged, viewport(),
+            qOverload<>(&QWidget::update));
+    connect(m_loader, &SubjectLoader::loadingStarted, m_cancelShortcut,
+            [this] { m_cancelShortcut->setEnabled(true); });
+    connect(m_loader, &SubjectLoader::loaded, this, &DataView::finishLoading);
+    connect(m_loader, &SubjectLoader::cancelled, this,
+            [this](const QList<FileSetLoader::Outcome> &outcomes) {
+                m_cancelShortcut->setEnabled(false);
+                updateSelectionMode();
+                emit loadingFinished(outcomes);
+            });
     // Esc cancels a load wherever the focus is in the window.
     m_cancelShortcut->setEnabled(false);
     connect(m_cancelShortcut, &QShortcut::activated, this, &DataView::cancelLoading);
@@ -117,41 +121,26 @@ void DataView::updateSelectionMode()
 
 int DataView::shownSubjectCount() const
 {
-    return int(std::count_if(
-        m_dataModel->subjects().cbegin(), m_dataModel->subjects().cend(),
-        [this](const SubjectFile &subject) { return matchesFilter(subject, filterText); }));
+    return m_shown->matchingCount(filterText);
 }
 
-// Typing on in the search box only narrows the rows: a row that does not
-// hold the text searched before cannot hold a text that contains it, so only
-// the rows that matched are searched again.
 void DataView::applyFilter(const QString &text)
 {
     filterText = text;
-    // The feedback row of a drag is no subject; the placeholder row has none either.
-    if (model() != m_dataModel)
+    // The feedback row of a drag shows no subject; the placeholder row has none either.
+    if (m_loader->isShowingFeedback())
         return;
-    const size_t rows = size_t(m_dataModel->subjects().size());
-    const bool narrows = m_matchingRows.size() == rows && !m_matchedText.trimmed().isEmpty() &&
-                         text.contains(m_matchedText, Qt::CaseInsensitive);
-    if (!narrows)
-        m_matchingRows.assign(rows, true);
-    int row = 0;
-    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
-        const size_t at = size_t(row);
-        if (m_matchingRows[at])
-            m_matchingRows[at] = matchesFilter(subject, text);
-        if (isRowHidden(row) == m_matchingRows[at])
-            setRowHidden(row, !m_matchingRows[at]);
-        ++row;
-    }
-    m_matchedText = text;
+    m_shown->setSearchText(text);
+    hideFilteredRows();
 }
 
-// After a change of the rows or of a story's text the next search starts afresh.
-void DataView::forgetMatches()
+void DataView::hideFilteredRows()
 {
-    m_matchingRows.clear();
+    for (int row = 0; row < m_dataModel->rowCount(); ++row) {
+        const bool hidden = !m_shown->shows(row);
+        if (isRowHidden(row) != hidden)
+            setRowHidden(row, hidden);
+    }
 }
 
 void DataView::removeSelectedSubjects()
@@ -188,6 +177,9 @@ int DataView::visibleRowNear(int row) const
 
 void DataView::ShowContextMenu(const QPoint &pos)
 {
+    // The feedback row stands in for the subjects.
+    if (m_loader->isShowingFeedback())
+        return;
     QMenu menu;
     const auto addEntry = [&menu](const QString &text, MenuAction code, const QString &icon) {
         QAction *action = icon.isEmpty() ? menu.addAction(text) : menu.addAction(QIcon(icon), text);
@@ -322,8 +314,7 @@ QRegion DataView::visualRegionForSelection(const QItemSelection &selection) cons
 void DataView::selectionChanged(const QItemSelection &selected, const QItemSelection &deselected)
 {
     QListView::selectionChanged(selected, deselected);
-    // A model swap during a drag reports an empty change; the main window
-    // keeps its subject then.
+    // An empty change tells the main window nothing; it keeps its subject.
     if (!selected.isEmpty() || !deselected.isEmpty())
         emit selectionChangedSignal(selectedIndexes());
 }
@@ -334,13 +325,17 @@ void DataView::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Escape && isLoading())
         cancelLoading();
+    else if (m_loader->isShowingFeedback())
+        event->ignore();
     else
         QListView::keyPressEvent(event);
 }
 
 void DataView::keyReleaseEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Delete)
+    if (m_loader->isShowingFeedback())
+        event->ignore();
+    else if (event->key() == Qt::Key_Delete)
         removeSelectedSubjects();
     else
         QListView::keyReleaseEvent(event);
@@ -348,25 +343,13 @@ void DataView::keyReleaseEvent(QKeyEvent *event)
 
 void DataView::dragEnterEvent(QDragEnterEvent *event)
 {
-    qDebug("dragg enter");
     acceptAsCopy(event);
     if (isLoading())
         return;
-    if (!event->mimeData()->hasUrls()) {
-        infoModel.setMessage(tr("you can only drop local files here!"));
-        showDragFeedback();
-        return;
-    }
-    // Reading many large files takes a moment: say so while the workers read.
-    infoModel.setMessage(tr("checking files.."));
-    infoModel.setProgress(0, -1);
-    showDragFeedback();
-    viewport()->repaint();
-    m_stage = Stage::CheckingDrag;
-    m_urls = event->mimeData()->urls();
-    // A file being saved is read once its save has ended.
-    m_dataModel->finishSaves();
-    m_parse.start(localPaths(m_urls));
+    if (event->mimeData()->hasUrls())
+        m_loader->checkDrag(event->mimeData()->urls());
+    else
+        m_loader->refuseDrag();
 }
 
 void DataView::dragMoveEvent(QDragMoveEvent *)
@@ -376,12 +359,7 @@ void DataView::dragMoveEvent(QDragMoveEvent *)
 
 void DataView::dragLeaveEvent(QDragLeaveEvent *event)
 {
-    qDebug("dragg leave");
-    if (!isLoading()) {
-        m_parse.cancel();
-        m_stage = Stage::Idle;
-        showSubjects();
-    }
+    m_loader->endDrag();
     event->accept();
 }
 
@@ -391,11 +369,9 @@ void DataView::dropEvent(QDropEvent *event)
         return;
     if (event->mimeData()->hasUrls()) {
         acceptAsCopy(event);
-        loadFiles(event->mimeData()->urls());
+        m_loader->load(event->mimeData()->urls());
     } else {
-        m_parse.cancel();
-        m_stage = Stage::Idle;
-        showSubjects();
+        m_loader->endDrag();
         updateSelectionMode();
         reselectLastSubject();
     }
@@ -409,128 +385,32 @@ void DataView::openFiles(const QStringList &paths)
     urls.reserve(paths.size());
     for (const QString &path : paths)
         urls.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
-    loadFiles(urls);
+    m_loader->load(urls);
 }
 
 bool DataView::isLoading() const
 {
-    return m_stage == Stage::WaitingForDragCheck || m_stage == Stage::Loading;
+    return m_loader->isLoading();
 }
 
 void DataView::cancelLoading()
 {
-    if (!isLoading())
-        return;
-    m_parse.cancel();
-    m_stage = Stage::Idle;
+    m_loader->cancel();
+}
+
+const QAbstractItemModel *DataView::feedback() const
+{
+    return m_loader->feedback();
+}
+
+bool DataView::isShowingFeedback() const
+{
+    return m_loader->isShowingFeedback();
+}
+
+void DataView::finishLoading(const QList<FileSetLoader::Outcome> &outcomes)
+{
     m_cancelShortcut->setEnabled(false);
-    infoModel.setProgress(0, -1);
-    showSubjects();
-    updateSelectionMode();
-    QList<FileSetLoader::Outcome> outcomes;
-    for (const QUrl &url : std::as_const(m_urls)) {
-        FileSetLoader::Outcome outcome;
-        if (url.isLocalFile())
-            outcome.path = QFileInfo(url.toLocalFile()).absoluteFilePath();
-        else
-            outcome = FileSetLoader::notLocal(url);
-        outcome.reason = tr("Loading was cancelled.");
-        outcomes.append(outcome);
-    }
-    emit loadingFinished(outcomes);
-}
-
-QStringList DataView::localPaths(const QList<QUrl> &urls)
-{
-    QStringList paths;
-    for (const QUrl &url : urls) {
-        if (url.isLocalFile())
-            paths.append(QFileInfo(url.toLocalFile()).absoluteFilePath());
-    }
-    return paths;
-}
-
-QSet<QString> DataView::loadedFiles() const
-{
-    QSet<QString> files;
-    for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
-        if (subject.dataFile)
-            files.insert(subject.dataFile->canonicalPath());
-    }
-    return files;
-}
-
-// Files the drag read are read again only where they changed since; a drag
-// check still running is waited for.
-void DataView::loadFiles(const QList<QUrl> &urls)
-{
-    const bool sameAsDrag = m_stage == Stage::CheckingDrag && urls == m_urls;
-    m_urls = urls;
-    infoModel.setMessage(tr("loading files.. (Esc cancels)"));
-    infoModel.setProgress(0, int(urls.size()));
-    showDragFeedback();
-    m_cancelShortcut->setEnabled(true);
-    if (sameAsDrag && m_parse.isRunning()) {
-        m_stage = Stage::WaitingForDragCheck;
-        return;
-    }
-    m_stage = Stage::Loading;
-    m_dataModel->finishSaves();
-    m_parse.startLoading(localPaths(urls), sameAsDrag ? m_parse.results() : QList<ParsedFile>(),
-                         loadedFiles());
-}
-
-void DataView::parseFinished()
-{
-    switch (m_stage) {
-    case Stage::Idle:
-        return;
-    case Stage::CheckingDrag:
-        infoModel.setProgress(0, -1);
-        infoModel.setMessage(checkDraggedFiles());
-        return;
-    case Stage::WaitingForDragCheck:
-        m_stage = Stage::Loading;
-        m_parse.startLoading(m_parse.paths(), m_parse.results(), loadedFiles());
-        return;
-    case Stage::Loading:
-        finishLoading();
-        return;
-    }
-}
-
-QString DataView::checkDraggedFiles()
-{
-    QString problems;
-    // Files earlier in the same drag count as loaded, as they will be on the drop.
-    // A copy of the map shares its entries as long as nothing is added.
-    SubjectMap loaded = m_dataModel->subjects();
-    FileSetLoader checker(loaded);
-    auto parsed = m_parse.results().cbegin();
-    for (const QUrl &url : std::as_const(m_urls)) {
-        const FileSetLoader::Outcome outcome =
-            url.isLocalFile() ? checker.check(**parsed++) : FileSetLoader::notLocal(url);
-        if (!outcome.isLoaded())
-            problems += outcome.shownName() + QLatin1Char('\n') + outcome.reason;
-    }
-    if (problems.isEmpty())
-        return tr("All files understood!");
-    return tr("WARNING: \n The following files will not be loaded: \n") + problems;
-}
-
-void DataView::finishLoading()
-{
-    m_stage = Stage::Idle;
-    m_cancelShortcut->setEnabled(false);
-    const QList<FileSetLoader::Outcome> loaded = m_dataModel->load(m_parse.results());
-    QList<FileSetLoader::Outcome> outcomes;
-    auto next = loaded.cbegin();
-    for (const QUrl &url : std::as_const(m_urls))
-        outcomes.append(url.isLocalFile() ? *next++ : FileSetLoader::notLocal(url));
-
-    infoModel.setProgress(0, -1);
-    showSubjects();
-    m_dataModel->announceAllRowsChanged();
     viewport()->update();
     reportOutcomes(outcomes);
     updateSelectionMode();
@@ -591,30 +471,43 @@ void DataView::reselectLastSubject()
     scrollTo(selection.last().bottomRight(), QAbstractItemView::EnsureVisible);
 }
 
-void DataView::showDragFeedback()
+// The list comes back with every row shown, until the next search. Shown
+// at once: the reading that follows may hold the window up.
+void DataView::showFeedback()
 {
-    if (savedModel)
-        return;
-    savedDelegate = itemDelegate();
-    savedModel = model();
-    setModelAndDelegate(&infoModel, &infoDelegate);
-    doItemsLayout();
+    m_shown->showEverySubject();
+    hideFilteredRows();
+    viewport()->repaint();
 }
 
-void DataView::showSubjects()
+// While there is feedback, the list shows its one row in place of the subjects.
+void DataView::paintEvent(QPaintEvent *event)
 {
-    if (!savedModel)
+    if (!m_loader->isShowingFeedback()) {
+        QListView::paintEvent(event);
         return;
-    setModelAndDelegate(savedModel, savedDelegate);
-    savedDelegate = nullptr;
-    savedModel = nullptr;
+    }
+    QPainter painter(viewport());
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QModelIndex row = m_loader->feedback()->index(0, 0);
+    option.rect = QRect(0, 0, viewport()->width(), infoDelegate.sizeHint(option, row).height());
+    infoDelegate.paint(&painter, option, row);
 }
 
-void DataView::setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate)
+// Clicks on the feedback row reach no subject.
+bool DataView::viewportEvent(QEvent *event)
 {
-    setItemDelegate(delegate);
-    // A new model brings a new selection model; the old one would only pile up.
-    QItemSelectionModel *oldSelection = selectionModel();
-    setModel(model);
-    oldSelection->deleteLater();
+    if (m_loader->isShowingFeedback()) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QListView::viewportEvent(event);
 }

@@ -1,27 +1,24 @@
 #pragma once
 
 #include "core/data/filesetloader.h"
-#include "gui/subjects/fileparsejob.h"
-#include "gui/subjects/infodatamodel.h"
 #include "gui/subjects/infodataviewdelegate.h"
 
 #include <QList>
 #include <QListView>
 #include <QModelIndexList>
 #include <QPair>
-#include <QSet>
-#include <QUrl>
-
-#include <vector>
 
 class DataModel;
 class QShortcut;
 class FileLauncher;
 class SubjectFile;
+class SubjectLoader;
+class SubjectSearchFilter;
 
 // The subject list. Data files enter the program by being dropped here: while
-// they hover over the list it checks them and shows the outcome in place of
-// the subjects; on the drop it loads them and reports what could not be used.
+// they hover over the list its loader checks them and the list shows the
+// outcome in place of the subjects; on the drop the loader loads them and the
+// list reports what could not be used.
 class DataView : public QListView
 {
     Q_OBJECT
@@ -31,12 +28,18 @@ public:
 
     // The list's own model, also while a drag shows the feedback row instead.
     DataModel *dataModel() const { return m_dataModel; }
+    // The feedback row shown in place of the subjects while files are
+    // dragged or loaded, and whether it is shown.
+    const QAbstractItemModel *feedback() const;
+    bool isShowingFeedback() const;
 
     void updateSelectionMode();
     void applyFilter(const QString &text);
     bool isFiltering() const { return !filterText.trimmed().isEmpty(); }
-    // The subjects that the search filter lets through.
+    // The subjects that hold the search text.
     int shownSubjectCount() const;
+    // The subjects the search shows, over dataModel()'s rows.
+    SubjectSearchFilter *shownSubjects() const { return m_shown; }
     // Removes the selected subjects from the list; their files stay as they are.
     void removeSelectedSubjects();
 
@@ -70,6 +73,8 @@ protected:
     void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     QRegion visualRegionForSelection(const QItemSelection &selection) const override;
     void selectionChanged(const QItemSelection &selected,
                           const QItemSelection &deselected) override;
@@ -93,45 +98,18 @@ private:
     // The selected rows that hold a subject, with their records.
     QList<QPair<QModelIndex, const SubjectFile *>> selectedSubjects() const;
 
-    void showDragFeedback();
-    void showSubjects();
-    void setModelAndDelegate(QAbstractItemModel *model, QAbstractItemDelegate *delegate);
-    using ParsedFile = FileParseJob::ParsedFile;
-    // What the parse job is doing for the list.
-    enum class Stage
-    {
-        Idle,
-        CheckingDrag,
-        // Dropped while the drag's check still ran.
-        WaitingForDragCheck,
-        Loading,
-    };
-
-    static QStringList localPaths(const QList<QUrl> &urls);
-    // The canonical paths of the files whose subjects are in the list.
-    QSet<QString> loadedFiles() const;
-    void forgetMatches();
-    void parseFinished();
-    QString checkDraggedFiles();
-    void loadFiles(const QList<QUrl> &urls);
-    void finishLoading();
+    void hideFilteredRows();
+    void showFeedback();
+    void finishLoading(const QList<FileSetLoader::Outcome> &outcomes);
     void reportOutcomes(const QList<FileSetLoader::Outcome> &outcomes);
     void reselectLastSubject();
     int visibleRowNear(int row) const;
 
-    InfoDataModel infoModel;
     InfoDataViewDelegate infoDelegate;
     DataModel *m_dataModel;
-    QAbstractItemDelegate *savedDelegate = nullptr;
-    QAbstractItemModel *savedModel = nullptr;
+    SubjectSearchFilter *m_shown;
+    SubjectLoader *m_loader;
     QString filterText;
-    // The rows that held m_matchedText, in row order; empty once it may be stale.
-    std::vector<bool> m_matchingRows;
-    QString m_matchedText;
     FileLauncher *m_launcher;
     QShortcut *m_cancelShortcut;
-    FileParseJob m_parse;
-    Stage m_stage = Stage::Idle;
-    // The locations of the drag or load, in their order.
-    QList<QUrl> m_urls;
 };

@@ -1,0 +1,91 @@
+#include "gui/coding/codingaids.h"
+
+#include "core/coding/codechecker.h"
+#include "core/coding/codepatterns.h"
+#include "core/coding/scoringconventions.h"
+#include "core/data/fieldtext.h"
+#include "gui/coding/codecompleter.h"
+#include "gui/coding/codespanel.h"
+#include "gui/coding/codingsession.h"
+#include "gui/coding/highlighter.h"
+#include "gui/coding/responseedit.h"
+
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QTextDocument>
+
+CodingAids::CodingAids(const Widgets &widgets, const CodingSession *session,
+                       std::shared_ptr<PatternSearcher> searcher)
+    : m_widgets(widgets)
+    , m_session(session)
+    , m_searcher(std::move(searcher))
+    , m_highlighter(new Highlighter(widgets.response, m_searcher))
+    , m_completer(new CodeCompleter(widgets.response))
+{
+    ResponseEdit *response = widgets.response;
+    QObject::connect(widgets.panel, &CodesPanel::codeChosen, response,
+                     [response](const QString &code) {
+                         response->insertCode(code);
+                         response->setFocus();
+                     });
+}
+
+void CodingAids::applyCodeSettings()
+{
+    m_scheme = CodeScheme::fromSettings();
+    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    m_highlighter->setChecks(CodeChecker(m_scheme, conventions.sentenceRule,
+                                         Abbreviations(conventions.addedAbbreviations)));
+    m_widgets.panel->setScheme(m_scheme);
+    m_completer->setScheme(m_scheme);
+    rehighlight();
+    countOtherStories();
+    updateCodeInfo();
+}
+
+void CodingAids::setSearchText(const QString &text)
+{
+    m_highlighter->searchText = text;
+    rehighlight();
+}
+
+void CodingAids::rehighlight()
+{
+    const QSignalBlocker blocker(m_widgets.response);
+    m_highlighter->rehighlight();
+}
+
+void CodingAids::countOtherStories()
+{
+    m_info.countOtherStories(m_scheme, m_session->subject(), m_session->stories(),
+                             m_session->selectedStory(), m_searcher);
+}
+
+void CodingAids::updateStoryInfo()
+{
+    // Counting would match the patterns that ran out of time again.
+    const MatchDeadline deadline = m_session->deadline();
+    const int words = m_highlighter->matchingStopped()
+                          ? 0
+                          : CodePatterns::countWords(m_widgets.response->storedText(), deadline);
+    m_widgets.wordCount->setText(m_highlighter->matchingStopped() || deadline.hasPassed()
+                                     ? QStringLiteral("?")
+                                     : QString::number(words));
+    updateCodeInfo();
+}
+
+// The highlighter has checked the response by the time its text is reported changed.
+void CodingAids::updateCodeInfo()
+{
+    const MatchDeadline deadline = m_session->deadline();
+    QList<int> inStory = m_highlighter->matchingStopped()
+                             ? QList<int>()
+                             : m_scheme.counts(m_widgets.response->storedText(), deadline);
+    const bool storyStopped = m_highlighter->matchingStopped() || deadline.hasPassed();
+    if (storyStopped)
+        inStory = QList<int>(m_scheme.codes().size(), 0);
+    m_widgets.panel->setCounts(inStory, m_info.inSubject(inStory));
+    const QStringList lines = m_info.lines(m_scheme, m_highlighter->findings(), storyStopped);
+    m_widgets.codesInfo->setText(lines.join(QLatin1Char('\n')));
+    m_widgets.codesInfo->setVisible(!lines.isEmpty());
+}
