@@ -85,9 +85,8 @@ private slots:
 
 void TestCodingWorkflow::everyKeystrokeIsSaved()
 {
-    Session session;
     // The typed =B2 is a code: the participant's words stay, and so does the story's icon.
-    appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("A1 B2"));
+    Session session({{SettingsKeys::legalCodes(0).key, QStringLiteral("A1 B2")}});
     const QString single = session.dataFile(QStringLiteral("a.dat"), singleSubject);
     const QString multi = session.dataFile(QStringLiteral("b.dat"), twoSubjects);
     const QByteArray multiBefore = readFile(multi);

@@ -109,8 +109,8 @@ ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
     if (missing)
         return ExitStatus::InvalidInput;
 
-    const ScoringSet scoringA = ScoringSet::load(pathsA);
-    const ScoringSet scoringB = ScoringSet::load(pathsB);
+    const ScoringSet scoringA = ScoringSet::load(pathsA, settings().storyFilter());
+    const ScoringSet scoringB = ScoringSet::load(pathsB, settings().storyFilter());
     MatchRun run;
     AgreementReport report = ScorerAgreement::compare(scoringA, scoringB, run);
     if (run.isStopped()) {

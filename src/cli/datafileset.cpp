@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-void DataFileSet::load(const QStringList &paths, JournalAccess journals)
+void DataFileSet::load(const QStringList &paths, JournalAccess journals, const StoryFilter &stories)
 {
     ProgressReport progress(QStringLiteral("Reading data file"), int(paths.size()));
-    FileSetLoader loader(m_subjects, journals);
+    FileSetLoader loader(m_subjects, journals, stories);
     for (const QString &path : paths) {
         progress.advance();
         Outcome outcome = loader.load(path);

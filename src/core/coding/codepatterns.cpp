@@ -2,6 +2,7 @@
 
 #include "core/coding/wordscanner.h"
 #include "core/data/matchdeadline.h"
+#include "core/data/userpattern.h"
 #include "core/settings/settingskeys.h"
 
 namespace CodePatterns {
@@ -130,8 +131,8 @@ QRegExp syntaxMatch(const QString &syntax)
 
 QRegExp codeMatch(const QStringList &patterns)
 {
-    return QRegExp(QLatin1Char('(') + patterns.join(QLatin1Char('|')) + QStringLiteral(")\\b"),
-                   Qt::CaseSensitive, QRegExp::RegExp);
+    return UserPattern::compile(QLatin1Char('(') + patterns.join(QLatin1Char('|')) +
+                                QStringLiteral(")\\b"));
 }
 
 int countMatchStarts(const QRegExp &pattern, const QString &text, const MatchDeadline &deadline)

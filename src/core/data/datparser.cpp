@@ -89,8 +89,9 @@ void DatParser::makeRecords()
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
+        record.setStoryFilter(m_stories);
         if (!m_stories.isEmpty())
-            record.storyRows(m_stories);
+            record.storyRows();
         m_keys.append({subjectId, name});
         m_records.append(record);
     }
@@ -101,13 +102,12 @@ void DatParser::addTo(SubjectMap &subjects, JournalAccess journals) const
 {
     for (qsizetype i = 0; i < m_records.size(); ++i)
         subjects.insert(m_keys.at(i), m_records.at(i));
-    attachJournal(journals, m_stories.isEmpty() ? StoryFilter::current() : m_stories);
+    attachJournal(journals, m_stories);
 }
 
 void DatParser::openJournal(int recentChanges) const
 {
-    // A worker must not read the settings: the filter came with the parse.
-    if (!m_usable || m_stories.isEmpty() || !attachJournal(JournalAccess::ReadWrite, m_stories))
+    if (!m_usable || !attachJournal(JournalAccess::ReadWrite, m_stories))
         return;
     m_file->journal()->prefetchRecentChanges(recentChanges);
     m_file->journal()->close();
@@ -141,13 +141,13 @@ bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories) 
         // Entries made after the load, by programs that write the file at the
         // same time, are not this one's to gainsay.
         const qint64 loadedUpTo = journal->lastEntryId();
-        journal->startWith([loaded, file, loadedUpTo, pointersTo](ChangeJournal &started) {
+        journal->startWith([loaded, stories, file, loadedUpTo, pointersTo](ChangeJournal &started) {
             // Neither are any, once another program saved the file: the save
             // of this change will fail.
             const QSharedPointer<DataFile> held = file.toStrongRef();
             const bool asLoaded = held && held->isUnchangedOnDisk();
-            // On the thread that writes, which may read the settings.
-            return JournalReconciler::reconcile(started, pointersTo(loaded), StoryFilter::current(),
+            // Under the filter of the load, as the records were loaded.
+            return JournalReconciler::reconcile(started, pointersTo(loaded), stories,
                                                 asLoaded ? loadedUpTo : 0);
         });
     }

@@ -11,9 +11,11 @@ QString FileSetLoader::Outcome::shownName() const
     return isLocalFile ? QFileInfo(path).fileName() : path;
 }
 
-FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals)
+FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals,
+                             const StoryFilter &stories)
     : m_subjects(subjects)
     , m_journals(journals)
+    , m_stories(stories)
 {
     for (auto it = subjects.cbegin(); it != subjects.cend(); ++it) {
         if (it->dataFile && !it->dataFile->canonicalPath().isEmpty())
@@ -25,7 +27,7 @@ FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals)
 
 FileSetLoader::Outcome FileSetLoader::load(const QString &path)
 {
-    return load(DatParser(QFileInfo(path).absoluteFilePath()));
+    return load(DatParser(QFileInfo(path).absoluteFilePath(), m_stories));
 }
 
 FileSetLoader::Outcome FileSetLoader::load(const DatParser &parser)

@@ -50,15 +50,15 @@ QString CompareScorersDialog::chooseFolderOfB(const QStringList &filesOfA, QWidg
 }
 
 CompareScorersDialog::CompareScorersDialog(const QStringList &filesOfA, const QString &folderOfB,
-                                           QWidget *parent)
+                                           QWidget *parent, const StoryFilter &stories)
     : QDialog(parent)
     , ui(std::make_unique<Ui::CompareScorersDialog>())
     , m_folderOfB(folderOfB)
 {
     ui->setupUi(this);
     MatchRun run;
-    m_report =
-        ScorerAgreement::compare(ScoringSet::load(filesOfA), ScoringSet::load({folderOfB}), run);
+    m_report = ScorerAgreement::compare(ScoringSet::load(filesOfA, stories),
+                                        ScoringSet::load({folderOfB}, stories), run);
     m_matchingStopped = run.message();
     m_consensus = std::make_unique<ConsensusCopy>(m_report, ConsensusCopy::Choice::A);
     ui->criterionSpinBox->setValue(TrainingCriterion::ofSettings().level());

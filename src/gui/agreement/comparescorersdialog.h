@@ -2,6 +2,7 @@
 
 #include "core/agreement/agreementreport.h"
 #include "core/agreement/consensuscopy.h"
+#include "core/data/storyfilter.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -31,8 +32,10 @@ public:
     // empty when the scorer cancels.
     static QString chooseFolderOfB(const QStringList &filesOfA, QWidget *parent);
 
+    // The stories of both scorers' files are those of the row filter given.
     CompareScorersDialog(const QStringList &filesOfA, const QString &folderOfB,
-                         QWidget *parent = nullptr);
+                         QWidget *parent = nullptr,
+                         const StoryFilter &stories = StoryFilter::defaults());
     ~CompareScorersDialog() override;
 
 signals:

@@ -1,6 +1,6 @@
 #include "gui/coding/highlighter.h"
 
-#include "core/coding/codepatterns.h"
+#include "core/data/userpattern.h"
 #include "core/settings/settingskeys.h"
 
 #include <QColor>
@@ -39,14 +39,13 @@ void Highlighter::highlightBlock(const QString &text)
     const MatchDeadline deadline(MatchDeadline::windowLimit(), m_searcher);
     QTextCharFormat codeFormat;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        codeFormat.setForeground(QColor(SettingsKeys::codeColor(group).value()));
-        const QStringList patterns = CodePatterns::groupPatterns(group, true);
-        if (!patterns.isEmpty())
-            formatMatches(text, CodePatterns::codeMatch(patterns), codeFormat, deadline);
+        codeFormat.setForeground(QColor(m_settings.codeColor(group)));
+        if (!m_settings.groupPatterns(group).isEmpty())
+            formatMatches(text, m_settings.groupMatch(group), codeFormat, deadline);
     }
 
     if (!searchText.isEmpty()) {
-        formatMatches(text, QRegExp(searchText, Qt::CaseInsensitive, QRegExp::RegExp),
+        formatMatches(text, UserPattern::compile(searchText, Qt::CaseInsensitive),
                       searchMarkFormat(m_editor->palette()), deadline);
     }
     const QList<CodeFinding> findings =

@@ -227,6 +227,8 @@ void MainWindow::on_settingsButton_clicked()
         connect(&dialog, &Settings::codesChanged, this, &MainWindow::on_codesChanged);
         dialog.exec();
     }
+    // The dialog stores what it does not store at once as it closes.
+    applyCodeSettings();
     if (storyListSettings() != before) {
         refreshStoryList();
         // The subjects' stories are others now: their rows and the search see them anew.
@@ -263,17 +265,24 @@ void MainWindow::on_codesChanged()
     applyCodeSettings();
 }
 
-// The one reading of the code settings that the panel, the marks and the
-// Info box share until the next change.
+// The one reading of the settings that the panel, the marks, the subject
+// list and the Info box share until the next change.
 void MainWindow::applyCodeSettings()
 {
-    codeScheme = CodeScheme::fromSettings();
+    applySettings(SettingsSnapshot::fromSettings());
+}
+
+void MainWindow::applySettings(const SettingsSnapshot &next)
+{
+    settings = next;
+    codeScheme = settings.codeScheme();
     // The participant's words are the responses without the codes.
-    ui->dataView->dataModel()->forgetWordsChanged();
+    ui->dataView->setSettings(settings);
     ui->dataView->viewport()->update();
     loadSubjectOriginals();
     updateStoryIcons();
-    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    const ScoringConventions &conventions = settings.scoringConventions();
+    highlighter->setSettings(settings);
     highlighter->setChecks(CodeChecker(codeScheme, conventions.sentenceRule,
                                        Abbreviations(conventions.addedAbbreviations)));
     ui->codesPanel->setScheme(codeScheme);
@@ -373,7 +382,7 @@ void MainWindow::updateCodeInfo()
 void MainWindow::updateScoredFigure()
 {
     const SubjectMap &loaded = ui->dataView->dataModel()->subjects();
-    const StoryFilter filter = StoryFilter::current();
+    const StoryFilter &filter = settings.storyFilter();
     const auto scored =
         std::count_if(loaded.cbegin(), loaded.cend(),
                       [&filter](const SubjectFile &subject) { return subject.isScored(filter); });
@@ -469,7 +478,8 @@ void MainWindow::refreshStoryList()
     ui->listWidget->clear();
     ui->responseEdit->clear();
 
-    const QList<StoryLabels::Label> labels = StoryLabels::of(*currentSubject);
+    const QList<StoryLabels::Label> labels =
+        StoryLabels::of(*currentSubject, settings.sortTrials());
     if (labels.isEmpty()) {
         ui->tabCoding->setEnabled(false);
         return;
@@ -576,7 +586,7 @@ void MainWindow::updateStoryInfo()
     const MatchDeadline deadline = windowDeadline();
     const int words = highlighter->matchingStopped()
                           ? 0
-                          : CodePatterns::countWords(storedText(ui->responseEdit), deadline);
+                          : settings.countWords(storedText(ui->responseEdit), deadline);
     ui->labelInfoWordCount->setText(highlighter->matchingStopped() || deadline.hasPassed()
                                         ? QStringLiteral("?")
                                         : QString::number(words));
@@ -709,7 +719,7 @@ bool MainWindow::findNextNote(SearchPosition from)
         if (!isSearchable(subjectRow))
             continue;
         const SubjectFile &subject = *subjectAt(subjectRow);
-        const QList<StoryLabels::Label> labels = StoryLabels::of(subject);
+        const QList<StoryLabels::Label> labels = StoryLabels::of(subject, settings.sortTrials());
         for (int row = storyRow; row < labels.size(); ++row) {
             if (hasNoteToVisit(subject, labels.at(row).story)) {
                 makeSubjectCurrent(subjectRow);
@@ -728,7 +738,7 @@ bool MainWindow::findPreviousNote(SearchPosition from)
         if (!isSearchable(subjectRow) || storyRow < 0)
             continue;
         const SubjectFile &subject = *subjectAt(subjectRow);
-        const QList<StoryLabels::Label> labels = StoryLabels::of(subject);
+        const QList<StoryLabels::Label> labels = StoryLabels::of(subject, settings.sortTrials());
         for (int row = qMin(storyRow, int(labels.size()) - 1); row >= 0; --row) {
             if (hasNoteToVisit(subject, labels.at(row).story)) {
                 makeSubjectCurrent(subjectRow);
@@ -916,7 +926,7 @@ void MainWindow::on_actionCompareScorers_triggered()
     const QString folderOfB = CompareScorersDialog::chooseFolderOfB(filesOfA, this);
     if (folderOfB.isEmpty())
         return;
-    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, this);
+    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, this, settings.storyFilter());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &CompareScorersDialog::storyActivated, this, &MainWindow::showStoryOfFile);
     dialog->show();
@@ -1467,7 +1477,7 @@ void MainWindow::loadSubjectOriginals()
         return;
     const MatchDeadline deadline = windowDeadline();
     const std::optional<QList<bool>> changed =
-        ParticipantWords().changedStories(*currentSubject, *subjectOriginals, deadline);
+        ParticipantWords(settings).changedStories(*currentSubject, *subjectOriginals, deadline);
     if (!changed) {
         ui->statusBar->showMessage(wordsNotComparedMessage(), 10000);
         return;
@@ -1498,7 +1508,7 @@ void MainWindow::markChangedWords(int storyRow)
     bool changed = false;
     if (original) {
         const MatchDeadline deadline = windowDeadline();
-        const std::optional<bool> differ = ParticipantWords().differ(
+        const std::optional<bool> differ = ParticipantWords(settings).differ(
             *original, currentSubject->value(story, FieldNames::response), deadline);
         if (!differ)
             ui->statusBar->showMessage(wordsNotComparedMessage(), 10000);
@@ -1542,7 +1552,7 @@ QPair<QString, StoryKey> MainWindow::shownStoryKey() const
 // taken back at once: codes and the blanks between them stay free.
 bool MainWindow::refuseWordChange()
 {
-    if (!SettingsKeys::protectParticipantText.value())
+    if (!settings.protectParticipantText())
         return false;
     const int story = selectedStory();
     if (story < 0 || unlockedStories.contains(shownStoryKey()))
@@ -1550,7 +1560,8 @@ bool MainWindow::refuseWordChange()
     const QString before = currentSubject->value(story, FieldNames::response);
     const QString after = storedText(ui->responseEdit);
     const MatchDeadline deadline = windowDeadline();
-    const std::optional<bool> keeps = ParticipantWords().editKeepsWords(before, after, deadline);
+    const std::optional<bool> keeps =
+        ParticipantWords(settings).editKeepsWords(before, after, deadline);
     if (!keeps) {
         // Refusing every keystroke would stop the scorer; the journal keeps the text before.
         ui->statusBar->showMessage(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/coding/codescheme.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/filesetloader.h"
 #include "core/data/matchdeadline.h"
 #include "core/history/changeorigin.h"
@@ -131,6 +132,7 @@ private:
     void addClickShortcut(Qt::Key key, QAbstractButton *button);
     void rehighlightResponse();
     void applyCodeSettings();
+    void applySettings(const SettingsSnapshot &next);
     void countOtherStories();
     void updateCodeInfo();
     void updateScoredFigure();
@@ -182,7 +184,10 @@ private:
     std::shared_ptr<PatternSearcher> patternSearcher = std::make_shared<PatternSearcher>();
     Highlighter *highlighter = nullptr;
     CodeCompleter *codeCompleter = nullptr;
-    CodeScheme codeScheme = CodeScheme::fromSettings();
+    // Every setting the window and what it hands work to read, taken when
+    // the settings change.
+    SettingsSnapshot settings = SettingsSnapshot::fromSettings();
+    CodeScheme codeScheme = settings.codeScheme();
     // Per code of the scheme: its count in the listed stories of the current
     // subject other than the shown one.
     QList<int> otherStoriesCounts;

@@ -97,7 +97,7 @@ bool DataModel::wordsChanged(const SubjectKey &key, const SubjectFile &subject) 
         // Far shorter than a story's limit: many rows are drawn at once.
         const MatchDeadline deadline(subjectRowLimitMs);
         const std::optional<QList<bool>> stories =
-            ParticipantWords().changedStories(subject, originals, deadline);
+            ParticipantWords(m_settings).changedStories(subject, originals, deadline);
         changed = stories && stories->contains(true);
     }
     m_wordsChanged.insert(key, changed);
@@ -112,6 +112,20 @@ void DataModel::setWordsChanged(const SubjectKey &key, bool changed)
 void DataModel::forgetWordsChanged()
 {
     m_wordsChanged.clear();
+}
+
+void DataModel::setSettings(const SettingsSnapshot &settings)
+{
+    m_settings = settings;
+    applyStoryFilter();
+    forgetWordsChanged();
+}
+
+// In place, as the records are handed out: a copy of the map would move them.
+void DataModel::applyStoryFilter()
+{
+    for (const SubjectFile &subject : std::as_const(m_subjects))
+        const_cast<SubjectFile &>(subject).setStoryFilter(m_settings.storyFilter());
 }
 
 SubjectFile *DataModel::subjectFile(const QModelIndex &index)
@@ -129,6 +143,8 @@ QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<const D
     outcomes.reserve(files.size());
     for (const QSharedPointer<const DatParser> &file : files)
         outcomes.append(loader.load(*file));
+    // A file parsed before a change of the settings takes the settings of now.
+    applyStoryFilter();
     // Typing in the window must never wait for the disk.
     for (const SubjectFile &subject : std::as_const(m_subjects)) {
         if (subject.dataFile)

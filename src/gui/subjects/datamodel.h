@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coding/settingssnapshot.h"
 #include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
 
@@ -69,6 +70,9 @@ public:
     void setWordsChanged(const SubjectKey &key, bool changed);
     // The code settings changed: every comparison is made again.
     void forgetWordsChanged();
+    // The settings that the rows and the comparisons follow; every record
+    // loaded before or after takes its row filter.
+    void setSettings(const SettingsSnapshot &settings);
 
 signals:
     void currentItemDeleted();
@@ -76,6 +80,7 @@ signals:
 private:
     SubjectMap::const_iterator entryAt(int row) const;
     void indexRows();
+    void applyStoryFilter();
     QVariant subjectData(const SubjectKey &key, const SubjectFile &subject, int role) const;
     bool wordsChanged(const SubjectKey &key, const SubjectFile &subject) const;
 
@@ -84,4 +89,5 @@ private:
     QList<SubjectMap::const_iterator> m_rows;
     QIcon m_subjectIcon;
     mutable QHash<SubjectKey, bool> m_wordsChanged;
+    SettingsSnapshot m_settings;
 };

@@ -105,6 +105,12 @@ DataView::DataView(QWidget *parent)
     updateSelectionMode();
 }
 
+void DataView::setSettings(const SettingsSnapshot &settings)
+{
+    m_parse.setStoryFilter(settings.storyFilter());
+    m_dataModel->setSettings(settings);
+}
+
 void DataView::updateSelectionMode()
 {
     const bool placeholder =

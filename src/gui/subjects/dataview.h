@@ -14,6 +14,8 @@
 
 #include <vector>
 
+class SettingsSnapshot;
+
 class DataModel;
 class QShortcut;
 class FileLauncher;
@@ -32,6 +34,8 @@ public:
     // The list's own model, also while a drag shows the feedback row instead.
     DataModel *dataModel() const { return m_dataModel; }
 
+    // The settings of the subjects loaded and to be loaded.
+    void setSettings(const SettingsSnapshot &settings);
     void updateSelectionMode();
     void applyFilter(const QString &text);
     bool isFiltering() const { return !filterText.trimmed().isEmpty(); }
