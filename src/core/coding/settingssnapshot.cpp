@@ -34,19 +34,19 @@ QString groupNameOf(const Source &source, int group)
 
 SettingsSnapshot::SettingsSnapshot()
     : SettingsSnapshot(
-          build([](const QString &, const QVariant &defaultValue) { return defaultValue; }))
+          fromSource([](const QString &, const QVariant &defaultValue) { return defaultValue; }))
 {}
 
 SettingsSnapshot SettingsSnapshot::fromSettings()
 {
-    return SettingsSnapshot(build(&AppSettings::storedValue));
+    return fromSource(&AppSettings::storedValue);
 }
 
 SettingsSnapshot::SettingsSnapshot(std::shared_ptr<const Data> data)
     : d(std::move(data))
 {}
 
-std::shared_ptr<const SettingsSnapshot::Data> SettingsSnapshot::build(const Source &source)
+SettingsSnapshot SettingsSnapshot::fromSource(const Source &source)
 {
     const QString syntax = read(source, SettingsKeys::codeSyntax);
     QStringList storedCodes;
@@ -99,7 +99,7 @@ std::shared_ptr<const SettingsSnapshot::Data> SettingsSnapshot::build(const Sour
     data->countedWords =
         read(source, SettingsKeys::words).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     data->exportCode = read(source, SettingsKeys::exportCode);
-    return data;
+    return SettingsSnapshot(std::move(data));
 }
 
 int SettingsSnapshot::countWords(const QString &text, const MatchDeadline &deadline) const

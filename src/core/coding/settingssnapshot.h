@@ -32,6 +32,8 @@ public:
     // The one reading of the store: every setting through the settings table,
     // so a stored value of the wrong type reads as the default.
     static SettingsSnapshot fromSettings();
+    // The same from another source, such as a dialog's values over the store.
+    static SettingsSnapshot fromSource(const Source &source);
 
     const CodeScheme &codeScheme() const { return d->codeScheme; }
     const StoryFilter &storyFilter() const { return d->storyFilter; }
@@ -97,7 +99,6 @@ private:
     };
 
     explicit SettingsSnapshot(std::shared_ptr<const Data> data);
-    static std::shared_ptr<const Data> build(const Source &source);
 
     std::shared_ptr<const Data> d;
 };

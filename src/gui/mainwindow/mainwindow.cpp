@@ -18,6 +18,7 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
+#include "core/settings/firststartsettings.h"
 #include "core/settings/recentfiles.h"
 #include "core/settings/sessionfiles.h"
 #include "core/settings/settingskeys.h"
@@ -39,6 +40,7 @@
 
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QColor>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -186,10 +188,13 @@ MainWindow::MainWindow(QWidget *parent)
     connect(recentMenu, &RecentFilesMenu::fileChosen, this,
             [this](const QString &path) { ui->dataView->openFiles({path}); });
 
-    {
-        // Building and destroying the dialog stores every setting it edits:
-        // the settings file of a first start lists them for editing by hand.
-        const Settings startupPass;
+    // The settings file of a first start lists the settings for editing by
+    // hand; stored colours take the form the colour dialog gives them.
+    FirstStartSettings::store();
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+        const Setting<QString> color = SettingsKeys::codeColor(group);
+        if (appSettings()->contains(color))
+            appSettings()->setValue(color, QColor(color.value()).name());
     }
     connect(ui->codesPanel, &CodesPanel::codeChosen, this, [this](const QString &code) {
         ui->responseEdit->insertCode(code);
@@ -224,10 +229,11 @@ void MainWindow::on_settingsButton_clicked()
     const QString languageBefore = SettingsKeys::language.value();
     {
         Settings dialog;
-        connect(&dialog, &Settings::codesChanged, this, &MainWindow::on_codesChanged);
+        // Shown at once in the open response; stored only with OK.
+        connect(&dialog, &Settings::codesChanged, this,
+                [this, &dialog] { applySettings(dialog.edited()); });
         dialog.exec();
     }
-    // The dialog stores what it does not store at once as it closes.
     applyCodeSettings();
     if (storyListSettings() != before) {
         refreshStoryList();
@@ -258,11 +264,6 @@ void MainWindow::changeEvent(QEvent *event)
 void MainWindow::on_actionSettings_triggered()
 {
     on_settingsButton_clicked();
-}
-
-void MainWindow::on_codesChanged()
-{
-    applyCodeSettings();
 }
 
 // The one reading of the settings that the panel, the marks, the subject
@@ -1017,7 +1018,7 @@ void MainWindow::offerSampleCodes()
                 .arg(SampleData::codeList())) != QMessageBox::Yes)
         return;
     SampleData::applyCodesTo(*store);
-    rehighlightResponse();
+    applyCodeSettings();
 }
 
 void MainWindow::on_actionAboutQuillmar_triggered()

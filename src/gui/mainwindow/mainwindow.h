@@ -126,7 +126,6 @@ private:
     // Connected explicitly. As plain functions they stay out of the connection
     // by name, which would find no child to connect them to.
     void on_dataView_currentItemDeleted();
-    void on_codesChanged();
     void subjectsChanged();
 
     void addClickShortcut(Qt::Key key, QAbstractButton *button);
