@@ -119,7 +119,7 @@ void TestCodingWorkflow::everyKeystrokeIsSaved()
                  table(withNote, extended(withResponse(singleSubject, story1Row, response))));
         const MatchDeadline deadline;
         QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(),
-                 QString::number(CodePatterns::countWords(response, deadline)));
+                 QString::number(SettingsSnapshot::fromSettings().countWords(response, deadline)));
     }
 
     const QImage withoutNoteIcon = iconImage(QIcon(QStringLiteral(":/new/Icons/seen3.png")));

@@ -1,4 +1,5 @@
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
 #include "core/settings/appsettings.h"
@@ -168,7 +169,7 @@ void TestCountTable::tableLines()
         chosen << &subject;
 
     MatchRun run;
-    QCOMPARE(CountTable::countTableLines(chosen, run), expected);
+    QCOMPARE(CountTable::countTableLines(chosen, run, SettingsSnapshot::fromSettings()), expected);
 }
 
 void TestCountTable::writesLinesAsUtf8()

@@ -334,7 +334,7 @@ void TestSettings::typingCodesShowsEveryKeystroke()
     const QString typed = QStringLiteral("A1 B2");
     for (int i = 0; i < typed.size(); ++i) {
         QTest::keyClicks(edit, typed.mid(i, 1));
-        QCOMPARE(dialog.edited().legalCodes(2),
+        QCOMPARE(dialog.shownCodes().legalCodes(2),
                  typed.left(i + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts));
         QCOMPARE(codesChanged.count(), i + 1);
     }
@@ -342,7 +342,7 @@ void TestSettings::typingCodesShowsEveryKeystroke()
 
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
-    QCOMPARE(dialog.edited().legalCodes(2), QStringList());
+    QCOMPARE(dialog.shownCodes().legalCodes(2), QStringList());
     QCOMPARE(codesChanged.count(), typed.size() + 1);
     pressOk(dialog);
     QVERIFY(appSettings()->contains(SettingsKeys::legalCodes(2)));
@@ -449,7 +449,7 @@ void TestSettings::colourChosenInTheColourDialog()
         QCOMPARE(seen.title, QStringLiteral("Select Color"));
         QVERIFY(!seen.nativeDialog);
         QCOMPARE(seen.initial, defaultColor());
-        QCOMPARE(dialog.edited().codeColor(1), QStringLiteral("#ff0000"));
+        QCOMPARE(dialog.shownCodes().codeColor(1), QStringLiteral("#ff0000"));
         QVERIFY(!appSettings()->contains(SettingsKeys::codeColor(1)));
         QCOMPARE(textColor(legalCodesEdit(dialog, 1)), QColor(Qt::red));
         QCOMPARE(codesChanged.count(), 1);
@@ -572,13 +572,13 @@ void TestSettings::groupNamesAreStoredAsTyped()
     QCOMPARE(second->placeholderText(), QStringLiteral("Group 2"));
 
     QTest::keyClicks(second, QStringLiteral("Achievement"));
-    QCOMPARE(dialog.edited().groupName(1), QStringLiteral("Achievement"));
+    QCOMPARE(dialog.shownCodes().groupName(1), QStringLiteral("Achievement"));
     QVERIFY(!appSettings()->contains(SettingsKeys::groupName(1)));
     QCOMPARE(codesChanged.count(), 11);
 
     power->selectAll();
     QTest::keyClick(power, Qt::Key_Backspace);
-    QCOMPARE(dialog.edited().groupName(2), QStringLiteral("Group 3"));
+    QCOMPARE(dialog.shownCodes().groupName(2), QStringLiteral("Group 3"));
     QCOMPARE(appSettings()->value(SettingsKeys::groupName(2)).toString(), QStringLiteral("Power"));
     pressOk(dialog);
     QCOMPARE(appSettings()->value(SettingsKeys::groupName(1)).toString(),
@@ -645,12 +645,14 @@ void TestSettings::scoringRuleIsStoredWhenChosen()
         QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
         rule->setFocus();
         QTest::keyClick(rule, Qt::Key_Down);
-        QCOMPARE(SentenceRules::settingsValue(dialog.edited().scoringConventions().sentenceRule),
-                 QStringLiteral("secondSentence"));
+        QCOMPARE(
+            SentenceRules::settingsValue(dialog.shownCodes().scoringConventions().sentenceRule),
+            QStringLiteral("secondSentence"));
         QCOMPARE(codesChanged.count(), 1);
         QTest::keyClick(rule, Qt::Key_Home);
-        QCOMPARE(SentenceRules::settingsValue(dialog.edited().scoringConventions().sentenceRule),
-                 QStringLiteral("none"));
+        QCOMPARE(
+            SentenceRules::settingsValue(dialog.shownCodes().scoringConventions().sentenceRule),
+            QStringLiteral("none"));
         QVERIFY(!appSettings()->contains(SettingsKeys::sentenceRule));
         pressOk(dialog);
         QCOMPARE(appSettings()->value(SettingsKeys::sentenceRule).toString(),

@@ -36,7 +36,7 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
     if (subjects.isEmpty())
         return ExitStatus::Success;
     MatchRun run;
-    const QStringList lines = CountTable::countTableLines(subjects, run);
+    const QStringList lines = CountTable::countTableLines(subjects, run, settings());
     if (run.isStopped()) {
         printError(run.message() + QStringLiteral(" No table was written."));
         return ExitStatus::InvalidInput;

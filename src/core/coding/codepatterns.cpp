@@ -3,18 +3,10 @@
 #include "core/coding/wordscanner.h"
 #include "core/data/matchdeadline.h"
 #include "core/data/userpattern.h"
-#include "core/settings/settingskeys.h"
 
 namespace CodePatterns {
 
 namespace {
-
-const QString codePlaceholder = QStringLiteral("[code]");
-
-QString codeSyntax()
-{
-    return SettingsKeys::codeSyntax.value();
-}
 
 // The pattern of no codes at all matches nothing but the empty text at each
 // word boundary, so removing its matches leaves every text as it is; with the
@@ -71,64 +63,6 @@ QString removeMatches(const QRegExp &pattern, const QString &text, const MatchDe
 
 } // namespace
 
-QStringList legalCodes(int group)
-{
-    return SettingsKeys::legalCodes(group).value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-QString groupName(int group)
-{
-    const Setting<QString> setting = SettingsKeys::groupName(group);
-    const QString name = setting.value().trimmed();
-    return name.isEmpty() ? setting.defaultValue : name;
-}
-
-QMap<QString, QList<int>> codesInSeveralGroups()
-{
-    QMap<QString, QList<int>> groupsOfCode;
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        for (const QString &code : legalCodes(group)) {
-            QList<int> &groups = groupsOfCode[code];
-            if (!groups.contains(group))
-                groups.append(group);
-        }
-    }
-    for (auto it = groupsOfCode.begin(); it != groupsOfCode.end();) {
-        if (it->size() < 2)
-            it = groupsOfCode.erase(it);
-        else
-            ++it;
-    }
-    return groupsOfCode;
-}
-
-QStringList groupPatterns(int group, bool withSyntax)
-{
-    QStringList patterns = legalCodes(group);
-    if (withSyntax) {
-        const QString syntax = codeSyntax();
-        for (QString &code : patterns)
-            code = QString(syntax).replace(codePlaceholder, code);
-    }
-    return patterns;
-}
-
-QStringList codePatterns(bool withSyntax)
-{
-    QStringList patterns;
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
-        patterns += groupPatterns(group, withSyntax);
-    return patterns;
-}
-
-QRegExp syntaxMatch(const QString &syntax)
-{
-    QStringList patterns = codePatterns(false);
-    for (QString &code : patterns)
-        code = QString(syntax).replace(codePlaceholder, code);
-    return codeMatch(patterns);
-}
-
 QRegExp codeMatch(const QStringList &patterns)
 {
     return UserPattern::compile(QLatin1Char('(') + patterns.join(QLatin1Char('|')) +
@@ -155,11 +89,6 @@ std::optional<QString> removeCodes(const QString &text, const QRegExp &codes,
     if (deadline.hasPassed())
         return std::nullopt;
     return kept;
-}
-
-int countWords(const QString &text, const MatchDeadline &deadline)
-{
-    return countWords(text, codeMatch(codePatterns(true)), deadline);
 }
 
 int countWords(const QString &text, const QRegExp &codes, const MatchDeadline &deadline)

@@ -96,19 +96,6 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
         m_anyCode = CodePatterns::codeMatch(patterns);
 }
 
-CodeScheme CodeScheme::fromSettings()
-{
-    QStringList codes;
-    QStringList names;
-    QStringList colors;
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        codes.append(SettingsKeys::legalCodes(group).value());
-        names.append(CodePatterns::groupName(group));
-        colors.append(SettingsKeys::codeColor(group).value());
-    }
-    return CodeScheme(SettingsKeys::codeSyntax.value(), codes, names, colors);
-}
-
 int CodeScheme::codeIndexOf(const QString &token, const MatchDeadline &deadline) const
 {
     const auto literal = m_codeOfText.constFind(token);

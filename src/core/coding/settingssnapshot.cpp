@@ -80,6 +80,7 @@ SettingsSnapshot SettingsSnapshot::fromSource(const Source &source)
         data->groupPatterns.append(patterns);
         data->groupMatches.append(patterns.isEmpty() ? QRegExp()
                                                      : CodePatterns::codeMatch(patterns));
+        data->allLegalCodes += codes;
         data->codePatterns += patterns;
         for (const QString &code : codes) {
             QList<int> &groups = data->codesInSeveralGroups[code];
@@ -99,6 +100,7 @@ SettingsSnapshot SettingsSnapshot::fromSource(const Source &source)
     data->countedWords =
         read(source, SettingsKeys::words).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     data->exportCode = read(source, SettingsKeys::exportCode);
+    data->agreementCriterion = read(source, SettingsKeys::agreementCriterion);
     return SettingsSnapshot(std::move(data));
 }
 

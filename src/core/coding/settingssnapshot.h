@@ -20,6 +20,8 @@ class MatchDeadline;
 // moment with their patterns compiled: built when the settings change and
 // handed to whoever needs them, worker threads included, so that no keystroke
 // reads the store or compiles a pattern. Immutable; copies share one value.
+// A QRegExp keeps its last match, so another thread searches with a copy of
+// a pattern (copying compiles nothing).
 class SettingsSnapshot
 {
 public:
@@ -53,6 +55,8 @@ public:
     // The codes of one group in the code syntax, any of them followed by a
     // word boundary; invalid for a group without codes.
     const QRegExp &groupMatch(int group) const { return d->groupMatches.at(group); }
+    // The legal codes of all groups, group 0 first; duplicates stay.
+    const QStringList &allLegalCodes() const { return d->allLegalCodes; }
     // The codes of all groups in the code syntax, group 0 first.
     const QStringList &codePatterns() const { return d->codePatterns; }
     // Any of codePatterns() followed by a word boundary.
@@ -68,6 +72,8 @@ public:
     // The words the count table counts, as the scorer listed them.
     const QStringList &countedWords() const { return d->countedWords; }
     QString exportCode() const { return d->exportCode; }
+    // The level a trainee has to reach, as stored (see TrainingCriterion).
+    double agreementCriterion() const { return d->agreementCriterion; }
 
     // The words of text once its codes are removed; incomplete once the
     // deadline has passed.
@@ -90,12 +96,14 @@ private:
         QStringList codeColors;
         QList<QStringList> groupPatterns;
         QList<QRegExp> groupMatches;
+        QStringList allLegalCodes;
         QStringList codePatterns;
         QRegExp codeMatch;
         QList<QRegExp> exactCodes;
         QMap<QString, QList<int>> codesInSeveralGroups;
         QStringList countedWords;
         QString exportCode;
+        double agreementCriterion = 0;
     };
 
     explicit SettingsSnapshot(std::shared_ptr<const Data> data);

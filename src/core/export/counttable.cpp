@@ -2,9 +2,9 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
-#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -142,15 +142,14 @@ QStringList subjectCells(const SubjectStories &stories, const QStringList &trial
 
 } // namespace
 
-QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run)
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                            const SettingsSnapshot &settings)
 {
-    const QStringList wordList =
-        SettingsKeys::words.value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList &wordList = settings.countedWords();
     const QList<Counter> words = counters(wordList, wordList);
-    const QList<Counter> codes =
-        counters(CodePatterns::codePatterns(false), CodePatterns::codePatterns(true));
+    const QList<Counter> codes = counters(settings.allLegalCodes(), settings.codePatterns());
 
-    const QRegExp allCodes = CodePatterns::codeMatch(CodePatterns::codePatterns(true));
+    const QRegExp allCodes = settings.codeMatch();
 
     QStringList trialcodes;
     const QList<SubjectStories> stories = collectStories(subjects, trialcodes, run);

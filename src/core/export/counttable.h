@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class MatchRun;
+class SettingsSnapshot;
 class SubjectFile;
 
 // The table of counts per subject and story: for every trialcode its block
@@ -15,7 +16,8 @@ namespace CountTable {
 
 // The column-name line, then one line per subject in the order given; fields
 // are joined with TAB. Nothing once the run stopped at a story's time limit.
-QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run);
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                            const SettingsSnapshot &settings);
 
 // The stories the table leaves out: every story after the first of its
 // trialcode in its subject.

@@ -1,7 +1,7 @@
 #include "core/scores/scoresexport.h"
 
-#include "core/coding/codescheme.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/export/exportprovenance.h"
 #include "core/export/exporttarget.h"
@@ -43,7 +43,7 @@ QString regressionMethod()
 }
 
 ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *> &subjects,
-                              const ScoreTable &table, const ScoringConventions &conventions)
+                              const ScoreTable &table, const SettingsSnapshot &settings)
 {
     ExportProvenance provenance(QStringLiteral("scores per %1").arg(ScoreLevels::name(level)),
                                 QDateTime::currentDateTimeUtc());
@@ -53,8 +53,8 @@ ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *>
         stories += subject->storyCount();
     provenance.add(QStringLiteral("Subjects"), QString::number(subjects.size()));
     provenance.add(QStringLiteral("Stories"), QString::number(stories));
-    provenance.addCodingSettings();
-    provenance.addScoringSettings(conventions);
+    provenance.addCodingSettings(settings);
+    provenance.addScoringSettings(settings.scoringConventions());
     if (level != ScoreLevel::Subject)
         return provenance;
     if (table.robustFits.isEmpty()) {
@@ -77,7 +77,8 @@ ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *>
 } // namespace
 
 Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format, bool byteOrderMark,
-              const QList<const SubjectFile *> &subjects, const ExportTarget &target)
+              const QList<const SubjectFile *> &subjects, const ExportTarget &target,
+              const SettingsSnapshot &settings)
 {
     Outcome outcome;
     if (subjects.isEmpty()) {
@@ -91,17 +92,15 @@ Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format,
         outcome.error = target.refusal(ScoreCodebook::filePathBeside(filePath));
     if (!outcome.error.isEmpty())
         return outcome;
-    // One reading of the settings for the figures and for what says how they were made.
-    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    // One set of settings for the figures and for what says how they were made.
     MatchRun run;
-    ScoreTable table =
-        ScoreTableBuilder(CodeScheme::fromSettings(), conventions).build(level, subjects, run);
+    ScoreTable table = ScoreTableBuilder(settings).build(level, subjects, run);
     if (run.isStopped()) {
         outcome.error = run.message();
         return outcome;
     }
-    ScoreColumnMeanings::apply(table, level, conventions.sentenceRule);
-    const ExportProvenance provenance = provenanceOf(level, subjects, table, conventions);
+    ScoreColumnMeanings::apply(table, level, settings.scoringConventions().sentenceRule);
+    const ExportProvenance provenance = provenanceOf(level, subjects, table, settings);
     if (ScoreFileWriter::write(filePath, table, provenance, format, byteOrderMark, &outcome.error))
         outcome.warnings = table.warnings;
     return outcome;

@@ -231,7 +231,7 @@ void MainWindow::on_settingsButton_clicked()
         Settings dialog;
         // Shown at once in the open response; stored only with OK.
         connect(&dialog, &Settings::codesChanged, this,
-                [this, &dialog] { applySettings(dialog.edited()); });
+                [this, &dialog] { applySettings(dialog.shownCodes()); });
         dialog.exec();
     }
     applyCodeSettings();
@@ -284,6 +284,7 @@ void MainWindow::applySettings(const SettingsSnapshot &next)
     updateStoryIcons();
     const ScoringConventions &conventions = settings.scoringConventions();
     highlighter->setSettings(settings);
+    exports->setSettings(settings);
     highlighter->setChecks(CodeChecker(codeScheme, conventions.sentenceRule,
                                        Abbreviations(conventions.addedAbbreviations)));
     ui->codesPanel->setScheme(codeScheme);
@@ -927,7 +928,8 @@ void MainWindow::on_actionCompareScorers_triggered()
     const QString folderOfB = CompareScorersDialog::chooseFolderOfB(filesOfA, this);
     if (folderOfB.isEmpty())
         return;
-    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, this, settings.storyFilter());
+    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, settings, this);
+    connect(dialog, &CompareScorersDialog::criterionChanged, this, &MainWindow::applyCodeSettings);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     connect(dialog, &CompareScorersDialog::storyActivated, this, &MainWindow::showStoryOfFile);
     dialog->show();

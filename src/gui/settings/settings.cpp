@@ -1,5 +1,6 @@
 #include "gui/settings/settings.h"
 
+#include "core/coding/codepatterns.h"
 #include "core/coding/scoringconventions.h"
 #include "core/coding/sentencerule.h"
 #include "core/coding/slowpatterncheck.h"
@@ -84,8 +85,9 @@ Settings::Settings(QWidget *parent)
             emit codesChanged();
         });
     }
-    loadSentenceRules();
-    loadWordCountMethods();
+    const ScoringConventions stored = SettingsSnapshot::fromSettings().scoringConventions();
+    loadSentenceRules(stored.sentenceRule);
+    loadWordCountMethods(stored.wordCount);
     showCodesInSeveralGroups();
     // Timing takes up to a few tenths of a second, too long for each keystroke.
     for (QLineEdit *edit : {ui->codeSyntaxRegExp, ui->filterRegExp})
@@ -136,7 +138,7 @@ void Settings::applyCodeColor(int group, const QColor &color)
     emit codesChanged();
 }
 
-void Settings::loadSentenceRules()
+void Settings::loadSentenceRules(SentenceRule stored)
 {
     const std::pair<SentenceRule, QString> rules[] = {
         {SentenceRule::None, tr("None: codes are not checked against a rule")},
@@ -146,7 +148,7 @@ void Settings::loadSentenceRules()
     for (const auto &[rule, text] : rules)
         ui->sentenceRule->addItem(text, SentenceRules::settingsValue(rule));
     ui->sentenceRule->setCurrentIndex(
-        ui->sentenceRule->findData(SentenceRules::settingsValue(SentenceRules::fromSettings())));
+        ui->sentenceRule->findData(SentenceRules::settingsValue(stored)));
     // Activated only by the scorer's choice, so loading stores nothing.
     connect(ui->sentenceRule, &QComboBox::activated, this, [this] {
         m_sentenceRuleChosen = true;
@@ -154,7 +156,7 @@ void Settings::loadSentenceRules()
     });
 }
 
-void Settings::loadWordCountMethods()
+void Settings::loadWordCountMethods(WordCountMethod stored)
 {
     const std::pair<WordCountMethod, QString> methods[] = {
         {WordCountMethod::Reader,
@@ -164,8 +166,8 @@ void Settings::loadWordCountMethods()
     };
     for (const auto &[method, text] : methods)
         ui->wordCountMethod->addItem(text, WordCountMethods::settingsValue(method));
-    ui->wordCountMethod->setCurrentIndex(ui->wordCountMethod->findData(
-        WordCountMethods::settingsValue(ScoringConventions::fromSettings().wordCount)));
+    ui->wordCountMethod->setCurrentIndex(
+        ui->wordCountMethod->findData(WordCountMethods::settingsValue(stored)));
     // Activated only by the scorer's choice, so loading stores nothing.
     connect(ui->wordCountMethod, &QComboBox::activated, this,
             [this] { m_wordCountMethodChosen = true; });
@@ -188,7 +190,7 @@ void Settings::codesEdited()
 // Most likely a slip; the agreement counts such a code in each group.
 void Settings::showCodesInSeveralGroups()
 {
-    const SettingsSnapshot shown = edited();
+    const SettingsSnapshot shown = shownCodes();
     const QMap<QString, QList<int>> &codes = shown.codesInSeveralGroups();
     QStringList listed;
     for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
@@ -210,9 +212,11 @@ void Settings::showSlowPatterns()
 {
     const SlowPatternCheck check;
     QStringList warnings;
-    const SettingsSnapshot shown = edited();
-    const QString syntax = shown.codeSyntax();
-    if (!shown.codePatterns().isEmpty() && check.isSlow(shown.codeMatch()))
+    const QString syntax = ui->codeSyntaxRegExp->text();
+    QStringList patterns = shownCodes().allLegalCodes();
+    for (QString &code : patterns)
+        code = QString(syntax).replace(QStringLiteral("[code]"), code);
+    if (!patterns.isEmpty() && check.isSlow(CodePatterns::codeMatch(patterns)))
         warnings << tr("The code syntax \"%1\" takes more than %2 ms on a test text.")
                         .arg(syntax)
                         .arg(SlowPatternCheck::defaultLimitMs);
@@ -228,15 +232,9 @@ void Settings::showSlowPatterns()
     ui->labelSlowPatterns->setVisible(!warnings.isEmpty());
 }
 
-QHash<QString, QVariant> Settings::changes() const
+QHash<QString, QVariant> Settings::codeChanges() const
 {
     QHash<QString, QVariant> changes;
-    changes.insert(SettingsKeys::rowFilterField.key, ui->filterRow->currentText());
-    changes.insert(SettingsKeys::rowFilterRegExp.key, ui->filterRegExp->text());
-    changes.insert(SettingsKeys::sortTrials.key, ui->checkSortTrials_2->isChecked());
-    changes.insert(SettingsKeys::codeSyntax.key, ui->codeSyntaxRegExp->text());
-    changes.insert(SettingsKeys::words.key, ui->wordCountEdit->text());
-    changes.insert(SettingsKeys::exportCode.key, ui->exportCodeEdit->text());
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         changes.insert(SettingsKeys::legalCodes(group).key, legalCodesEdit(group)->text());
         // A group keeps no stored colour for as long as it never had another
@@ -256,6 +254,18 @@ QHash<QString, QVariant> Settings::changes() const
         changes.insert(SettingsKeys::sentenceRule.key, ui->sentenceRule->currentData());
     if (m_wordCountMethodChosen)
         changes.insert(SettingsKeys::wordCountMethod.key, ui->wordCountMethod->currentData());
+    return changes;
+}
+
+QHash<QString, QVariant> Settings::changes() const
+{
+    QHash<QString, QVariant> changes = codeChanges();
+    changes.insert(SettingsKeys::rowFilterField.key, ui->filterRow->currentText());
+    changes.insert(SettingsKeys::rowFilterRegExp.key, ui->filterRegExp->text());
+    changes.insert(SettingsKeys::sortTrials.key, ui->checkSortTrials_2->isChecked());
+    changes.insert(SettingsKeys::codeSyntax.key, ui->codeSyntaxRegExp->text());
+    changes.insert(SettingsKeys::words.key, ui->wordCountEdit->text());
+    changes.insert(SettingsKeys::exportCode.key, ui->exportCodeEdit->text());
     storeIfChanged(changes, SettingsKeys::reopenLastSession,
                    ui->checkReopenLastSession->isChecked());
     storeIfChanged(changes, SettingsKeys::language,
@@ -267,9 +277,9 @@ QHash<QString, QVariant> Settings::changes() const
     return changes;
 }
 
-SettingsSnapshot Settings::edited() const
+SettingsSnapshot Settings::shownCodes() const
 {
-    const QHash<QString, QVariant> shown = changes();
+    const QHash<QString, QVariant> shown = codeChanges();
     return SettingsSnapshot::fromSource([&shown](const QString &key, const QVariant &defaultValue) {
         const auto changed = shown.constFind(key);
         if (changed == shown.cend())

@@ -21,7 +21,7 @@ class Settings;
 // when it is built and stores them when the scorer presses OK; Cancel and
 // closing store nothing. A change of the codes, their colours and names or the
 // scoring rule is announced by codesChanged() so that an open response is
-// highlighted and checked with edited() at once. Names, colours and the rule
+// highlighted and checked with shownCodes() at once. Names, colours and the rule
 // are stored only once the scorer changes them.
 class Settings : public QDialog
 {
@@ -31,8 +31,9 @@ public:
     explicit Settings(QWidget *parent = nullptr);
     ~Settings() override;
 
-    // The settings as the dialog shows them: what OK would store, over the store.
-    SettingsSnapshot edited() const;
+    // The settings of the store with the codes, their colours and group
+    // names, the scoring rule and the word count as the dialog shows them.
+    SettingsSnapshot shownCodes() const;
     // Stores the values shown, then closes the dialog.
     void accept() override;
 
@@ -64,8 +65,8 @@ private:
     QColor storedCodeColor(int group) const;
     void applyLegalCodes(int group, const QString &codes);
     void applyCodeColor(int group, const QColor &color);
-    void loadSentenceRules();
-    void loadWordCountMethods();
+    void loadSentenceRules(SentenceRule stored);
+    void loadWordCountMethods(WordCountMethod stored);
     void pickCodeColor(int group);
     void codesEdited();
     void showCodesInSeveralGroups();
@@ -73,6 +74,8 @@ private:
     // Every key that OK stores, with the value it stores; an invalid value
     // removes the key.
     QHash<QString, QVariant> changes() const;
+    // The part of them that the open response shows at once.
+    QHash<QString, QVariant> codeChanges() const;
 
     std::unique_ptr<Ui::Settings> ui;
     // Per group, the colour shown.
