@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -78,6 +79,7 @@ private slots:
     void deletingTheActiveSubject();
     void failedSaveStaysInTheStatusBar();
     void dropKeepsAFileChangedSinceAStaleInPlaceCopy();
+    void dialogCodesHighlightAtOnce_data();
     void dialogCodesHighlightAtOnce();
     void searchFiltersAndMarks();
     void pastedValuesShowAtOnce();
@@ -335,8 +337,16 @@ void TestCodingWorkflow::failedSaveStaysInTheStatusBar()
                                                    QStringLiteral("A girl =A1 sings.xy")))));
 }
 
+void TestCodingWorkflow::dialogCodesHighlightAtOnce_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Cancel takes them back") << false;
+    QTest::newRow("OK keeps them") << true;
+}
+
 void TestCodingWorkflow::dialogCodesHighlightAtOnce()
 {
+    QFETCH(bool, accepted);
     Session session;
     session.drop({session.dataFile(QStringLiteral("a.dat"), singleSubject)});
     session.clickSubject(0);
@@ -354,10 +364,17 @@ void TestCodingWorkflow::dialogCodesHighlightAtOnce()
         QVERIFY(codes);
         QTest::keyClicks(codes, QStringLiteral("A1"));
         highlightedWhileOpen = hasFormatAt(session.responseEdit(), code, 3, inCodeColor);
-        dialog->reject();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonCancel"));
+        QVERIFY(buttons);
+        QTest::mouseClick(
+            buttons->button(accepted ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
     });
     QTest::mouseClick(session.widget<QPushButton>("settingsButton"), Qt::LeftButton);
     QVERIFY(highlightedWhileOpen);
+    QCOMPARE(hasFormatAt(session.responseEdit(), code, 3, inCodeColor), accepted);
+    QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(0)).toString(),
+             accepted ? QStringLiteral("A1") : QString());
 }
 
 void TestCodingWorkflow::searchFiltersAndMarks()
