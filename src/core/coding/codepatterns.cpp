@@ -8,12 +8,17 @@ namespace CodePatterns {
 
 namespace {
 
+QString codeMatchPattern(const QStringList &patterns)
+{
+    return QLatin1Char('(') + patterns.join(QLatin1Char('|')) + QStringLiteral(")\\b");
+}
+
 // The pattern of no codes at all matches nothing but the empty text at each
 // word boundary, so removing its matches leaves every text as it is; with the
 // codes of a first start, that is a search per word saved.
 bool matchesOnlyNothing(const QRegExp &pattern)
 {
-    static const QString noCodes = codeMatch({}).pattern();
+    static const QString noCodes = codeMatchPattern({});
     return pattern.pattern() == noCodes;
 }
 
@@ -65,8 +70,7 @@ QString removeMatches(const QRegExp &pattern, const QString &text, const MatchDe
 
 QRegExp codeMatch(const QStringList &patterns)
 {
-    return UserPattern::compile(QLatin1Char('(') + patterns.join(QLatin1Char('|')) +
-                                QStringLiteral(")\\b"));
+    return UserPattern::compile(codeMatchPattern(patterns));
 }
 
 int countMatchStarts(const QRegExp &pattern, const QString &text, const MatchDeadline &deadline)
