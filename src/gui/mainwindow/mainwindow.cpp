@@ -1,7 +1,6 @@
 #include "gui/mainwindow/mainwindow.h"
 
 #include "core/coding/codechecker.h"
-#include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
 #include "core/coding/participantwords.h"
 #include "core/coding/scoringconventions.h"
