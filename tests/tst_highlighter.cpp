@@ -150,7 +150,7 @@ void TestHighlighter::highlight()
     highlighter->setSettings(SettingsSnapshot::fromSettings());
     QCOMPARE(highlighter->parent(), &editor);
     QCOMPARE(highlighter->document(), editor.document());
-    highlighter->searchText = searchText;
+    highlighter->setSearchText(searchText);
     editor.setPlainText(text);
     QCOMPARE(look(editor), expected);
 }
@@ -198,7 +198,7 @@ void TestHighlighter::searchMarkIsReadableOnADarkPalette()
     dark.setColor(QPalette::HighlightedText, QColor(Qt::black));
     editor.setPalette(dark);
     auto *highlighter = new Highlighter(&editor);
-    highlighter->searchText = QStringLiteral("cat");
+    highlighter->setSearchText(QStringLiteral("cat"));
     editor.setPlainText(QStringLiteral("a cat"));
 
     const QList<QTextLayout::FormatRange> ranges =

@@ -4,6 +4,7 @@
 #include "core/settings/settingskeys.h"
 #include "gui/subjects/datamodel.h"
 
+#include <QLineEdit>
 #include <QStandardPaths>
 
 using namespace CodingWindowTesting;
@@ -26,14 +27,17 @@ private slots:
 void TestKeystrokeReads::typingReadsNoSettingAndCompilesNoPattern_data()
 {
     QTest::addColumn<QString>("typed");
-    QTest::newRow("words") << QStringLiteral(" and then he ran");
-    QTest::newRow("a code") << QStringLiteral(" =aff1");
-    QTest::newRow("an unknown code") << QStringLiteral(" =xyz9 and more");
+    QTest::addColumn<QString>("search");
+    QTest::newRow("words") << QStringLiteral(" and then he ran") << QString();
+    QTest::newRow("a code") << QStringLiteral(" =aff1") << QString();
+    QTest::newRow("an unknown code") << QStringLiteral(" =xyz9 and more") << QString();
+    QTest::newRow("while searching") << QStringLiteral(" and the boy") << QStringLiteral("boy");
 }
 
 void TestKeystrokeReads::typingReadsNoSettingAndCompilesNoPattern()
 {
     QFETCH(QString, typed);
+    QFETCH(QString, search);
     Session session({{SettingsKeys::legalCodes(0).key, QStringLiteral("aff1 aff2")},
                      {SettingsKeys::legalCodes(1).key, QStringLiteral("ach1")},
                      {SettingsKeys::codeColor(1).key, QStringLiteral("#00aa00")},
@@ -59,6 +63,12 @@ void TestKeystrokeReads::typingReadsNoSettingAndCompilesNoPattern()
     session.window()
         .findChild<QAction *>(QStringLiteral("actionAllowEditingParticipantText"))
         ->trigger();
+    if (!search.isEmpty()) {
+        QTest::keyClicks(session.widget<QLineEdit>("searchEdit"), search);
+        QVERIFY(!session.dataView()->isRowHidden(0));
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End);
+    }
     const QString before = editor->toPlainText();
 
     const quint64 reads = AppSettings::readCount();

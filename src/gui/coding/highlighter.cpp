@@ -34,6 +34,11 @@ Highlighter::Highlighter(QTextEdit *editor, std::shared_ptr<PatternSearcher> sea
     , m_searcher(std::move(searcher))
 {}
 
+void Highlighter::setSearchText(const QString &text)
+{
+    m_search = text.isEmpty() ? QRegExp() : UserPattern::compile(text, Qt::CaseInsensitive);
+}
+
 void Highlighter::highlightBlock(const QString &text)
 {
     const MatchDeadline deadline(MatchDeadline::windowLimit(), m_searcher);
@@ -44,10 +49,8 @@ void Highlighter::highlightBlock(const QString &text)
             formatMatches(text, m_settings.groupMatch(group), codeFormat, deadline);
     }
 
-    if (!searchText.isEmpty()) {
-        formatMatches(text, UserPattern::compile(searchText, Qt::CaseInsensitive),
-                      searchMarkFormat(m_editor->palette()), deadline);
-    }
+    if (!m_search.isEmpty())
+        formatMatches(text, m_search, searchMarkFormat(m_editor->palette()), deadline);
     const QList<CodeFinding> findings =
         m_checker ? m_checker->check(text, deadline) : QList<CodeFinding>();
     m_matchingStopped = deadline.hasPassed();

@@ -5,13 +5,13 @@
 #include "core/data/matchdeadline.h"
 
 #include <QList>
+#include <QRegExp>
 #include <QString>
 #include <QSyntaxHighlighter>
 
 #include <memory>
 #include <optional>
 
-class QRegExp;
 class QTextEdit;
 
 // Colours the annotation codes of a response, each code group in its own
@@ -29,8 +29,9 @@ public:
     explicit Highlighter(QTextEdit *editor, std::shared_ptr<PatternSearcher> searcher =
                                                 std::make_shared<PatternSearcher>());
 
-    // The text of the subject search; marked wherever it matches, without case.
-    QString searchText;
+    // The text of the subject search; marked wherever it matches, without
+    // case, from the next rehighlight() on.
+    void setSearchText(const QString &text);
 
     // The codes, their syntax and colours; rehighlight() applies them.
     void setSettings(const SettingsSnapshot &settings) { m_settings = settings; }
@@ -51,6 +52,8 @@ private:
     void markFindings();
 
     SettingsSnapshot m_settings;
+    // Compiled once per search, not per block.
+    QRegExp m_search;
     std::optional<CodeChecker> m_checker;
     QList<CodeFinding> m_findings;
     QTextEdit *m_editor;

@@ -913,7 +913,7 @@ void MainWindow::on_searchEdit_textEdited(const QString &text)
 {
     ui->dataView->applyFilter(text);
     updateSubjectsTitle(int(ui->dataView->dataModel()->subjects().size()));
-    highlighter->searchText = text;
+    highlighter->setSearchText(text);
     rehighlightResponse();
 }
 
