@@ -7,6 +7,7 @@
 #include "benchdata.h"
 #include "benchstories.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
@@ -74,7 +75,7 @@ double longSubjectMSecs(const QString &path, int stories)
     const QList<const SubjectFile *> chosen = {&subjects.first()};
     return BenchData::medianMSecs(runs, [&] {
         MatchRun run;
-        CountTable::countTableLines(chosen, run);
+        CountTable::countTableLines(chosen, run, SettingsSnapshot::fromSettings());
     });
 }
 
@@ -109,7 +110,7 @@ int main(int argc, char *argv[])
     QStringList lines;
     const double build = BenchData::medianMSecs(runs, [&] {
         MatchRun run;
-        lines = CountTable::countTableLines(chosen, run);
+        lines = CountTable::countTableLines(chosen, run, SettingsSnapshot::fromSettings());
     });
     const QString tablePath = dir.filePath(QStringLiteral("table.dat"));
     const double write = BenchData::medianMSecs(runs, [&] {

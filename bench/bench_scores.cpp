@@ -5,6 +5,7 @@
 #include "benchdata.h"
 #include "benchstories.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
@@ -76,21 +77,24 @@ int main(int argc, char *argv[])
     const QString tablePath = dir.filePath(QStringLiteral("table.dat"));
     BenchData::report(
         "count table (build + write)",
-        BenchData::medianMSecs(runs,
-                               [&] {
-                                   MatchRun run;
-                                   if (!CountTable::writeCountTable(
-                                           tablePath, CountTable::countTableLines(chosen, run)))
-                                       qFatal("cannot write the table");
-                               }),
+        BenchData::medianMSecs(
+            runs,
+            [&] {
+                MatchRun run;
+                if (!CountTable::writeCountTable(
+                        tablePath,
+                        CountTable::countTableLines(chosen, run, SettingsSnapshot::fromSettings())))
+                    qFatal("cannot write the table");
+            }),
         "ms");
     for (ScoreFileFormat format : {ScoreFileFormat::Csv, ScoreFileFormat::Tsv,
                                    ScoreFileFormat::Xlsx, ScoreFileFormat::Sav}) {
         const QString name = ScoreFileFormats::name(format);
         const QString path = dir.filePath(QStringLiteral("scores.") + name);
         const double time = BenchData::medianMSecs(runs, [&] {
-            const ScoresExport::Outcome outcome = ScoresExport::write(
-                path, ScoreLevel::Subject, format, false, chosen, ExportTarget());
+            const ScoresExport::Outcome outcome =
+                ScoresExport::write(path, ScoreLevel::Subject, format, false, chosen,
+                                    ExportTarget(), SettingsSnapshot::fromSettings());
             if (!outcome.error.isEmpty())
                 qFatal("%s", qPrintable(outcome.error));
         });

@@ -8,6 +8,7 @@
 // further line feeds make further blocks of the document.
 
 #include "core/coding/codepatterns.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/matchdeadline.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -46,15 +47,13 @@ void storeCodeSettings(const QStringList &fields)
 
 void countEverything(const QString &response)
 {
-    for (const bool withSyntax : {false, true}) {
-        const QStringList patterns = CodePatterns::codePatterns(withSyntax);
+    const SettingsSnapshot settings = SettingsSnapshot::fromSettings();
+    for (const QStringList &patterns : {settings.allLegalCodes(), settings.codePatterns()}) {
         const int codes = CodePatterns::countMatchStarts(CodePatterns::codeMatch(patterns),
                                                          response, MatchDeadline());
         require(codes >= 0 && codes <= response.size() + 1, "a code count beyond the text");
     }
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
-        CodePatterns::legalCodes(group);
-    require(CodePatterns::countWords(response, MatchDeadline()) >= 0, "a negative word count");
+    require(settings.countWords(response, MatchDeadline()) >= 0, "a negative word count");
 }
 
 } // namespace

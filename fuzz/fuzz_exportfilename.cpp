@@ -4,6 +4,7 @@
 //
 // Input: the pattern on the first line, then one line per required field.
 
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/export/responsefiles.h"
 #include "core/settings/appconstants.h"
@@ -65,13 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     appSettings()->setValue(SettingsKeys::exportCode, fields.first());
     const SubjectFile subject = storyOf(fields.mid(1));
 
-    const QString name = ResponseFiles::exportFileName(subject, 0);
+    const QString name =
+        ResponseFiles::exportFileName(subject, 0, SettingsSnapshot::fromSettings().exportCode());
     require(!name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')),
             "the file name holds a path separator");
 
     QDir(surroundings).removeRecursively();
     require(QDir().mkpath(chosenFolder), "cannot make the chosen folder");
-    const QStringList failures = ResponseFiles::exportResponseFiles(subject, QDir(chosenFolder));
+    const QStringList failures = ResponseFiles::exportResponseFiles(
+        subject, QDir(chosenFolder), SettingsSnapshot::fromSettings().exportCode());
     requireOnlyInsideChosenFolder(name, failures);
     if (failures.isEmpty()) {
         require(readFile(QDir(chosenFolder).filePath(name)) ==

@@ -65,11 +65,13 @@ private:
 };
 
 // Reads, checks and loads one file into subjects, as a program that writes
-// it does unless journals says otherwise; false when it cannot load.
+// it does unless journals says otherwise, its stories under the row filter
+// given; false when it cannot load.
 inline bool load(const QString &path, SubjectMap &subjects,
-                 JournalAccess journals = JournalAccess::ReadWrite)
+                 JournalAccess journals = JournalAccess::ReadWrite,
+                 const StoryFilter &stories = StoryFilter::defaults())
 {
-    DatParser parser(path);
+    DatParser parser(path, stories);
     QString error;
     if (!parser.check(error) || !parser.conflictWith(subjects).isEmpty())
         return false;

@@ -75,6 +75,8 @@ private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DefaultFilterSettings> m_settings;
     SubjectMap m_subjects;
+    // The row filter the loads take.
+    StoryFilter m_stories;
     QString m_folder;
     QString m_file;
 };
@@ -117,6 +119,7 @@ void TestChangeJournal::init()
     m_dir = std::make_unique<QTemporaryDir>();
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<DefaultFilterSettings>();
+    m_stories = StoryFilter::defaults();
     m_folder = m_dir->filePath(QStringLiteral("data"));
     m_file = writeFile(m_folder + QStringLiteral("/s.dat"), threeStories());
 }
@@ -132,7 +135,7 @@ void TestChangeJournal::cleanup()
 SubjectFile &TestChangeJournal::loadFile(JournalAccess journals)
 {
     m_subjects.clear();
-    if (!load(m_file, m_subjects, journals) || m_subjects.isEmpty())
+    if (!load(m_file, m_subjects, journals, m_stories) || m_subjects.isEmpty())
         qFatal("cannot load the fixture");
     return m_subjects.first();
 }
@@ -411,7 +414,7 @@ void TestChangeJournal::changesSinceTheLastLoadAreReconciled()
         queryJournal(QStringLiteral("DROP TRIGGER entry_added"));
         queryJournal(QStringLiteral("DROP TRIGGER entry_continued"));
         queryJournal(QStringLiteral("PRAGMA user_version=1"));
-        appSettings()->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("story|intro"));
+        m_stories.regExp = QStringLiteral("story|intro");
     }
     // The load reads; the next change brings the journal in line first.
     loadFile();

@@ -3,6 +3,7 @@
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/inplacecopy.h"
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
@@ -226,7 +227,8 @@ void TestCli::countTableIsTheWindowsTable()
     QFETCH(bool, toFile);
     MatchRun matching;
     const QStringList lines = CountTable::countTableLines(
-        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}), matching);
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}), matching,
+        SettingsSnapshot::fromSettings());
     const QString expectedPath = path(QStringLiteral("expected.txt"));
     QVERIFY(CountTable::writeCountTable(expectedPath, lines));
 
@@ -414,7 +416,9 @@ void TestCli::responseFilesAreTheWindowsFiles()
     const QList<const SubjectFile *> subjects =
         loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")});
     for (const SubjectFile *subject : subjects)
-        QCOMPARE(ResponseFiles::exportResponseFiles(*subject, QDir(expectedFolder)), QStringList());
+        QCOMPARE(ResponseFiles::exportResponseFiles(*subject, QDir(expectedFolder),
+                                                    SettingsSnapshot::fromSettings().exportCode()),
+                 QStringList());
     const QString outFolder = path(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(outFolder));
 
@@ -626,8 +630,8 @@ void TestCli::failingFilesAreReportedAndSkipped()
 {
     writeFile(path(QStringLiteral("header.dat")), headerOnly);
     MatchRun matching;
-    const QStringList lines =
-        CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}), matching);
+    const QStringList lines = CountTable::countTableLines(
+        loadReference({QStringLiteral("a.dat")}), matching, SettingsSnapshot::fromSettings());
 
     const Run run = cli(QStringList{QStringLiteral("count-table")} + settingsArgument() +
                         QStringList{QStringLiteral("header.dat"), QStringLiteral("a.dat")});
@@ -651,7 +655,8 @@ void TestCli::missingSettingsTakeTheDialogsDefaultsAndTheFileStaysUntouched()
     reference->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach"));
     MatchRun matching;
     const QStringList lines = CountTable::countTableLines(
-        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}), matching);
+        loadReference({QStringLiteral("a.dat"), QStringLiteral("b.dat")}), matching,
+        SettingsSnapshot::fromSettings());
 
     const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), sparsePath,
                          QStringLiteral("a.dat"), QStringLiteral("b.dat")});
@@ -686,8 +691,8 @@ void TestCli::settingOfAnotherTypeIsIgnoredWithAWarning()
     reference->setValue(SettingsKeys::words, QStringLiteral("nicht"));
     reference->setValue(SettingsKeys::legalCodes(0), QStringLiteral("ach"));
     MatchRun matching;
-    const QStringList lines =
-        CountTable::countTableLines(loadReference({QStringLiteral("a.dat")}), matching);
+    const QStringList lines = CountTable::countTableLines(
+        loadReference({QStringLiteral("a.dat")}), matching, SettingsSnapshot::fromSettings());
 
     const Run run = cli({QStringLiteral("count-table"), QStringLiteral("--settings"), typed,
                          QStringLiteral("a.dat")});
@@ -721,7 +726,8 @@ void TestCli::agreementComparesTheScorersFiles()
     const QString folderB = path(QStringLiteral("scorerB"));
     MatchRun matching;
     const AgreementReport report =
-        ScorerAgreement::compare(ScoringSet::load(filesA), ScoringSet::load({folderB}), matching);
+        ScorerAgreement::compare(ScoringSet::load(filesA), ScoringSet::load({folderB}), matching,
+                                 SettingsSnapshot::fromSettings());
     const QString reportPath = path(QStringLiteral("report.tsv"));
 
     const Run run =

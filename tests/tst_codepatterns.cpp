@@ -1,4 +1,5 @@
 #include "core/coding/codepatterns.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/matchdeadline.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -110,7 +111,8 @@ void TestCodePatterns::codePatterns()
     if (syntax.isValid())
         appSettings()->setValue(SettingsKeys::codeSyntax, syntax);
     storeGroups(groups);
-    QCOMPARE(CodePatterns::codePatterns(withSyntax), expected);
+    const SettingsSnapshot settings = SettingsSnapshot::fromSettings();
+    QCOMPARE(withSyntax ? settings.codePatterns() : settings.allLegalCodes(), expected);
 }
 
 void TestCodePatterns::codeMatchIsCaseSensitiveWithWordBoundary()
@@ -232,7 +234,7 @@ void TestCodePatterns::countWords()
     appSettings()->setValue(SettingsKeys::codeSyntax, syntax);
     storeGroups(groups);
     const MatchDeadline deadline;
-    QCOMPARE(CodePatterns::countWords(text, deadline), expected);
+    QCOMPARE(SettingsSnapshot::fromSettings().countWords(text, deadline), expected);
 }
 
 void TestCodePatterns::removeCodesAsRemoveIn_data()
@@ -276,12 +278,12 @@ void TestCodePatterns::removeCodesStopsAtTheDeadline()
 
 void TestCodePatterns::groupName()
 {
-    QCOMPARE(CodePatterns::groupName(0), QStringLiteral("Group 1"));
-    QCOMPARE(CodePatterns::groupName(7), QStringLiteral("Group 8"));
+    QCOMPARE(SettingsSnapshot::fromSettings().groupName(0), QStringLiteral("Group 1"));
+    QCOMPARE(SettingsSnapshot::fromSettings().groupName(7), QStringLiteral("Group 8"));
     appSettings()->setValue(SettingsKeys::groupName(1), QStringLiteral(" Achievement "));
-    QCOMPARE(CodePatterns::groupName(1), QStringLiteral("Achievement"));
+    QCOMPARE(SettingsSnapshot::fromSettings().groupName(1), QStringLiteral("Achievement"));
     appSettings()->setValue(SettingsKeys::groupName(2), QStringLiteral("  "));
-    QCOMPARE(CodePatterns::groupName(2), QStringLiteral("Group 3"));
+    QCOMPARE(SettingsSnapshot::fromSettings().groupName(2), QStringLiteral("Group 3"));
 }
 
 QTEST_GUILESS_MAIN(TestCodePatterns)

@@ -1,4 +1,5 @@
 #include "core/coding/codescheme.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/matchdeadline.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -134,7 +135,7 @@ void TestCodeScheme::fromSettings()
     appSettings()->setValue(SettingsKeys::groupName(1), QStringLiteral("Achievement"));
     appSettings()->setValue(SettingsKeys::codeColor(1), QStringLiteral("#ff0000"));
 
-    const CodeScheme scheme = CodeScheme::fromSettings();
+    const CodeScheme scheme = SettingsSnapshot::fromSettings().codeScheme();
     QVERIFY(scheme.isUsable());
     QCOMPARE(scheme.groupCount(), SettingsKeys::codeGroupCount);
     QCOMPARE(scheme.groupName(0), QStringLiteral("Group 1"));

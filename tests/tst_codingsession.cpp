@@ -503,6 +503,7 @@ void TestCodingSession::guardVerdicts()
     loadThreeSubjects();
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("aff1"));
     appSettings()->setValue(SettingsKeys::protectParticipantText, protect);
+    m_session->setSettings(SettingsSnapshot::fromSettings());
     select(0, 0);
 
     QCOMPARE(m_session->checkResponseEdit(after), verdict);
@@ -515,6 +516,7 @@ void TestCodingSession::allowingWordChangesHoldsForTheStoryOnly()
 {
     loadThreeSubjects();
     appSettings()->setValue(SettingsKeys::protectParticipantText, true);
+    m_session->setSettings(SettingsSnapshot::fromSettings());
     select(0, 0);
     m_session->allowWordChanges(true);
     QVERIFY(m_session->wordChangesAllowed());

@@ -7,6 +7,7 @@
 
 #include <QClipboard>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -78,6 +79,7 @@ private slots:
     void deletingTheActiveSubject();
     void failedSaveStaysInTheStatusBar();
     void dropKeepsAFileChangedSinceAStaleInPlaceCopy();
+    void dialogCodesHighlightAtOnce_data();
     void dialogCodesHighlightAtOnce();
     void searchFiltersAndMarks();
     void pastedValuesShowAtOnce();
@@ -85,9 +87,8 @@ private slots:
 
 void TestCodingWorkflow::everyKeystrokeIsSaved()
 {
-    Session session;
     // The typed =B2 is a code: the participant's words stay, and so does the story's icon.
-    appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("A1 B2"));
+    Session session({{SettingsKeys::legalCodes(0).key, QStringLiteral("A1 B2")}});
     const QString single = session.dataFile(QStringLiteral("a.dat"), singleSubject);
     const QString multi = session.dataFile(QStringLiteral("b.dat"), twoSubjects);
     const QByteArray multiBefore = readFile(multi);
@@ -120,7 +121,7 @@ void TestCodingWorkflow::everyKeystrokeIsSaved()
                  table(withNote, extended(withResponse(singleSubject, story1Row, response))));
         const MatchDeadline deadline;
         QCOMPARE(session.widget<QLabel>("labelInfoWordCount")->text(),
-                 QString::number(CodePatterns::countWords(response, deadline)));
+                 QString::number(SettingsSnapshot::fromSettings().countWords(response, deadline)));
     }
 
     const QImage withoutNoteIcon = iconImage(QIcon(QStringLiteral(":/new/Icons/seen3.png")));
@@ -336,8 +337,16 @@ void TestCodingWorkflow::failedSaveStaysInTheStatusBar()
                                                    QStringLiteral("A girl =A1 sings.xy")))));
 }
 
+void TestCodingWorkflow::dialogCodesHighlightAtOnce_data()
+{
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("Cancel takes them back") << false;
+    QTest::newRow("OK keeps them") << true;
+}
+
 void TestCodingWorkflow::dialogCodesHighlightAtOnce()
 {
+    QFETCH(bool, accepted);
     Session session;
     session.drop({session.dataFile(QStringLiteral("a.dat"), singleSubject)});
     session.clickSubject(0);
@@ -355,10 +364,17 @@ void TestCodingWorkflow::dialogCodesHighlightAtOnce()
         QVERIFY(codes);
         QTest::keyClicks(codes, QStringLiteral("A1"));
         highlightedWhileOpen = hasFormatAt(session.responseEdit(), code, 3, inCodeColor);
-        dialog->reject();
+        auto *buttons = dialog->findChild<QDialogButtonBox *>(QStringLiteral("buttonCancel"));
+        QVERIFY(buttons);
+        QTest::mouseClick(
+            buttons->button(accepted ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel),
+            Qt::LeftButton);
     });
     QTest::mouseClick(session.widget<QPushButton>("settingsButton"), Qt::LeftButton);
     QVERIFY(highlightedWhileOpen);
+    QCOMPARE(hasFormatAt(session.responseEdit(), code, 3, inCodeColor), accepted);
+    QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(0)).toString(),
+             accepted ? QStringLiteral("A1") : QString());
 }
 
 void TestCodingWorkflow::searchFiltersAndMarks()

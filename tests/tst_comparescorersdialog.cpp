@@ -1,3 +1,4 @@
+#include "core/coding/settingssnapshot.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
@@ -308,8 +309,8 @@ void TestCompareScorersDialog::cleanup()
 
 void TestCompareScorersDialog::openDialog()
 {
-    m_dialog =
-        std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, m_study->folderOfB);
+    m_dialog = std::make_unique<CompareScorersDialog>(
+        QStringList{m_study->fileOfA}, m_study->folderOfB, SettingsSnapshot::fromSettings());
     m_dialog->show();
 }
 
@@ -321,7 +322,8 @@ void TestCompareScorersDialog::showsTheFiguresOfTheChosenFolder()
         folder = CompareScorersDialog::chooseFolderOfB({m_study->fileOfA}, nullptr);
     }
     QCOMPARE(folder, m_study->folderOfB);
-    m_dialog = std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, folder);
+    m_dialog = std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, folder,
+                                                      SettingsSnapshot::fromSettings());
 
     const QStringList summary =
         simplifiedLines(child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText());
@@ -610,7 +612,8 @@ void TestCompareScorersDialog::saysWhyNothingWasCompared()
 {
     const QString other = m_study->path(QStringLiteral("other"));
     DataFileTesting::writeFile(other + QStringLiteral("/renamed.dat"), studyByB);
-    m_dialog = std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, other);
+    m_dialog = std::make_unique<CompareScorersDialog>(QStringList{m_study->fileOfA}, other,
+                                                      SettingsSnapshot::fromSettings());
 
     const QString summary = child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText();
     QVERIFY2(summary.startsWith("No story was compared: the file names on side A and side B do "
@@ -635,7 +638,8 @@ void TestCompareScorersDialog::slowSyntaxComparesNothing()
         DataFileTesting::writeFile(m_study->path(QStringLiteral("slow/a/x.dat")), study);
     DataFileTesting::writeFile(m_study->path(QStringLiteral("slow/b/x.dat")), study);
     m_dialog = std::make_unique<CompareScorersDialog>(QStringList{fileOfA},
-                                                      m_study->path(QStringLiteral("slow/b")));
+                                                      m_study->path(QStringLiteral("slow/b")),
+                                                      SettingsSnapshot::fromSettings());
 
     const QString summary = child<QPlainTextEdit>(m_dialog.get(), "summaryText")->toPlainText();
     QVERIFY2(summary.startsWith(

@@ -2,6 +2,7 @@
 #include "core/agreement/scoreragreement.h"
 #include "core/agreement/scoringset.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
@@ -124,7 +125,8 @@ AgreementReport TestConsensusCopy::compare() const
 {
     MatchRun run;
     return ScorerAgreement::compare(ScoringSet::load({path(QStringLiteral("a"))}),
-                                    ScoringSet::load({path(QStringLiteral("b"))}), run);
+                                    ScoringSet::load({path(QStringLiteral("b"))}), run,
+                                    SettingsSnapshot::fromSettings());
 }
 
 bool TestConsensusCopy::sidesUnchanged() const

@@ -1,4 +1,5 @@
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/export/counttable.h"
 #include "core/settings/appsettings.h"
@@ -141,12 +142,12 @@ void TestCountTable::tableLines()
         chosen << &subject;
 
     MatchRun run;
-    QCOMPARE(CountTable::countTableLines(chosen, run), expected);
+    QCOMPARE(CountTable::countTableLines(chosen, run, SettingsSnapshot::fromSettings()), expected);
 
     // Written line by line as they are made, the file holds the same lines.
     const QString path = m_dir->filePath(QStringLiteral("streamed.tsv"));
     MatchRun streamed;
-    QVERIFY(CountTable::writeCountTable(path, chosen, streamed));
+    QVERIFY(CountTable::writeCountTable(path, chosen, streamed, SettingsSnapshot::fromSettings()));
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
     QCOMPARE(QString::fromUtf8(file.readAll()), expected.join(QLatin1Char('\n')));
@@ -183,7 +184,7 @@ void TestCountTable::reportsAFileThatCannotBeWritten()
     QVERIFY(!CountTable::writeCountTable(m_dir->path(), {QStringLiteral("filename\tsubject")}));
     MatchRun run;
     QVERIFY(!CountTable::writeCountTable(m_dir->filePath(QStringLiteral("missing/table.dat")), {},
-                                         run));
+                                         run, SettingsSnapshot::fromSettings()));
     QVERIFY(!run.isStopped());
 }
 

@@ -228,6 +228,7 @@ void TestExportCommands::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_commands = std::make_unique<ExportCommands>(m_window.get(), m_view);
+    m_commands->setSettings(SettingsSnapshot::fromSettings());
 }
 
 void TestExportCommands::cleanup()
@@ -426,6 +427,7 @@ void TestExportCommands::responseFileFailuresShown()
     loadFixtures();
     clickRows({0});
     appSettings()->setValue(SettingsKeys::exportCode, QStringLiteral("[response]"));
+    m_commands->setSettings(SettingsSnapshot::fromSettings());
     const QString output = m_dir->filePath(QStringLiteral("out"));
     QVERIFY(QDir().mkpath(output));
     ModalAnswerer answerer;
@@ -541,6 +543,7 @@ void TestExportCommands::countTableStoppedAtASlowPattern()
 {
     const MatchLimitForTest limit;
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("(a|aa)+[code]"));
+    m_commands->setSettings(SettingsSnapshot::fromSettings());
     QString slow;
     for (int i = 0; i < 8; ++i)
         slow += QString(1200, QLatin1Char('a')) + QStringLiteral("y aA1 ");

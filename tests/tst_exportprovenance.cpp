@@ -1,3 +1,4 @@
+#include "core/coding/settingssnapshot.h"
 #include "core/export/exportprovenance.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -105,8 +106,8 @@ void TestExportProvenance::settingsThatChangeAFigure()
     settings->setValue(SettingsKeys::abbreviations, QStringLiteral("Dipl. Ing."));
 
     ExportProvenance provenance(QStringLiteral("scores per subject"), QDateTime());
-    provenance.addCodingSettings();
-    provenance.addScoringSettings(ScoringConventions::fromSettings());
+    provenance.addCodingSettings(SettingsSnapshot::fromSettings());
+    provenance.addScoringSettings(SettingsSnapshot::fromSettings().scoringConventions());
     QCOMPARE(provenance.lines().mid(3),
              (QStringList{"Code syntax: <[code]>", "Group 1: Achievement: ach1 ach2",
                           "Group 3: Group 3: pow1",

@@ -27,6 +27,7 @@ void TestGroupNames::agreementShowsGroupNames()
     appSettings()->setValue(SettingsKeys::groupName(1), QStringLiteral("Achievement"));
 
     AgreementReport report;
+    report.settings = SettingsSnapshot::fromSettings();
     report.filesCompared = 1;
     report.subjectsCompared = 1;
     report.storiesCompared = 1;
@@ -51,7 +52,7 @@ void TestGroupNames::agreementShowsGroupNames()
         QStringLiteral("ach1\tAchievement\t")));
 
     const ConsensusCopy consensus(report, ConsensusCopy::Choice::A);
-    const DisagreementModel model(report.disagreements, consensus);
+    const DisagreementModel model(report.disagreements, consensus, report.settings);
     QCOMPARE(model.index(0, DisagreementModel::GroupColumn).data().toString(),
              QStringLiteral("Achievement"));
 }

@@ -68,7 +68,7 @@ private slots:
 
     void highlight_data();
     void highlight();
-    void settingsAreReadAtEveryHighlight();
+    void settingsHandedInShowAtTheNextHighlight();
     void searchMarkIsReadableOnADarkPalette();
 
 private:
@@ -147,25 +147,28 @@ void TestHighlighter::highlight()
 
     QTextEdit editor;
     auto *highlighter = new Highlighter(&editor);
+    highlighter->setSettings(SettingsSnapshot::fromSettings());
     QCOMPARE(highlighter->parent(), &editor);
     QCOMPARE(highlighter->document(), editor.document());
-    highlighter->searchText = searchText;
+    highlighter->setSearchText(searchText);
     editor.setPlainText(text);
     QCOMPARE(look(editor), expected);
 }
 
-void TestHighlighter::settingsAreReadAtEveryHighlight()
+void TestHighlighter::settingsHandedInShowAtTheNextHighlight()
 {
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("=[code]"));
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("A1"));
     QTextEdit editor;
     auto *highlighter = new Highlighter(&editor);
+    highlighter->setSettings(SettingsSnapshot::fromSettings());
     editor.setPlainText(QStringLiteral("=A1 #B2"));
     QCOMPARE(look(editor), QStringLiteral("rrr...."));
 
     appSettings()->setValue(SettingsKeys::codeColor(0), blue.name());
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("#[code]"));
     appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("B2"));
+    highlighter->setSettings(SettingsSnapshot::fromSettings());
     highlighter->rehighlight();
     QCOMPARE(look(editor), QStringLiteral("....bbb"));
 }
@@ -195,7 +198,7 @@ void TestHighlighter::searchMarkIsReadableOnADarkPalette()
     dark.setColor(QPalette::HighlightedText, QColor(Qt::black));
     editor.setPalette(dark);
     auto *highlighter = new Highlighter(&editor);
-    highlighter->searchText = QStringLiteral("cat");
+    highlighter->setSearchText(QStringLiteral("cat"));
     editor.setPlainText(QStringLiteral("a cat"));
 
     const QList<QTextLayout::FormatRange> ranges =

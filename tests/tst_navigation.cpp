@@ -188,8 +188,7 @@ void TestNavigation::noteSearchFollowsTheStoryList()
     QFETCH(bool, sorted);
     QFETCH(QString, firstNote);
 
-    Session session;
-    appSettings()->setValue(SettingsKeys::sortTrials, sorted);
+    Session session({{SettingsKeys::sortTrials.key, sorted}});
     loadThreeSubjects(session);
     session.clickSubject(0);
 

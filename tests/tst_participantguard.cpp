@@ -19,6 +19,16 @@ const QList<QStringList> oneStory = extended({
     row(QStringLiteral("1"), QStringLiteral("story2"), QStringLiteral("Rain.")),
 });
 
+// The window takes the settings at its start: the code of the tests, and
+// the guard when protect is set.
+QMap<QString, QVariant> guardSettings(bool protect = false)
+{
+    QMap<QString, QVariant> settings{{SettingsKeys::legalCodes(0).key, QStringLiteral("aff1")}};
+    if (protect)
+        settings.insert(SettingsKeys::protectParticipantText.key, true);
+    return settings;
+}
+
 } // namespace
 
 // The participant's words guard in the window: off by default; when on, the
@@ -67,12 +77,11 @@ void TestParticipantGuard::openStory(Session &session)
     session.drop({m_path});
     session.clickSubject(0);
     session.clickStory(0);
-    appSettings()->setValue(SettingsKeys::legalCodes(0), QStringLiteral("aff1"));
 }
 
 void TestParticipantGuard::offByDefaultAndNotWrittenAtFirstStart()
 {
-    Session session;
+    Session session(guardSettings());
     openStory(session);
     appSettings()->sync();
     QVERIFY(!appSettings()->contains(SettingsKeys::protectParticipantText));
@@ -87,9 +96,8 @@ void TestParticipantGuard::offByDefaultAndNotWrittenAtFirstStart()
 
 void TestParticipantGuard::protectionRefusesWordChangesAndAllowsCodes()
 {
-    Session session;
+    Session session(guardSettings(true));
     openStory(session);
-    appSettings()->setValue(SettingsKeys::protectParticipantText, true);
     ResponseEdit *editor = session.responseEdit();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_End);
@@ -116,9 +124,8 @@ void TestParticipantGuard::protectionRefusesWordChangesAndAllowsCodes()
 
 void TestParticipantGuard::allowingEditsForTheStoryLiftsIt()
 {
-    Session session;
+    Session session(guardSettings(true));
     openStory(session);
-    appSettings()->setValue(SettingsKeys::protectParticipantText, true);
     ResponseEdit *editor = session.responseEdit();
     editor->setFocus();
     QTest::keyClick(editor, Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier);
@@ -137,7 +144,7 @@ void TestParticipantGuard::allowingEditsForTheStoryLiftsIt()
 
 void TestParticipantGuard::changedWordsAreMarked()
 {
-    Session session;
+    Session session(guardSettings());
     openStory(session);
     auto *label = session.widget<QLabel>("labelWordsChanged");
     auto *button = session.widget<QPushButton>("buttonShowChanges");

@@ -1,4 +1,5 @@
 #include "core/coding/participantwords.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/matchdeadline.h"
 #include "core/history/worddiff.h"
 #include "core/settings/appsettings.h"
@@ -67,7 +68,8 @@ void TestParticipantWords::wordsAreTheResponseWithoutCodes()
 {
     QFETCH(QString, response);
     QFETCH(QString, words);
-    QCOMPARE(ParticipantWords().of(response, MatchDeadline()), words);
+    QCOMPARE(ParticipantWords(SettingsSnapshot::fromSettings()).of(response, MatchDeadline()),
+             words);
 }
 
 void TestParticipantWords::editsOfCodesAndBlanksKeepTheWords_data()
@@ -106,7 +108,9 @@ void TestParticipantWords::editsOfCodesAndBlanksKeepTheWords()
     QFETCH(QString, before);
     QFETCH(QString, after);
     QFETCH(bool, keeps);
-    QCOMPARE(ParticipantWords().editKeepsWords(before, after, MatchDeadline()), keeps);
+    QCOMPARE(ParticipantWords(SettingsSnapshot::fromSettings())
+                 .editKeepsWords(before, after, MatchDeadline()),
+             keeps);
 }
 
 // Each search of this syntax tries the run of a's from every place in it:
@@ -117,7 +121,7 @@ void TestParticipantWords::slowCodeSyntaxGivesNoAnswer()
     QString response;
     for (int i = 0; i < 5; ++i)
         response += QString(2400, QLatin1Char('a')) + QStringLiteral("y aaff1 ");
-    const ParticipantWords words;
+    const ParticipantWords words(SettingsSnapshot::fromSettings());
     const MatchDeadline deadline(MatchLimitForTest::ms);
     QCOMPARE(words.of(response, deadline), std::nullopt);
     QCOMPARE(words.differ(response, response + QStringLiteral(" x"), deadline), std::nullopt);

@@ -1,3 +1,4 @@
+#include "core/coding/settingssnapshot.h"
 #include "core/data/datparser.h"
 #include "core/data/subjectfile.h"
 #include "core/export/exporttarget.h"
@@ -138,7 +139,9 @@ void TestResponseFiles::fileName()
         load(dataFile({dataLine("intro", "-"), dataLine("story1", response)}));
     QCOMPARE(subject.storyCount(), 1);
     setPattern(pattern);
-    QCOMPARE(ResponseFiles::exportFileName(subject, 0), expected);
+    QCOMPARE(
+        ResponseFiles::exportFileName(subject, 0, SettingsSnapshot::fromSettings().exportCode()),
+        expected);
 }
 
 void TestResponseFiles::writesEachResponseInItsFileEncoding_data()
@@ -186,7 +189,9 @@ void TestResponseFiles::writesEachResponseInItsFileEncoding()
         file.write("an older and much longer export of this story\n");
     }
 
-    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath)), QStringList());
+    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath),
+                                                SettingsSnapshot::fromSettings().exportCode()),
+             QStringList());
 
     QCOMPARE(contentOf(existing), story1);
     QCOMPARE(contentOf(m_outputPath + QStringLiteral("/story2.txt")), story2);
@@ -199,7 +204,9 @@ void TestResponseFiles::laterStoryOfTheSameNameWins()
         load(dataFile({dataLine("story1", "first"), dataLine("story2", "second")}));
     setPattern(QStringLiteral("[subject].txt"));
 
-    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath)), QStringList());
+    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath),
+                                                SettingsSnapshot::fromSettings().exportCode()),
+             QStringList());
 
     QCOMPARE(contentOf(m_outputPath + QStringLiteral("/17.txt")), QByteArray("second"));
 }
@@ -216,7 +223,8 @@ void TestResponseFiles::namesThatWouldLeaveTheFolderAreRefused()
     const QStringList around =
         QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath)),
+    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath),
+                                                SettingsSnapshot::fromSettings().exportCode()),
              QStringList({m_outputPath + "/.", m_outputPath + "/..", m_outputPath + "/taken",
                           m_outputPath + "/" + cutAtNul}));
     QCOMPARE(contentOf(m_outputPath + QStringLiteral("/fine")), QByteArray("fine"));
@@ -224,7 +232,8 @@ void TestResponseFiles::namesThatWouldLeaveTheFolderAreRefused()
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), around);
 
     setPattern(QString());
-    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath)),
+    QCOMPARE(ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath),
+                                                SettingsSnapshot::fromSettings().exportCode()),
              QStringList(5, m_outputPath + QStringLiteral("/")));
 }
 
@@ -236,7 +245,8 @@ void TestResponseFiles::unwritableFolderIsReported()
     setPattern(QStringLiteral("[trialcode].txt"));
     QVERIFY(QFile::setPermissions(m_outputPath, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
 
-    const QStringList failures = ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath));
+    const QStringList failures = ResponseFiles::exportResponseFiles(
+        subject, QDir(m_outputPath), SettingsSnapshot::fromSettings().exportCode());
 
     QFile::setPermissions(m_outputPath,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
@@ -262,10 +272,12 @@ void TestResponseFiles::linksAndDataFilesAtTheTargetAreRefused()
              0);
     setPattern(QStringLiteral("[trialcode]"));
 
-    const QStringList failures =
-        ResponseFiles::exportResponseFiles(subject, QDir(m_outputPath), ExportTarget({otherData}));
+    const QStringList failures = ResponseFiles::exportResponseFiles(
+        subject, QDir(m_outputPath), SettingsSnapshot::fromSettings().exportCode(),
+        ExportTarget({otherData}));
     setPattern(QStringLiteral("s017.dat"));
-    const QStringList ownFile = ResponseFiles::exportResponseFiles(subject, QDir(m_dir->path()));
+    const QStringList ownFile = ResponseFiles::exportResponseFiles(
+        subject, QDir(m_dir->path()), SettingsSnapshot::fromSettings().exportCode());
 
     QCOMPARE(failures, QStringList({m_outputPath + "/story1", m_outputPath + "/story2",
                                     m_outputPath + "/story3"}));

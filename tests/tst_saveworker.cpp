@@ -95,6 +95,7 @@ private slots:
     void burstEndsWithItsLastValues();
     void destructionWritesWhatWasHanded();
     void workerStartsAgainAfterFinishing();
+    void pausesStartNoThread();
     void writeGivenUpLeavesItsValuesToTheNext();
     void steadyHandingStillReachesTheDisk();
 };
@@ -149,6 +150,32 @@ void TestSaveWorker::workerStartsAgainAfterFinishing()
         QCOMPARE(disk.batches.size(), round);
         QCOMPARE(disk.batches.last(), (QList<QPair<QString, int>>{{QStringLiteral("s"), round}}));
     }
+}
+
+// Typing with pauses between the words writes every batch on the one
+// thread of the worker, however long the pauses.
+void TestSaveWorker::pausesStartNoThread()
+{
+    // Fresh in every thread, even one that reuses an ended one's id.
+    static thread_local bool seenByThisThread = false;
+    std::atomic<int> threads{0};
+    std::atomic<bool> onCallersThread{false};
+    const Qt::HANDLE callersThread = QThread::currentThreadId();
+    SaveWorker worker([&](QList<SaveWorker::Record> &, const SaveWorker::Superseded &) {
+        if (!seenByThisThread) {
+            seenByThisThread = true;
+            ++threads;
+        }
+        if (QThread::currentThreadId() == callersThread)
+            onCallersThread = true;
+        return true;
+    });
+    for (int pause = 0; pause < 5; ++pause) {
+        worker.hand(record(QStringLiteral("s"), pause));
+        worker.finish();
+    }
+    QCOMPARE(threads.load(), 1);
+    QVERIFY(!onCallersThread);
 }
 
 // A write may give up its batch once newer values wait; the next batch

@@ -5,6 +5,7 @@
 #include "core/agreement/scoringset.h"
 #include "core/agreement/trainingcriterion.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
@@ -223,7 +224,8 @@ AgreementReport TestScorerAgreement::compareStudy()
     writeDataFile(pathOf(QStringLiteral("b/study.dat")), studyByB);
     MatchRun run;
     return ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
-                                    ScoringSet::load({pathOf(QStringLiteral("b"))}), run);
+                                    ScoringSet::load({pathOf(QStringLiteral("b"))}), run,
+                                    SettingsSnapshot::fromSettings());
 }
 
 void TestScorerAgreement::tallies_data()
@@ -275,9 +277,9 @@ void TestScorerAgreement::noCodesUsed()
     writeDataFile(pathOf(QStringLiteral("b/plain.dat")), uncoded);
 
     MatchRun run;
-    const AgreementReport report =
-        ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
-                                 ScoringSet::load({pathOf(QStringLiteral("b"))}), run);
+    const AgreementReport report = ScorerAgreement::compare(
+        ScoringSet::load({pathOf(QStringLiteral("a"))}),
+        ScoringSet::load({pathOf(QStringLiteral("b"))}), run, SettingsSnapshot::fromSettings());
 
     QCOMPARE(report.storiesCompared, 2);
     QCOMPARE(report.codes.size(), 4);
@@ -559,9 +561,9 @@ void TestScorerAgreement::nothingCompared()
     writeDataFile(pathOf(QStringLiteral("a/x.dat")), trialsOfA);
     writeDataFile(pathOf(fileOfB), trialsOfB);
     MatchRun run;
-    const AgreementReport report =
-        ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
-                                 ScoringSet::load({pathOf(QStringLiteral("b"))}), run);
+    const AgreementReport report = ScorerAgreement::compare(
+        ScoringSet::load({pathOf(QStringLiteral("a"))}),
+        ScoringSet::load({pathOf(QStringLiteral("b"))}), run, SettingsSnapshot::fromSettings());
 
     QCOMPARE(report.storiesCompared, 0);
     QCOMPARE(ScorerAgreement::whyNothingWasCompared(report), reason);
@@ -584,7 +586,8 @@ void TestScorerAgreement::calibrationAgainstAnExpert()
     // has nothing to judge.
     appSettings()->setValue(SettingsKeys::agreementCriterion, 0.5);
     AgreementReport report = compareStudy();
-    report.training = TrainingCriterion::ofSettings();
+    report.training =
+        TrainingCriterion::ofStored(SettingsSnapshot::fromSettings().agreementCriterion());
     QCOMPARE(report.training->level(), 0.5);
 
     const QStringList lines = simplifiedLines(AgreementReportWriter::summaryText(report));
@@ -665,8 +668,9 @@ void TestScorerAgreement::matchesStoriesAndListsOneSided()
                                 pathOf(QStringLiteral("b/z.dat")),
                                 pathOf(QStringLiteral("b/x.dat"))};
     MatchRun run;
-    const AgreementReport report = ScorerAgreement::compare(
-        ScoringSet::load({pathOf(QStringLiteral("a"))}), ScoringSet::load(filesB), run);
+    const AgreementReport report =
+        ScorerAgreement::compare(ScoringSet::load({pathOf(QStringLiteral("a"))}),
+                                 ScoringSet::load(filesB), run, SettingsSnapshot::fromSettings());
 
     QCOMPARE(report.filesCompared, 1);
     QCOMPARE(report.subjectsCompared, 1);
@@ -775,7 +779,9 @@ void TestScorerAgreement::criterionOutsideItsRangeIsRefused()
         QTest::failOnWarning(QRegularExpression(".*"));
     else
         QTest::ignoreMessage(QtWarningMsg, qPrintable(warning));
-    QCOMPARE(TrainingCriterion::ofSettings().level(), level);
+    QCOMPARE(
+        TrainingCriterion::ofStored(SettingsSnapshot::fromSettings().agreementCriterion()).level(),
+        level);
 }
 
 void TestScorerAgreement::summaryText()

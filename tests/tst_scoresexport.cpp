@@ -198,6 +198,7 @@ void TestScoresExport::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_commands = std::make_unique<ExportCommands>(m_window.get(), m_view);
+    m_commands->setSettings(SettingsSnapshot::fromSettings());
 }
 
 void TestScoresExport::cleanup()

@@ -1,4 +1,5 @@
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/scores/scoretablebuilder.h"
 #include "core/settings/appsettings.h"
@@ -68,7 +69,7 @@ ScoreTable built(ScoreLevel level, const Stories &stories, QList<SubjectFile> &k
     for (const SubjectFile &subject : std::as_const(keep))
         subjects << &subject;
     MatchRun run;
-    return ScoreTableBuilder().build(level, subjects, run);
+    return ScoreTableBuilder(SettingsSnapshot::fromSettings()).build(level, subjects, run);
 }
 
 const QStringList storyColumns = {"file",

@@ -1,4 +1,5 @@
-#include "core/coding/codepatterns.h"
+#include "core/coding/sentencerule.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
@@ -48,6 +49,14 @@ QLineEdit *legalCodesEdit(const QWidget &dialog, int group)
 QColor textColor(const QLineEdit *edit, QPalette::ColorGroup group = QPalette::Active)
 {
     return edit->palette().color(group, QPalette::Text);
+}
+
+// Presses the dialog's OK button, which stores what it shows.
+void pressOk(const Settings &dialog)
+{
+    child<QDialogButtonBox>(dialog, QStringLiteral("buttonCancel"))
+        ->button(QDialogButtonBox::Ok)
+        ->click();
 }
 
 // Runs answer on the modal dialog of type T as soon as it is open.
@@ -101,9 +110,10 @@ private slots:
 
     void freshStoreGetsTheDialogKeys();
     void storedValuesAreShown();
-    void cancelStillStores();
+    void onlyOkStores_data();
+    void onlyOkStores();
     void startAndLanguageAreStoredOnceChanged();
-    void typingCodesStoresEveryKeystroke();
+    void typingCodesShowsEveryKeystroke();
     void warnsOfACodeInSeveralGroups();
     void warnsOfASlowPattern_data();
     void warnsOfASlowPattern();
@@ -167,6 +177,7 @@ void TestSettings::freshStoreGetsTheDialogKeys()
             QVERIFY(legalCodesEdit(dialog, group)->text().isEmpty());
             QCOMPARE(textColor(legalCodesEdit(dialog, group)), defaultColor());
         }
+        pressOk(dialog);
     }
     settings.reset();
 
@@ -212,6 +223,8 @@ void TestSettings::storedValuesAreShown()
     QCOMPARE(legalCodesEdit(dialog, 4)->text(), QStringLiteral("aff1  pow2"));
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         QCOMPARE(textColor(legalCodesEdit(dialog, 4), group), QColor(Qt::red));
+    QCOMPARE(appSettings()->value(SettingsKeys::codeColor(4)).toString(), QStringLiteral("red"));
+    pressOk(dialog);
     // Stored colours are written back in the form QColor::name() gives.
     QCOMPARE(appSettings()->value(SettingsKeys::codeColor(4)).toString(),
              QStringLiteral("#ff0000"));
@@ -220,25 +233,61 @@ void TestSettings::storedValuesAreShown()
     QVERIFY(!appSettings()->contains(SettingsKeys::codeColor(6)));
 }
 
-void TestSettings::cancelStillStores()
+void TestSettings::onlyOkStores_data()
 {
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("stored");
+    QTest::newRow("OK") << QStringLiteral("ok") << true;
+    QTest::newRow("Cancel") << QStringLiteral("cancel") << false;
+    QTest::newRow("Escape") << QStringLiteral("escape") << false;
+    QTest::newRow("closed") << QStringLiteral("close") << false;
+}
+
+// Cancel and every other way out but OK leave the settings file as it was.
+void TestSettings::onlyOkStores()
+{
+    QFETCH(QString, closing);
+    QFETCH(bool, stored);
+    appSettings()->sync();
+    QFile file(settingsPath());
+    const QByteArray before = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    file.close();
+
     auto *dialog = new Settings;
-    whenModal<Settings>([](Settings *shown) {
+    QSignalSpy codesChanged(dialog, &Settings::codesChanged);
+    whenModal<Settings>([closing](Settings *shown) {
         auto *regExp = child<QLineEdit>(*shown, QStringLiteral("filterRegExp"));
         regExp->selectAll();
         QTest::keyClicks(regExp, QStringLiteral("tale\\d"));
         QTest::keyClick(child<QCheckBox>(*shown, QStringLiteral("checkSortTrials_2")),
                         Qt::Key_Space);
+        QTest::keyClicks(legalCodesEdit(*shown, 0), QStringLiteral("aff1"));
         auto *buttons = child<QDialogButtonBox>(*shown, QStringLiteral("buttonCancel"));
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        if (closing == QLatin1String("ok"))
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Ok), Qt::LeftButton);
+        else if (closing == QLatin1String("cancel"))
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Cancel), Qt::LeftButton);
+        else if (closing == QLatin1String("escape"))
+            QTest::keyClick(legalCodesEdit(*shown, 0), Qt::Key_Escape);
+        else
+            shown->close();
     });
-    QCOMPARE(dialog->exec(), int(QDialog::Rejected));
-    QVERIFY(!appSettings()->contains(SettingsKeys::rowFilterRegExp));
+    QCOMPARE(dialog->exec(), int(stored ? QDialog::Accepted : QDialog::Rejected));
+    QCOMPARE(codesChanged.count(), 4);
     delete dialog;
 
-    QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
-             QStringLiteral("tale\\d"));
-    QCOMPARE(appSettings()->value(SettingsKeys::sortTrials).toBool(), false);
+    if (stored) {
+        QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
+                 QStringLiteral("tale\\d"));
+        QCOMPARE(appSettings()->value(SettingsKeys::sortTrials).toBool(), false);
+        QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(0)).toString(),
+                 QStringLiteral("aff1"));
+        return;
+    }
+    QVERIFY(appSettings()->allKeys().isEmpty());
+    appSettings()->sync();
+    const QByteArray after = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    QCOMPARE(after, before);
 }
 
 void TestSettings::startAndLanguageAreStoredOnceChanged()
@@ -252,6 +301,7 @@ void TestSettings::startAndLanguageAreStoredOnceChanged()
         QCOMPARE(language->count(), 3);
         QTest::keyClick(reopen, Qt::Key_Space);
         language->setCurrentIndex(language->findText(QStringLiteral("Deutsch")));
+        pressOk(dialog);
     }
     QCOMPARE(appSettings()->value(SettingsKeys::reopenLastSession).toBool(), false);
     QCOMPARE(appSettings()->value(SettingsKeys::language).toString(), QStringLiteral("de"));
@@ -265,12 +315,15 @@ void TestSettings::startAndLanguageAreStoredOnceChanged()
         QCOMPARE(language->currentText(), QStringLiteral("Deutsch"));
         QTest::keyClick(reopen, Qt::Key_Space);
         language->setCurrentIndex(0);
+        pressOk(dialog);
     }
     QCOMPARE(appSettings()->value(SettingsKeys::reopenLastSession).toBool(), true);
     QCOMPARE(appSettings()->value(SettingsKeys::language).toString(), QStringLiteral("system"));
 }
 
-void TestSettings::typingCodesStoresEveryKeystroke()
+// Every keystroke shows in the codes the dialog hands out; the store takes
+// them with OK, also when emptied.
+void TestSettings::typingCodesShowsEveryKeystroke()
 {
     Settings dialog;
     dialog.show();
@@ -281,15 +334,19 @@ void TestSettings::typingCodesStoresEveryKeystroke()
     const QString typed = QStringLiteral("A1 B2");
     for (int i = 0; i < typed.size(); ++i) {
         QTest::keyClicks(edit, typed.mid(i, 1));
-        QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(2)).toString(), typed.left(i + 1));
+        QCOMPARE(dialog.shownCodes().legalCodes(2),
+                 typed.left(i + 1).split(QLatin1Char(' '), Qt::SkipEmptyParts));
         QCOMPARE(codesChanged.count(), i + 1);
     }
+    QVERIFY(!appSettings()->contains(SettingsKeys::legalCodes(2)));
 
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
+    QCOMPARE(dialog.shownCodes().legalCodes(2), QStringList());
+    QCOMPARE(codesChanged.count(), typed.size() + 1);
+    pressOk(dialog);
     QVERIFY(appSettings()->contains(SettingsKeys::legalCodes(2)));
     QCOMPARE(appSettings()->value(SettingsKeys::legalCodes(2)).toString(), QString());
-    QCOMPARE(codesChanged.count(), typed.size() + 1);
 }
 
 void TestSettings::warnsOfACodeInSeveralGroups()
@@ -392,18 +449,28 @@ void TestSettings::colourChosenInTheColourDialog()
         QCOMPARE(seen.title, QStringLiteral("Select Color"));
         QVERIFY(!seen.nativeDialog);
         QCOMPARE(seen.initial, defaultColor());
-        QCOMPARE(appSettings()->value(SettingsKeys::codeColor(1)).toString(),
-                 QStringLiteral("#ff0000"));
+        QCOMPARE(dialog.shownCodes().codeColor(1), QStringLiteral("#ff0000"));
+        QVERIFY(!appSettings()->contains(SettingsKeys::codeColor(1)));
         QCOMPARE(textColor(legalCodesEdit(dialog, 1)), QColor(Qt::red));
         QCOMPARE(codesChanged.count(), 1);
-
+        pressOk(dialog);
+        QCOMPARE(appSettings()->value(SettingsKeys::codeColor(1)).toString(),
+                 QStringLiteral("#ff0000"));
+    }
+    {
         // Back to the default grey: the group keeps a stored colour from now on.
+        Settings dialog;
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
+        ColorDialogSeen seen;
         answerColorDialog(defaultColor(), &seen);
-        QTest::mouseClick(button, Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, QStringLiteral("codeColor1")), Qt::LeftButton);
         QCOMPARE(seen.initial, QColor(Qt::red));
+        QCOMPARE(codesChanged.count(), 1);
+        pressOk(dialog);
         QCOMPARE(appSettings()->value(SettingsKeys::codeColor(1)).toString(),
                  AppConstants::defaultCodeColor);
-        QCOMPARE(codesChanged.count(), 2);
     }
     Settings reopened;
     QCOMPARE(textColor(legalCodesEdit(reopened, 1)), defaultColor());
@@ -457,6 +524,7 @@ void TestSettings::unknownField()
         auto *filterRow = child<QComboBox>(dialog, QStringLiteral("filterRow"));
         QCOMPARE(filterRow->currentIndex(), expectedIndex);
         QCOMPARE(filterRow->currentText(), expectedStored);
+        pressOk(dialog);
     }
     QVERIFY(appSettings()->contains(SettingsKeys::rowFilterField));
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterField).toString(), expectedStored);
@@ -482,6 +550,7 @@ void TestSettings::valueOfAnotherTypeShowsTheDefault()
         QCOMPARE(legalCodesEdit(dialog, 1)->text(), QString());
         QCOMPARE(child<QLineEdit>(dialog, QStringLiteral("groupName2"))->text(),
                  QStringLiteral("Group 3"));
+        pressOk(dialog);
     }
     QCOMPARE(appSettings()->value(SettingsKeys::rowFilterRegExp).toString(),
              QStringLiteral("story*"));
@@ -503,15 +572,20 @@ void TestSettings::groupNamesAreStoredAsTyped()
     QCOMPARE(second->placeholderText(), QStringLiteral("Group 2"));
 
     QTest::keyClicks(second, QStringLiteral("Achievement"));
-    QCOMPARE(appSettings()->value(SettingsKeys::groupName(1)).toString(),
-             QStringLiteral("Achievement"));
-    QCOMPARE(CodePatterns::groupName(1), QStringLiteral("Achievement"));
+    QCOMPARE(dialog.shownCodes().groupName(1), QStringLiteral("Achievement"));
+    QVERIFY(!appSettings()->contains(SettingsKeys::groupName(1)));
     QCOMPARE(codesChanged.count(), 11);
 
     power->selectAll();
     QTest::keyClick(power, Qt::Key_Backspace);
+    QCOMPARE(dialog.shownCodes().groupName(2), QStringLiteral("Group 3"));
+    QCOMPARE(appSettings()->value(SettingsKeys::groupName(2)).toString(), QStringLiteral("Power"));
+    pressOk(dialog);
+    QCOMPARE(appSettings()->value(SettingsKeys::groupName(1)).toString(),
+             QStringLiteral("Achievement"));
+    QCOMPARE(SettingsSnapshot::fromSettings().groupName(1), QStringLiteral("Achievement"));
     QVERIFY(!appSettings()->contains(SettingsKeys::groupName(2)));
-    QCOMPARE(CodePatterns::groupName(2), QStringLiteral("Group 3"));
+    QCOMPARE(SettingsSnapshot::fromSettings().groupName(2), QStringLiteral("Group 3"));
     QVERIFY(!appSettings()->contains(SettingsKeys::groupName(0)));
 }
 
@@ -546,6 +620,8 @@ void TestSettings::wordCountMethodIsStoredWhenChosen()
 
         method->setFocus();
         QTest::keyClick(method, Qt::Key_Down);
+        QVERIFY(!appSettings()->contains(SettingsKeys::wordCountMethod));
+        pressOk(dialog);
         QCOMPARE(appSettings()->value(SettingsKeys::wordCountMethod).toString(),
                  QStringLiteral("letterRuns"));
     }
@@ -569,10 +645,16 @@ void TestSettings::scoringRuleIsStoredWhenChosen()
         QSignalSpy codesChanged(&dialog, &Settings::codesChanged);
         rule->setFocus();
         QTest::keyClick(rule, Qt::Key_Down);
-        QCOMPARE(appSettings()->value(SettingsKeys::sentenceRule).toString(),
-                 QStringLiteral("secondSentence"));
+        QCOMPARE(
+            SentenceRules::settingsValue(dialog.shownCodes().scoringConventions().sentenceRule),
+            QStringLiteral("secondSentence"));
         QCOMPARE(codesChanged.count(), 1);
         QTest::keyClick(rule, Qt::Key_Home);
+        QCOMPARE(
+            SentenceRules::settingsValue(dialog.shownCodes().scoringConventions().sentenceRule),
+            QStringLiteral("none"));
+        QVERIFY(!appSettings()->contains(SettingsKeys::sentenceRule));
+        pressOk(dialog);
         QCOMPARE(appSettings()->value(SettingsKeys::sentenceRule).toString(),
                  QStringLiteral("none"));
     }

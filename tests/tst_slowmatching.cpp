@@ -1,5 +1,6 @@
 #include "clitesting.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/export/counttable.h"
 #include "core/scores/scorelevel.h"
 #include "core/scores/scoretablebuilder.h"
@@ -220,10 +221,11 @@ void TestSlowMatching::runStopsAtTheFirstSlowStory()
     const QList<const SubjectFile *> subjects = load(QStringLiteral("a.dat"));
     MatchRun run;
     if (path == QLatin1String("count table")) {
-        QCOMPARE(CountTable::countTableLines(subjects, run), QStringList());
+        QCOMPARE(CountTable::countTableLines(subjects, run, SettingsSnapshot::fromSettings()),
+                 QStringList());
     } else {
-        const ScoreTable table =
-            ScoreTableBuilder().build(*ScoreLevels::fromName(path), subjects, run);
+        const ScoreTable table = ScoreTableBuilder(SettingsSnapshot::fromSettings())
+                                     .build(*ScoreLevels::fromName(path), subjects, run);
         QVERIFY(table.columns.isEmpty());
         QVERIFY(table.rows.isEmpty());
     }
@@ -243,7 +245,8 @@ void TestSlowMatching::normalPatternsRunToTheEnd()
     appSettings()->setValue(SettingsKeys::codeSyntax, QStringLiteral("[code]"));
     const QList<const SubjectFile *> subjects = load(QStringLiteral("a.dat"));
     MatchRun run;
-    const QStringList lines = CountTable::countTableLines(subjects, run);
+    const QStringList lines =
+        CountTable::countTableLines(subjects, run, SettingsSnapshot::fromSettings());
     QVERIFY(!run.isStopped());
     QCOMPARE(run.message(), QString());
     QCOMPARE(lines, QStringList({"filename\tsubject\tstory1_blocknum\tstory2_blocknum\tstory1_wc\t"

@@ -177,22 +177,20 @@ void TestSubjectFile::storyFilter()
     QFETCH(QStringList, header);
     QFETCH(QStringList, stories);
 
-    appSettings()->setValue(SettingsKeys::rowFilterField, field);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, regExp);
-    const SubjectFile record =
-        recordOf({"story1", "practice", "story_b", "Story1", "prestory"}, header);
+    SubjectFile record = recordOf({"story1", "practice", "story_b", "Story1", "prestory"}, header);
+    record.setStoryFilter({field, regExp});
     QCOMPARE(record.storyCount(), stories.size());
     QCOMPARE(storyTrialcodes(record), stories);
 }
 
 void TestSubjectFile::filterChangeTakesEffectAtNextCall()
 {
-    const SubjectFile record = recordOf({"story1", "tale1", "story2"});
+    SubjectFile record = recordOf({"story1", "tale1", "story2"});
     QCOMPARE(record.storyCount(), 2);
-    appSettings()->setValue(SettingsKeys::rowFilterRegExp, QStringLiteral("tale"));
+    record.setStoryFilter({SettingsKeys::rowFilterField.defaultValue, QStringLiteral("tale")});
     QCOMPARE(record.storyCount(), 1);
     QCOMPARE(record.story(0).value(6), QStringLiteral("tale1"));
-    appSettings()->setValue(SettingsKeys::rowFilterField, QStringLiteral("response"));
+    record.setStoryFilter({QStringLiteral("response"), QStringLiteral("tale")});
     QCOMPARE(record.storyCount(), 0);
 }
 

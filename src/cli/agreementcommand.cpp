@@ -109,16 +109,16 @@ ExitStatus AgreementCommand::run(const QCommandLineParser &parser)
     if (missing)
         return ExitStatus::InvalidInput;
 
-    const ScoringSet scoringA = ScoringSet::load(pathsA);
-    const ScoringSet scoringB = ScoringSet::load(pathsB);
+    const ScoringSet scoringA = ScoringSet::load(pathsA, settings().storyFilter());
+    const ScoringSet scoringB = ScoringSet::load(pathsB, settings().storyFilter());
     MatchRun run;
-    AgreementReport report = ScorerAgreement::compare(scoringA, scoringB, run);
+    AgreementReport report = ScorerAgreement::compare(scoringA, scoringB, run, settings());
     if (run.isStopped()) {
         printError(run.message() + QStringLiteral(" No report was written."));
         return ExitStatus::InvalidInput;
     }
     if (parser.isSet(expertOption))
-        report.training = TrainingCriterion::ofSettings();
+        report.training = TrainingCriterion::ofStored(settings().agreementCriterion());
     Console::write(AgreementReportWriter::summaryText(report).toUtf8());
 
     ExitStatus status = ExitStatus::Success;

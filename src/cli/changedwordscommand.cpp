@@ -19,7 +19,7 @@ ExitStatus ChangedWordsCommand::process(const QCommandLineParser &, DataFileSet 
 {
     files.reportFailures();
     Console::printLine(QStringLiteral("file\tsubject\ttrialcode\toccurrence\toriginal\tnow"));
-    const ParticipantWords words;
+    const ParticipantWords words(settings());
     // One for the command, so a search given up on holds up no later story.
     const auto searcher = std::make_shared<PatternSearcher>();
     bool anyChanged = false;

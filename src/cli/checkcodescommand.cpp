@@ -25,12 +25,12 @@ CheckCodesCommand::CheckCodesCommand()
 ExitStatus CheckCodesCommand::process(const QCommandLineParser &, DataFileSet &files)
 {
     files.reportFailures();
-    const CodeScheme scheme = CodeScheme::fromSettings();
+    const CodeScheme &scheme = settings().codeScheme();
     if (!scheme.isUsable()) {
         printError(scheme.problem());
         return ExitStatus::InvalidInput;
     }
-    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    const ScoringConventions &conventions = settings().scoringConventions();
     const CodeChecker checker(scheme, conventions.sentenceRule,
                               Abbreviations(conventions.addedAbbreviations));
 

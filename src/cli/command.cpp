@@ -45,6 +45,7 @@ ExitStatus Command::execute(const QStringList &arguments)
         printError(error);
         return ExitStatus::InvalidInput;
     }
+    m_settings = SettingsSnapshot::fromSettings();
     return run(parser);
 }
 

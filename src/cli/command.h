@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/exitstatus.h"
+#include "core/coding/settingssnapshot.h"
 
 #include <QCommandLineOption>
 #include <QString>
@@ -42,10 +43,13 @@ protected:
     static QStringList operands(const QCommandLineParser &parser);
     // "quillmar-cli <command>: <message>" on standard error.
     void printError(const QString &message) const;
+    // The settings of the run, read once before run().
+    const SettingsSnapshot &settings() const { return m_settings; }
 
 private:
     ExitStatus usageError(const QString &problem) const;
 
     QString m_name;
     QString m_description;
+    SettingsSnapshot m_settings;
 };

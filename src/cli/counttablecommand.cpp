@@ -41,7 +41,7 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
         // Printed once whole, so that a run stopped at a slow pattern prints
         // nothing; the lines go into it as UTF-8 as they are made.
         QByteArray table;
-        const bool whole = CountTable::forEachLine(subjects, run, [&](const QString &line) {
+        const bool whole = CountTable::forEachLine(subjects, run, settings(), [&](const QString &line) {
             if (!table.isEmpty())
                 table += '\n';
             table += line.toUtf8();
@@ -61,7 +61,7 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
             printError(refusal);
             return ExitStatus::InvalidInput;
         }
-        if (!CountTable::writeCountTable(output, subjects, run)) {
+        if (!CountTable::writeCountTable(output, subjects, run, settings())) {
             printError(run.isStopped()
                            ? run.message() + stopped
                            : QStringLiteral("cannot write the table into %1").arg(output));

@@ -28,7 +28,7 @@ QString DataFileCommand::usageProblem(const QCommandLineParser &parser) const
 ExitStatus DataFileCommand::run(const QCommandLineParser &parser)
 {
     DataFileSet files;
-    files.load(operands(parser), journalAccess());
+    files.load(operands(parser), journalAccess(), settings().storyFilter());
     const ExitStatus loading = files.allLoaded() ? ExitStatus::Success : ExitStatus::InvalidInput;
     return moreSevere(process(parser, files), loading);
 }

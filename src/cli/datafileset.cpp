@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-void DataFileSet::load(const QStringList &paths, JournalAccess journals)
+void DataFileSet::load(const QStringList &paths, JournalAccess journals, const StoryFilter &stories)
 {
     ProgressReport progress(QStringLiteral("Reading data file"), int(paths.size()));
-    m_document.load(journals, [&](FileSetLoader &loader) {
+    m_document.load(journals, stories, [&](FileSetLoader &loader) {
         for (const QString &path : paths) {
             progress.advance();
             Outcome outcome = loader.load(path);

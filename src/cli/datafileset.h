@@ -20,7 +20,7 @@ public:
     // the reason on one line.
     using Outcome = FileSetLoader::Outcome;
 
-    void load(const QStringList &paths, JournalAccess journals);
+    void load(const QStringList &paths, JournalAccess journals, const StoryFilter &stories);
 
     const QList<Outcome> &outcomes() const { return m_outcomes; }
     bool allLoaded() const;

@@ -56,7 +56,8 @@ ExitStatus ExportResponsesCommand::process(const QCommandLineParser &parser, Dat
                                 int(subjects.size()));
         for (const SubjectFile *subject : subjects) {
             progress.advance();
-            failures += ResponseFiles::exportResponseFiles(*subject, QDir(folder), dataFiles);
+            failures += ResponseFiles::exportResponseFiles(*subject, QDir(folder),
+                                                           settings().exportCode(), dataFiles);
         }
     }
     for (const QString &path : std::as_const(failures))

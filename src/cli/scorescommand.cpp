@@ -76,7 +76,7 @@ ExitStatus ScoresCommand::process(const QCommandLineParser &parser, DataFileSet 
     const ScoresExport::Outcome outcome = ScoresExport::write(
         parser.value(outputOption), *ScoreLevels::fromName(parser.value(levelOption)),
         *chosenFormat(parser), parser.isSet(byteOrderMarkOption), files.subjectList(),
-        ExportTarget(named));
+        ExportTarget(named), settings());
     if (!outcome.error.isEmpty()) {
         printError(outcome.error);
         return ExitStatus::InvalidInput;

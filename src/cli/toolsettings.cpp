@@ -1,7 +1,6 @@
 #include "cli/toolsettings.h"
 
-#include "core/settings/appconstants.h"
-#include "core/settings/settingskeys.h"
+#include "core/settings/firststartsettings.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -24,7 +23,8 @@ bool ToolSettings::open(const QString &filePath, QString &error)
         error = QStringLiteral("%1 is not a settings file").arg(source);
         return false;
     }
-    dropFieldTheDialogDoesNotOffer();
+    // As the window reads them once it has started.
+    FirstStartSettings::store();
     return true;
 }
 
@@ -54,12 +54,4 @@ bool ToolSettings::copySettingsFile(const QString &source, const QString &target
         return false;
     }
     return true;
-}
-
-// The window's settings dialog offers the required fields alone and stores any
-// other row-filter field as none, so the tool reads such a field as none too.
-void ToolSettings::dropFieldTheDialogDoesNotOffer()
-{
-    if (!AppConstants::requiredFields.contains(SettingsKeys::rowFilterField.value()))
-        appSettings()->setValue(SettingsKeys::rowFilterField, QString());
 }

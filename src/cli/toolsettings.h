@@ -25,7 +25,6 @@ public:
 private:
     static bool copySettingsFile(const QString &source, const QString &target, bool mustExist,
                                  QString &error);
-    static void dropFieldTheDialogDoesNotOffer();
 
     // Declared first so that it outlives the store that writes into it.
     QTemporaryDir m_copyDir;

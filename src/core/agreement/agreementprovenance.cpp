@@ -11,7 +11,7 @@ ExportProvenance of(const AgreementReport &report, const QString &what, const QD
     provenance.addDataFiles(report.dataFiles.mid(report.dataFilesOfA), QStringLiteral("B"));
     provenance.add(QStringLiteral("Subjects compared"), QString::number(report.subjectsCompared));
     provenance.add(QStringLiteral("Stories compared"), QString::number(report.storiesCompared));
-    provenance.addCodingSettings();
+    provenance.addCodingSettings(report.settings);
     if (report.training) {
         provenance.add(QStringLiteral("Training criterion"),
                        QString::number(report.training->level()));

@@ -4,6 +4,7 @@
 #include "core/agreement/confidenceinterval.h"
 #include "core/agreement/presencetally.h"
 #include "core/agreement/trainingcriterion.h"
+#include "core/coding/settingssnapshot.h"
 
 #include <QList>
 #include <QMap>
@@ -111,6 +112,8 @@ struct AgreementReport
     AgreementTally overall;
     // The codes that several groups list, with those groups.
     QMap<QString, QList<int>> codesInSeveralGroups;
+    // The settings the comparison was made with: its codes and their groups' names.
+    SettingsSnapshot settings;
     // Set when scorer B is the expert the trainee A is measured against.
     std::optional<TrainingCriterion> training;
 

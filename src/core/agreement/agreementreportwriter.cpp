@@ -3,7 +3,6 @@
 #include "core/agreement/agreementprovenance.h"
 #include "core/agreement/agreementreport.h"
 #include "core/agreement/scoreragreement.h"
-#include "core/coding/codepatterns.h"
 #include "core/data/fieldtext.h"
 
 #include <QDateTime>
@@ -33,10 +32,10 @@ const QString tab = QStringLiteral("\t");
 const QString lineEnd = QStringLiteral("\n");
 const QString undefinedMeasure = QStringLiteral("n/a");
 
-// The name the scorer gave the group in the settings.
-QString groupName(int group)
+// The name the scorer gave the group in the settings of the comparison.
+QString groupName(const AgreementReport &report, int group)
 {
-    return CodePatterns::groupName(group);
+    return report.settings.groupName(group);
 }
 
 QString scorerName(Scorer scorer)
@@ -110,7 +109,7 @@ QStringList groupCells(const AgreementReport &report, const AgreementReport::Gro
 {
     const int decimals = decimalsOf(report, form);
     QStringList cells =
-        QStringList{groupName(row.group)} + tallyCells(row.tally, decimals) +
+        QStringList{groupName(report, row.group)} + tallyCells(row.tally, decimals) +
         QStringList{measure(row.intraclassCorrelation, decimals),
                     measure(row.pearsonCorrelation, decimals), QString::number(row.subjectCount),
                     measure(row.presence.kappa(), decimals)} +
@@ -137,11 +136,11 @@ std::pair<int, int> groupsMeetingCriterion(const AgreementReport &report)
     return {meeting, judged};
 }
 
-QString severalGroupsText(const QList<int> &groups)
+QString severalGroupsText(const AgreementReport &report, const QList<int> &groups)
 {
     QStringList names;
     for (int group : groups)
-        names << groupName(group);
+        names << groupName(report, group);
     return names.join(QStringLiteral(", "));
 }
 
@@ -232,8 +231,9 @@ QList<QStringList> comparedRows(const AgreementReport &report)
     }
     for (auto it = report.codesInSeveralGroups.cbegin(); it != report.codesInSeveralGroups.cend();
          ++it) {
-        rows << QStringList{QStringLiteral("Code in several groups"),
-                            QStringLiteral("%1 (%2)").arg(it.key(), severalGroupsText(*it))};
+        rows << QStringList{
+            QStringLiteral("Code in several groups"),
+            QStringLiteral("%1 (%2)").arg(it.key(), severalGroupsText(report, *it))};
     }
     return rows;
 }
@@ -262,7 +262,7 @@ QList<QStringList> codeRows(const AgreementReport &report, Form form)
         header << QStringLiteral("ICC(2,1)") << criterionHeader;
     QList<QStringList> rows{header};
     for (const AgreementReport::CodeRow &row : report.codes) {
-        QStringList cells = QStringList{row.code, groupName(row.group)} +
+        QStringList cells = QStringList{row.code, groupName(report, row.group)} +
                             tallyCells(row.tally, decimals) +
                             QStringList{measure(row.presence.kappa(), decimals)};
         if (report.training) {
@@ -313,7 +313,7 @@ QString severalGroupsWarnings(const AgreementReport &report)
          ++it) {
         text += QStringLiteral("Warning: %1 is listed in several groups (%2); it counts in each "
                                "of them and once in Overall.")
-                    .arg(it.key(), severalGroupsText(*it)) +
+                    .arg(it.key(), severalGroupsText(report, *it)) +
                 lineEnd;
     }
     return text.isEmpty() ? text : text + lineEnd;
@@ -371,7 +371,7 @@ QList<QStringList> disagreementRows(const AgreementReport &report)
                             d.story.trialcode,
                             QString::number(d.story.occurrence + 1),
                             d.code,
-                            groupName(d.group),
+                            groupName(report, d.group),
                             QString::number(d.countA),
                             QString::number(d.countB),
                             d.responseA,

@@ -32,12 +32,12 @@ struct LegalCode
 
 // Each code once per group, so that a code listed twice in a group does not
 // count twice in it.
-QList<LegalCode> legalCodesOfSettings()
+QList<LegalCode> legalCodesOf(const SettingsSnapshot &settings)
 {
     QList<LegalCode> codes;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        const QStringList names = CodePatterns::legalCodes(group);
-        const QStringList patterns = CodePatterns::groupPatterns(group, true);
+        const QStringList names = settings.legalCodes(group);
+        const QStringList patterns = settings.groupPatterns(group);
         QStringList seen;
         for (int i = 0; i < names.size(); ++i) {
             if (seen.contains(names.at(i)))
@@ -116,7 +116,6 @@ public:
             counted << row.code;
             m_report.overall += row.tally;
         }
-        m_report.codesInSeveralGroups = CodePatterns::codesInSeveralGroups();
         return m_report;
     }
 
@@ -238,7 +237,8 @@ bool comparedFileNamed(const AgreementReport &report, const QString &fileName)
 
 namespace ScorerAgreement {
 
-AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run)
+AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run,
+                        const SettingsSnapshot &settings)
 {
     for (const ScoringSet *set : {&a, &b}) {
         for (const SubjectFile &subject : set->subjects()) {
@@ -247,7 +247,7 @@ AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run)
         }
     }
     const StoryPairing pairing(a, b);
-    Comparison comparison(legalCodesOfSettings(), run);
+    Comparison comparison(legalCodesOf(settings), run);
     for (const StoryPairing::SubjectPair &subject : pairing.subjects()) {
         comparison.addSubject(subject);
         if (run.isStopped())
@@ -255,6 +255,8 @@ AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run)
     }
 
     AgreementReport report = comparison.finish();
+    report.codesInSeveralGroups = settings.codesInSeveralGroups();
+    report.settings = settings;
     report.filesCompared = pairing.sharedFileCount();
     report.unmatchedFiles = pairing.unmatchedFiles();
     report.unmatchedSubjects = pairing.unmatchedSubjects();

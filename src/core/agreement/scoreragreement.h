@@ -11,7 +11,8 @@ class ScoringSet;
 namespace ScorerAgreement {
 
 // The report is no result once the run stopped at a story's time limit.
-AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run);
+AgreementReport compare(const ScoringSet &a, const ScoringSet &b, MatchRun &run,
+                        const SettingsSnapshot &settings);
 
 // Why the report holds no figures, starting in lower case; empty when it
 // compared a story.

@@ -5,7 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-ScoringSet ScoringSet::load(const QStringList &paths)
+ScoringSet ScoringSet::load(const QStringList &paths, const StoryFilter &stories)
 {
     QStringList files;
     for (const QString &path : paths) {
@@ -20,7 +20,7 @@ ScoringSet ScoringSet::load(const QStringList &paths)
     }
     ScoringSet set;
     set.m_filePaths = files;
-    FileSetLoader loader(set.m_subjects);
+    FileSetLoader loader(set.m_subjects, JournalAccess::ReadOnly, stories);
     for (const QString &file : std::as_const(files)) {
         const FileSetLoader::Outcome outcome = loader.load(file);
         if (outcome.isLoaded())

@@ -18,7 +18,8 @@ public:
         QString reason;
     };
 
-    static ScoringSet load(const QStringList &paths);
+    static ScoringSet load(const QStringList &paths,
+                           const StoryFilter &stories = StoryFilter::defaults());
 
     const SubjectMap &subjects() const { return m_subjects; }
     // Names without folder of the files that were loaded, in loading order.

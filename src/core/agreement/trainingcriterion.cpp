@@ -4,9 +4,8 @@
 
 #include <QDebug>
 
-TrainingCriterion TrainingCriterion::ofSettings()
+TrainingCriterion TrainingCriterion::ofStored(double level)
 {
-    const double level = SettingsKeys::agreementCriterion.value();
     if (!(level > 0 && level <= 1)) {
         // Reported as a stored value of the wrong type is; the default holds.
         qWarning().noquote()

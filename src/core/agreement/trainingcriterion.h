@@ -11,10 +11,10 @@ public:
         : m_level(level)
     {}
 
-    // The level of the settings, or the default where it is missing or no
+    // The level stored in the settings, or the default where it is no
     // number above 0 and at most 1; a stored number outside is reported as
     // "ignored setting agreement/criterion (N is not above 0 and at most 1)".
-    static TrainingCriterion ofSettings();
+    static TrainingCriterion ofStored(double level);
 
     double level() const { return m_level; }
 

@@ -2,17 +2,15 @@
 
 #include "core/coding/wordscanner.h"
 #include "core/data/matchdeadline.h"
-#include "core/settings/settingskeys.h"
+#include "core/data/userpattern.h"
 
 namespace CodePatterns {
 
 namespace {
 
-const QString codePlaceholder = QStringLiteral("[code]");
-
-QString codeSyntax()
+QString codeMatchPattern(const QStringList &patterns)
 {
-    return SettingsKeys::codeSyntax.value();
+    return QLatin1Char('(') + patterns.join(QLatin1Char('|')) + QStringLiteral(")\\b");
 }
 
 // The pattern of no codes at all matches nothing but the empty text at each
@@ -20,7 +18,7 @@ QString codeSyntax()
 // codes of a first start, that is a search per word saved.
 bool matchesOnlyNothing(const QRegExp &pattern)
 {
-    static const QString noCodes = codeMatch({}).pattern();
+    static const QString noCodes = codeMatchPattern({});
     return pattern.pattern() == noCodes;
 }
 
@@ -70,68 +68,9 @@ QString removeMatches(const QRegExp &pattern, const QString &text, const MatchDe
 
 } // namespace
 
-QStringList legalCodes(int group)
-{
-    return SettingsKeys::legalCodes(group).value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-QString groupName(int group)
-{
-    const Setting<QString> setting = SettingsKeys::groupName(group);
-    const QString name = setting.value().trimmed();
-    return name.isEmpty() ? setting.defaultValue : name;
-}
-
-QMap<QString, QList<int>> codesInSeveralGroups()
-{
-    QMap<QString, QList<int>> groupsOfCode;
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        for (const QString &code : legalCodes(group)) {
-            QList<int> &groups = groupsOfCode[code];
-            if (!groups.contains(group))
-                groups.append(group);
-        }
-    }
-    for (auto it = groupsOfCode.begin(); it != groupsOfCode.end();) {
-        if (it->size() < 2)
-            it = groupsOfCode.erase(it);
-        else
-            ++it;
-    }
-    return groupsOfCode;
-}
-
-QStringList groupPatterns(int group, bool withSyntax)
-{
-    QStringList patterns = legalCodes(group);
-    if (withSyntax) {
-        const QString syntax = codeSyntax();
-        for (QString &code : patterns)
-            code = QString(syntax).replace(codePlaceholder, code);
-    }
-    return patterns;
-}
-
-QStringList codePatterns(bool withSyntax)
-{
-    QStringList patterns;
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
-        patterns += groupPatterns(group, withSyntax);
-    return patterns;
-}
-
-QRegExp syntaxMatch(const QString &syntax)
-{
-    QStringList patterns = codePatterns(false);
-    for (QString &code : patterns)
-        code = QString(syntax).replace(codePlaceholder, code);
-    return codeMatch(patterns);
-}
-
 QRegExp codeMatch(const QStringList &patterns)
 {
-    return QRegExp(QLatin1Char('(') + patterns.join(QLatin1Char('|')) + QStringLiteral(")\\b"),
-                   Qt::CaseSensitive, QRegExp::RegExp);
+    return UserPattern::compile(codeMatchPattern(patterns));
 }
 
 std::optional<QString> literalText(const QString &pattern)
@@ -174,11 +113,6 @@ std::optional<QString> removeCodes(const QString &text, const QRegExp &codes,
     if (deadline.hasPassed())
         return std::nullopt;
     return kept;
-}
-
-int countWords(const QString &text, const MatchDeadline &deadline)
-{
-    return countWords(text, codeMatch(codePatterns(true)), deadline);
 }
 
 int countWords(const QString &text, const QRegExp &codes, const MatchDeadline &deadline)

@@ -2,6 +2,7 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/data/matchdeadline.h"
+#include "core/data/userpattern.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/settingskeys.h"
 
@@ -39,9 +40,9 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
                 .arg(syntax);
         return;
     }
-    m_token = QRegExp(QStringLiteral("(?:") + QString(syntax).replace(codePlaceholder, tokenBody) +
-                          QStringLiteral(")(?!\\w)"),
-                      Qt::CaseSensitive, QRegExp::RegExp);
+    m_token = UserPattern::compile(QStringLiteral("(?:") +
+                                   QString(syntax).replace(codePlaceholder, tokenBody) +
+                                   QStringLiteral(")(?!\\w)"));
     if (!m_token.isValid()) {
         m_problem =
             QCoreApplication::translate(
@@ -58,7 +59,7 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
         for (const QString &code :
              groupCodes.at(group).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             LegalCode legal{code, group, QString(syntax).replace(codePlaceholder, code), {}};
-            const QRegExp exact(legal.pattern, Qt::CaseSensitive, QRegExp::RegExp);
+            const QRegExp exact = UserPattern::compile(legal.pattern);
             // A code that is no valid pattern matches nothing, in the count
             // table neither; it would spoil the pattern of all codes.
             if (!exact.isValid())
@@ -74,19 +75,6 @@ CodeScheme::CodeScheme(const QString &syntax, const QStringList &groupCodes,
     }
     if (!patterns.isEmpty())
         m_anyCode = CodePatterns::codeMatch(patterns);
-}
-
-CodeScheme CodeScheme::fromSettings()
-{
-    QStringList codes;
-    QStringList names;
-    QStringList colors;
-    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        codes.append(SettingsKeys::legalCodes(group).value());
-        names.append(CodePatterns::groupName(group));
-        colors.append(SettingsKeys::codeColor(group).value());
-    }
-    return CodeScheme(SettingsKeys::codeSyntax.value(), codes, names, colors);
 }
 
 int CodeScheme::codeIndexOf(const QString &token, const MatchDeadline &deadline) const

@@ -33,8 +33,6 @@ public:
     CodeScheme(const QString &syntax, const QStringList &groupCodes,
                const QStringList &groupNames = {}, const QStringList &groupColors = {});
 
-    static CodeScheme fromSettings();
-
     // False for a syntax without "[code]" or one that is no valid pattern: then
     // nothing of the text is taken for a code, and problem() says why.
     bool isUsable() const { return m_problem.isEmpty(); }

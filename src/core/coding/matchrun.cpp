@@ -2,7 +2,6 @@
 
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
-#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -61,7 +60,7 @@ bool MatchRun::stopsAtStoryFilter(const SubjectFile &subject)
                                 "and was stopped at the row filter \"%4\".")
                     .arg(subject.subjectId, QDir::toNativeSeparators(subject.filePath),
                          MatchDeadline::limitSeconds(MatchDeadline::commandLimit().ms),
-                         SettingsKeys::rowFilterRegExp.value()) +
+                         subject.storyFilter().regExp) +
                 QLatin1Char(' ') + slowPatternAdvice();
     return true;
 }

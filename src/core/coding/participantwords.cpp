@@ -1,6 +1,7 @@
 #include "core/coding/participantwords.h"
 
 #include "core/coding/codepatterns.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/matchdeadline.h"
 #include "core/data/subjectfile.h"
 #include "core/history/storyoriginals.h"
@@ -8,13 +9,11 @@
 
 #include <algorithm>
 
-ParticipantWords::ParticipantWords()
-    : m_patterns(CodePatterns::codePatterns(true))
-    , m_codeMatch(CodePatterns::codeMatch(m_patterns))
-{
-    for (const QString &pattern : std::as_const(m_patterns))
-        m_codes.append(QRegExp(pattern));
-}
+ParticipantWords::ParticipantWords(const SettingsSnapshot &settings)
+    : m_patterns(settings.codePatterns())
+    , m_codes(settings.exactCodes())
+    , m_codeMatch(settings.codeMatch())
+{}
 
 std::optional<QString> ParticipantWords::of(const QString &response,
                                             const MatchDeadline &deadline) const

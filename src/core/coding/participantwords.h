@@ -8,6 +8,7 @@
 #include <optional>
 
 class MatchDeadline;
+class SettingsSnapshot;
 class StoryOriginals;
 class SubjectFile;
 
@@ -19,8 +20,8 @@ class SubjectFile;
 class ParticipantWords
 {
 public:
-    // Reads the code patterns of the settings as they are now.
-    ParticipantWords();
+    // With the code patterns of the settings.
+    explicit ParticipantWords(const SettingsSnapshot &settings);
 
     std::optional<QString> of(const QString &response, const MatchDeadline &deadline) const;
 

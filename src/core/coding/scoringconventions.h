@@ -14,6 +14,4 @@ struct ScoringConventions
     SentenceRule sentenceRule = SentenceRule::OncePerSentence;
     // The abbreviations the scorer added to the program's own list.
     QStringList addedAbbreviations;
-
-    static ScoringConventions fromSettings();
 };

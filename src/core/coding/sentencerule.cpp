@@ -26,9 +26,4 @@ SentenceRule fromSettingsValue(const QString &value)
     return SentenceRule::OncePerSentence;
 }
 
-SentenceRule fromSettings()
-{
-    return fromSettingsValue(SettingsKeys::sentenceRule.value());
-}
-
 } // namespace SentenceRules

@@ -23,7 +23,4 @@ QString settingsValue(SentenceRule rule);
 // The rule of a stored value; the default rule for any other value.
 SentenceRule fromSettingsValue(const QString &value);
 
-// The rule in the settings store, the default when none is stored.
-SentenceRule fromSettings();
-
 } // namespace SentenceRules

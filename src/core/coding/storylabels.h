@@ -16,8 +16,8 @@ struct Label
     int story = -1;
 };
 
-// The subject's stories in story order, sorted by their trialcodes when the
-// settings ask for sorted trials (stories of one trialcode keep their order).
-QList<Label> of(const SubjectFile &subject);
+// The subject's stories in story order, sorted by their trialcodes when
+// sortTrials says so (stories of one trialcode keep their order).
+QList<Label> of(const SubjectFile &subject, bool sortTrials);
 
 } // namespace StoryLabels

@@ -90,8 +90,9 @@ void DatParser::makeRecords()
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
+        record.setStoryFilter(m_stories);
         if (!m_stories.isEmpty())
-            record.storyRows(m_stories);
+            record.storyRows();
         m_keys.append({subjectId, name});
         m_records.append(record);
     }
@@ -102,13 +103,12 @@ void DatParser::addTo(SubjectMap &subjects, JournalAccess journals)
 {
     for (qsizetype i = 0; i < m_records.size(); ++i)
         subjects.insert(m_keys.at(i), m_records.at(i));
-    attachJournal(journals, m_stories.isEmpty() ? StoryFilter::current() : m_stories);
+    attachJournal(journals, m_stories);
 }
 
 void DatParser::openJournal(int recentChanges)
 {
-    // A worker must not read the settings: the filter came with the parse.
-    if (!m_usable || m_stories.isEmpty() || !attachJournal(JournalAccess::ReadWrite, m_stories))
+    if (!m_usable || !attachJournal(JournalAccess::ReadWrite, m_stories))
         return;
     FileJournal::of(*m_file)->prefetchRecentChanges(recentChanges);
     FileJournal::of(*m_file)->close();
@@ -142,20 +142,18 @@ bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories)
         // Entries made after the load, by programs that write the file at the
         // same time, are not this one's to gainsay.
         const qint64 loadedUpTo = journal->lastEntryId();
-        // Prepared on the thread that makes the first change, which may read
-        // the settings. The start takes no reference to the file, whose last
-        // one must not go on the journal's worker: the file waits for the
-        // start before it goes.
+        // The start takes no reference to the file, whose last one must not
+        // go on the journal's worker: the file waits for the start before it
+        // goes.
         DataFile *const held = m_file.data();
-        journal->startWith([loaded, file, held, loadedUpTo, pointersTo]() -> ChangeJournal::Start {
-            const StoryFilter stories = StoryFilter::current();
-            return [loaded, file, held, loadedUpTo, pointersTo, stories](ChangeJournal &started) {
-                // Neither are any, once another program saved the file: the
-                // save of this change will fail.
-                const bool asLoaded = !file.isNull() && held->isUnchangedOnDisk();
-                return JournalReconciler::reconcile(started, pointersTo(loaded), stories,
-                                                    asLoaded ? loadedUpTo : 0);
-            };
+        journal->startWith([loaded, stories, file, held, loadedUpTo,
+                            pointersTo](ChangeJournal &started) {
+            // Neither are any, once another program saved the file: the save
+            // of this change will fail.
+            const bool asLoaded = !file.isNull() && held->isUnchangedOnDisk();
+            // Under the filter of the load, as the records were loaded.
+            return JournalReconciler::reconcile(started, pointersTo(loaded), stories,
+                                                asLoaded ? loadedUpTo : 0);
         });
     }
     m_file->attachRecorder(journal);

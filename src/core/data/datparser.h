@@ -18,9 +18,11 @@ class DatParser
     Q_DECLARE_TR_FUNCTIONS(DatParser)
 
 public:
-    // With a filter named, every record's stories are found at once, on the
-    // thread that parses, rather than at their first look on the window's.
-    explicit DatParser(const QString &fileName, const StoryFilter &stories = {});
+    // The records take stories as the row filter of the settings says; they
+    // are found at once, on the thread that parses, rather than at their
+    // first look on the window's.
+    explicit DatParser(const QString &fileName,
+                       const StoryFilter &stories = StoryFilter::defaults());
 
     bool check(QString &error) const;
     // Why this file cannot join the subjects already loaded (the same file, or
@@ -66,7 +68,6 @@ private:
     void makeRecords();
 
     QSharedPointer<DataFile> m_file;
-    // The row filter handed in, or an empty one.
     StoryFilter m_stories;
     bool m_usable = false;
     // Empty when the check passed or found no reason.

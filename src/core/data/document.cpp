@@ -35,17 +35,26 @@ SubjectFile *Document::record(SubjectHandle subject)
     return found == m_subjects.end() ? nullptr : &found.value();
 }
 
-void Document::load(JournalAccess journals, const std::function<void(FileSetLoader &)> &load)
+void Document::load(JournalAccess journals, const StoryFilter &stories,
+                    const std::function<void(FileSetLoader &)> &load)
 {
-    FileSetLoader loader(m_subjects, journals);
+    FileSetLoader loader(m_subjects, journals, stories);
     load(loader);
     giveHandles();
+}
+
+void Document::setStoryFilter(const StoryFilter &stories)
+{
+    for (SubjectFile &subject : m_subjects)
+        subject.setStoryFilter(stories);
 }
 
 FileSetLoader::Outcome Document::load(DatParser &parser, JournalAccess journals)
 {
     FileSetLoader::Outcome outcome;
-    load(journals, [&](FileSetLoader &loader) { outcome = loader.load(parser); });
+    // A file read before has its stories already.
+    load(journals, StoryFilter::defaults(),
+         [&](FileSetLoader &loader) { outcome = loader.load(parser); });
     return outcome;
 }
 

@@ -51,7 +51,9 @@ public:
 
     // Loads through one loader whatever load hands it; the subjects added get
     // handles of their own.
-    void load(JournalAccess journals, const std::function<void(FileSetLoader &)> &load);
+    // Paths given to the loader are read with their stories under stories.
+    void load(JournalAccess journals, const StoryFilter &stories,
+              const std::function<void(FileSetLoader &)> &load);
     // Loads one file read before, with the checks of a file set.
     FileSetLoader::Outcome load(DatParser &parser,
                                 JournalAccess journals = JournalAccess::ReadOnly);
@@ -60,6 +62,9 @@ public:
     void remove(const QList<SubjectKey> &keys);
     // Returns once every save of the loaded subjects is written and reported.
     void finishSaves();
+    // Which rows of every subject are stories, as the row filter says; no
+    // value changes.
+    void setStoryFilter(const StoryFilter &stories);
 
     // The value is recorded in the history of the subject's data file, then
     // stored and saved (in the background where the file saves so); a row

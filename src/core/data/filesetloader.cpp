@@ -10,15 +10,17 @@ QString FileSetLoader::Outcome::shownName() const
     return isLocalFile ? QFileInfo(path).fileName() : path;
 }
 
-FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals)
+FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals,
+                             const StoryFilter &stories)
     : m_subjects(subjects)
     , m_journals(journals)
+    , m_stories(stories)
     , m_loaded(subjects)
 {}
 
 FileSetLoader::Outcome FileSetLoader::load(const QString &path)
 {
-    DatParser parser(QFileInfo(path).absoluteFilePath());
+    DatParser parser(QFileInfo(path).absoluteFilePath(), m_stories);
     return load(parser);
 }
 

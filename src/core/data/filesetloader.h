@@ -44,9 +44,11 @@ public:
 
     // Files are loaded into subjects, which may hold subjects already. Only
     // a program that writes the files keeps their journals.
-    explicit FileSetLoader(SubjectMap &subjects, JournalAccess journals = JournalAccess::ReadOnly);
+    explicit FileSetLoader(SubjectMap &subjects, JournalAccess journals = JournalAccess::ReadOnly,
+                           const StoryFilter &stories = StoryFilter::defaults());
 
-    // Reads, checks and loads the file at path.
+    // Reads, checks and loads the file at path, its stories under the row
+    // filter given.
     Outcome load(const QString &path);
     // Checks and loads a file read before.
     Outcome load(DatParser &parser);
@@ -66,5 +68,6 @@ private:
 
     SubjectMap &m_subjects;
     JournalAccess m_journals;
+    StoryFilter m_stories;
     LoadedFileIndex m_loaded;
 };

@@ -9,7 +9,13 @@ SaveWorker::SaveWorker(Write write)
 
 SaveWorker::~SaveWorker()
 {
-    finish();
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_stopping = true;
+    }
+    m_handed.notify_one();
+    if (m_thread.joinable())
+        m_thread.join();
 }
 
 void SaveWorker::hand(Record record)
@@ -30,23 +36,15 @@ void SaveWorker::hand(Record record)
         *waiting = std::move(record);
     else
         m_waiting.append(std::move(record));
-    if (m_running)
-        return;
-    // A thread that found nothing more to do has ended or is ending.
-    if (m_thread.joinable())
-        m_thread.join();
-    m_running = true;
-    m_thread = std::thread(&SaveWorker::run, this);
+    if (!m_thread.joinable())
+        m_thread = std::thread(&SaveWorker::run, this);
+    m_handed.notify_one();
 }
 
 void SaveWorker::finish()
 {
-    {
-        std::unique_lock<std::mutex> lock(m_mutex);
-        m_idle.wait(lock, [this] { return !m_running; });
-    }
-    if (m_thread.joinable())
-        m_thread.join();
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_idle.wait(lock, [this] { return !m_writing && m_waiting.isEmpty(); });
 }
 
 bool SaveWorker::isSuperseded() const
@@ -58,7 +56,12 @@ bool SaveWorker::isSuperseded() const
 void SaveWorker::run()
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    while (!m_waiting.isEmpty()) {
+    for (;;) {
+        m_handed.wait(lock, [this] { return m_stopping || !m_waiting.isEmpty(); });
+        // What was handed over before the end is still written.
+        if (m_waiting.isEmpty())
+            return;
+        m_writing = true;
         QList<Record> batch;
         batch.swap(m_waiting);
         lock.unlock();
@@ -71,7 +74,8 @@ void SaveWorker::run()
             m_unwritten = !m_waiting.isEmpty();
             m_unwrittenSince = m_waitingSince;
         }
+        m_writing = false;
+        if (m_waiting.isEmpty())
+            m_idle.notify_all();
     }
-    m_running = false;
-    m_idle.notify_all();
 }

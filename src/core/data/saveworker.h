@@ -40,7 +40,7 @@ public:
 
     // write runs on the worker's thread, never twice at once.
     explicit SaveWorker(Write write);
-    // Finishes what was handed over.
+    // Writes what was handed over, then ends the thread.
     ~SaveWorker();
 
     SaveWorker(const SaveWorker &) = delete;
@@ -63,13 +63,17 @@ private:
     const Write m_write;
     mutable std::mutex m_mutex;
     std::condition_variable m_idle;
+    std::condition_variable m_handed;
     QList<Record> m_waiting;
     // When the first of m_waiting was handed over.
     Clock::time_point m_waitingSince;
     // When the oldest values not yet on disk were handed over, while there are any.
     Clock::time_point m_unwrittenSince;
     bool m_unwritten = false;
-    bool m_running = false;
-    // Started for a batch and ended once nothing waits; joined by the owner.
+    // While a batch is being written.
+    bool m_writing = false;
+    bool m_stopping = false;
+    // Started with the first record handed over and kept until the worker
+    // ends, so that typing starts no thread per pause.
     std::thread m_thread;
 };

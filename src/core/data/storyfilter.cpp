@@ -2,7 +2,7 @@
 
 #include "core/settings/settingskeys.h"
 
-StoryFilter StoryFilter::current()
+StoryFilter StoryFilter::defaults()
 {
-    return {SettingsKeys::rowFilterField.value(), SettingsKeys::rowFilterRegExp.value()};
+    return {SettingsKeys::rowFilterField.defaultValue, SettingsKeys::rowFilterRegExp.defaultValue};
 }

@@ -9,9 +9,8 @@ struct StoryFilter
     QString field;
     QString regExp;
 
-    // As the settings have it now; to be read on the thread that owns them
-    // and handed to workers.
-    static StoryFilter current();
+    // As a first start has it.
+    static StoryFilter defaults();
 
     bool isEmpty() const { return field.isEmpty(); }
     friend bool operator==(const StoryFilter &a, const StoryFilter &b)

@@ -5,6 +5,7 @@
 #include "core/data/fieldtext.h"
 #include "core/data/matchdeadline.h"
 #include "core/data/savestatus.h"
+#include "core/data/userpattern.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/fieldnames.h"
 
@@ -115,7 +116,7 @@ int SubjectFile::storyCount() const
 
 bool SubjectFile::storyFilterStopped() const
 {
-    return storyFilterStopped(StoryFilter::current());
+    return storyFilterStopped(m_storyFilter);
 }
 
 bool SubjectFile::storyFilterStopped(const StoryFilter &filter) const
@@ -129,7 +130,7 @@ bool SubjectFile::storyFilterStopped(const StoryFilter &filter) const
 // cells changed.
 const QList<qsizetype> &SubjectFile::storyRows() const
 {
-    return storyRows(StoryFilter::current());
+    return storyRows(m_storyFilter);
 }
 
 const QList<qsizetype> &SubjectFile::storyRows(const StoryFilter &filter) const
@@ -143,7 +144,7 @@ const QList<qsizetype> &SubjectFile::storyRows(const StoryFilter &filter) const
     const int column = fieldIndex(filter.field);
     if (column == -1)
         return found.rows;
-    const QRegExp storyPattern(filter.regExp, Qt::CaseSensitive, QRegExp::RegExp);
+    const QRegExp storyPattern = UserPattern::compile(filter.regExp);
     // A slow filter would stall every look at the subject; all its rows get
     // the time one story's matching gets. Most rows repeat a few trial codes:
     // each is decoded and matched once.
@@ -246,7 +247,7 @@ bool SubjectFile::anyStoryMatches(const QString &text) const
 
 bool SubjectFile::isScored() const
 {
-    return isScored(StoryFilter::current());
+    return isScored(m_storyFilter);
 }
 
 bool SubjectFile::isScored(const StoryFilter &filter) const
@@ -323,7 +324,7 @@ int SubjectFile::storyOf(const StoryKey &key) const
 
 QList<StoryKey> SubjectFile::storyKeys() const
 {
-    return storyKeys(StoryFilter::current());
+    return storyKeys(m_storyFilter);
 }
 
 QList<StoryKey> SubjectFile::storyKeys(const StoryFilter &filter) const

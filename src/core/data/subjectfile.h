@@ -66,12 +66,15 @@ public:
     StoryKey storyKey(int i) const;
     // The story the key names, or -1.
     int storyOf(const StoryKey &key) const;
+    // Which rows are stories: the row filter of the settings this record was
+    // loaded or last updated with (the defaults until then).
+    const StoryFilter &storyFilter() const { return m_storyFilter; }
+    void setStoryFilter(const StoryFilter &filter) { m_storyFilter = filter; }
     // The indexes in rows of the stories, found again only when the rows, the
-    // header or the row-filter settings have changed since the last call: a
+    // header or the row filter have changed since the last call: a
     // lookup by story number costs no walk over the rows.
     const QList<qsizetype> &storyRows() const;
-    // The same under filter, which a worker thread hands in in place of the
-    // settings it must not read.
+    // The same under another filter.
     const QList<qsizetype> &storyRows(const StoryFilter &filter) const;
     // The key of every story, in story order.
     QList<StoryKey> storyKeys() const;
@@ -105,6 +108,7 @@ private:
     // The index in rows of story i, or -1.
     qsizetype rowOfStory(int i) const;
 
+    StoryFilter m_storyFilter = StoryFilter::defaults();
     mutable StoryRows m_storyRows;
     void journal(int i, const QString &field, const QString &before, const QString &after,
                  const ChangeCause &cause) const;

@@ -2,11 +2,11 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/coding/storycounter.h"
 #include "core/data/datafile.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/fieldnames.h"
-#include "core/settings/settingskeys.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -143,11 +143,11 @@ QStringList subjectCells(const SubjectStories &stories, qsizetype trialcodeCount
 } // namespace
 
 bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                 const SettingsSnapshot &settings,
                  const std::function<void(const QString &line)> &take)
 {
-    const QStringList words =
-        SettingsKeys::words.value().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const StoryCounter counter(CodePatterns::codePatterns(true), words);
+    const QStringList &words = settings.countedWords();
+    const StoryCounter counter(settings.codePatterns(), words);
 
     QStringList trialcodes;
     const QList<SubjectStories> stories = collectStories(subjects, trialcodes, run);
@@ -157,7 +157,7 @@ bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
     const MatchDeadline tableDeadline = run.storyDeadline();
     // The counts of a trialcode the subject lacks.
     const StoryCounter::Counts none = counter.count(QStringView(), tableDeadline);
-    take(columnNames(trialcodes, words, CodePatterns::codePatterns(false)).join(QLatin1Char('\t')));
+    take(columnNames(trialcodes, words, settings.allLegalCodes()).join(QLatin1Char('\t')));
     for (const SubjectStories &subjectStories : stories) {
         const QStringList cells =
             subjectCells(subjectStories, trialcodes.size(), counter, none, tableDeadline, run);
@@ -168,10 +168,11 @@ bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
     return true;
 }
 
-QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run)
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                            const SettingsSnapshot &settings)
 {
     QStringList lines;
-    if (!forEachLine(subjects, run, [&](const QString &line) { lines << line; }))
+    if (!forEachLine(subjects, run, settings, [&](const QString &line) { lines << line; }))
         return {};
     return lines;
 }
@@ -219,14 +220,14 @@ bool writeCountTable(const QString &filePath, const QStringList &lines)
 }
 
 bool writeCountTable(const QString &filePath, const QList<const SubjectFile *> &subjects,
-                     MatchRun &run)
+                     MatchRun &run, const SettingsSnapshot &settings)
 {
     QSaveFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
     bool written = true;
     bool first = true;
-    const bool whole = forEachLine(subjects, run, [&](const QString &line) {
+    const bool whole = forEachLine(subjects, run, settings, [&](const QString &line) {
         const QByteArray bytes = (first ? QByteArray() : QByteArray("\n")) + line.toUtf8();
         first = false;
         written = written && file.write(bytes) == bytes.size();

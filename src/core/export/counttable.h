@@ -7,6 +7,7 @@
 #include <functional>
 
 class MatchRun;
+class SettingsSnapshot;
 class SubjectFile;
 
 // The table of counts per subject and story: for every trialcode its block
@@ -19,9 +20,11 @@ namespace CountTable {
 // given, each as soon as it is made; fields are joined with TAB. False once the
 // run stopped at a story's time limit: the lines taken before are no table.
 bool forEachLine(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                 const SettingsSnapshot &settings,
                  const std::function<void(const QString &line)> &take);
 // The same lines in a list; nothing once the run stopped.
-QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run);
+QStringList countTableLines(const QList<const SubjectFile *> &subjects, MatchRun &run,
+                            const SettingsSnapshot &settings);
 
 // The stories the table leaves out: every story after the first of its
 // trialcode in its subject.
@@ -35,6 +38,6 @@ bool writeCountTable(const QString &filePath, const QStringList &lines);
 // The same with each line written as it is made, so that the table is never
 // held whole; the file stays as it was when the run stops. False then too.
 bool writeCountTable(const QString &filePath, const QList<const SubjectFile *> &subjects,
-                     MatchRun &run);
+                     MatchRun &run, const SettingsSnapshot &settings);
 
 } // namespace CountTable

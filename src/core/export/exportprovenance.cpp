@@ -1,7 +1,7 @@
 #include "core/export/exportprovenance.h"
 
-#include "core/coding/codepatterns.h"
 #include "core/coding/sentencerule.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/settings/settingskeys.h"
 
 #include <QCryptographicHash>
@@ -59,20 +59,19 @@ void ExportProvenance::addWrittenFile(const QString &fileName, const QByteArray 
                     QCryptographicHash::hash(bytes, QCryptographicHash::Sha256)));
 }
 
-void ExportProvenance::addCodingSettings()
+void ExportProvenance::addCodingSettings(const SettingsSnapshot &settings)
 {
-    add(QStringLiteral("Code syntax"), SettingsKeys::codeSyntax.value());
+    add(QStringLiteral("Code syntax"), settings.codeSyntax());
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        const QStringList codes = CodePatterns::legalCodes(group);
+        const QStringList codes = settings.legalCodes(group);
         if (codes.isEmpty())
             continue;
         add(QStringLiteral("Group %1").arg(group + 1),
-            QStringLiteral("%1: %2").arg(CodePatterns::groupName(group),
-                                         codes.join(QLatin1Char(' '))));
+            QStringLiteral("%1: %2").arg(settings.groupName(group), codes.join(QLatin1Char(' '))));
     }
     add(QStringLiteral("Row filter"),
         QStringLiteral("stories are the rows whose %1 matches %2")
-            .arg(SettingsKeys::rowFilterField.value(), SettingsKeys::rowFilterRegExp.value()));
+            .arg(settings.storyFilter().field, settings.storyFilter().regExp));
 }
 
 void ExportProvenance::addScoringSettings(const ScoringConventions &conventions)

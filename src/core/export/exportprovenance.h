@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsSnapshot;
+
 // How an export was made, for whoever reads its figures later: the program,
 // the time, the data files it read and the settings that change a figure. It
 // is gathered once per export, in order, and every output form writes the
@@ -31,8 +33,8 @@ public:
     // A file the export writes, with the size and SHA-256 of its bytes.
     void addWrittenFile(const QString &fileName, const QByteArray &bytes);
     // The code syntax, every group with legal codes (name and codes) and the
-    // row filter, as the settings hold them now.
-    void addCodingSettings();
+    // row filter of settings.
+    void addCodingSettings(const SettingsSnapshot &settings);
     // What decides the sentences and words: the sentence rule, the sentence
     // ends' added abbreviations and the word count.
     void addScoringSettings(const ScoringConventions &conventions);

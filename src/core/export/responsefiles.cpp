@@ -4,7 +4,6 @@
 #include "core/data/subjectfile.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/fieldnames.h"
-#include "core/settings/settingskeys.h"
 
 #include <QDebug>
 #include <QDir>
@@ -45,9 +44,9 @@ bool writeFile(const QString &path, const QByteArray &content)
 
 } // namespace
 
-QString exportFileName(const SubjectFile &subject, int i)
+QString exportFileName(const SubjectFile &subject, int i, const QString &pattern)
 {
-    QString name = SettingsKeys::exportCode.value();
+    QString name = pattern;
     for (const QString &field : AppConstants::requiredFields) {
         name.replace(QLatin1Char('[') + field + QLatin1Char(']'), subject.value(i, field),
                      Qt::CaseInsensitive);
@@ -59,13 +58,13 @@ QString exportFileName(const SubjectFile &subject, int i)
 }
 
 QStringList exportResponseFiles(const SubjectFile &subject, const QDir &directory,
-                                const ExportTarget &dataFiles)
+                                const QString &pattern, const ExportTarget &dataFiles)
 {
     const ExportTarget ownFile({subject.filePath});
     QStringList failures;
     const int storyCount = subject.storyCount();
     for (int i = 0; i < storyCount; ++i) {
-        const QString name = exportFileName(subject, i);
+        const QString name = exportFileName(subject, i, pattern);
         const QString path = directory.path() + QLatin1Char('/') + name;
         qDebug() << path;
         if (leavesFolder(name) || ExportTarget::isLink(path) || ownFile.isDataFile(path) ||

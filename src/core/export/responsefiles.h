@@ -13,9 +13,9 @@ class SubjectFile;
 // the story's values.
 namespace ResponseFiles {
 
-// The file name for story i: the pattern with the story's values put in, then
-// every "/", "\" and ":" turned into "-".
-QString exportFileName(const SubjectFile &subject, int i);
+// The file name for story i: pattern (the settings' file-name pattern) with
+// the story's values put in, then every "/", "\" and ":" turned into "-".
+QString exportFileName(const SubjectFile &subject, int i, const QString &pattern);
 
 // Writes every story's response into directory, in the data file's encoding,
 // overwriting files of the same name. Returns the paths that could not be
@@ -24,6 +24,7 @@ QString exportFileName(const SubjectFile &subject, int i);
 // outside it, and the subject's own data file or one of dataFiles; the other
 // stories are written all the same.
 QStringList exportResponseFiles(const SubjectFile &subject, const QDir &directory,
+                                const QString &pattern,
                                 const ExportTarget &dataFiles = ExportTarget());
 
 } // namespace ResponseFiles

@@ -272,10 +272,8 @@ bool ChangeJournal::connect(Connection kind)
 // journal started anew after a damaged one was set aside.
 bool ChangeJournal::start()
 {
-    if (m_started || m_starting || !m_prepareStart)
+    if (m_started || m_starting || !m_start)
         return true;
-    if (!m_start)
-        m_start = m_prepareStart();
     m_starting = true;
     const int setAsides = m_setAsides;
     bool started = startOnce();
@@ -283,12 +281,10 @@ bool ChangeJournal::start()
         started = startOnce();
     m_starting = false;
     m_started = started;
-    // The next attempt prepares its own, with the file's state of then.
-    m_start = nullptr;
     // The records as loaded are held no longer than needed; the journal in
     // use is the file's now.
     if (started) {
-        m_prepareStart = nullptr;
+        m_start = nullptr;
         m_belongs = nullptr;
         m_belonging.reset();
     }
@@ -767,7 +763,7 @@ bool ChangeJournal::record(HistoryEntry &entry)
     if (m_startsOnWorker && m_access == JournalAccess::ReadWrite) {
         std::unique_lock<std::mutex> lock(m_pendingMutex);
         // Until the worker's start ends, only it uses the journal's state.
-        if (m_startRunning || (!m_started && m_prepareStart)) {
+        if (m_startRunning || (!m_started && m_start)) {
             m_pending.append({entry, time, madeAt, std::exchange(m_burstEndPending, false)});
             QHash<QString, QString> &originals = m_pendingOriginals[entry.story];
             if (!originals.contains(entry.field))
@@ -776,7 +772,6 @@ bool ChangeJournal::record(HistoryEntry &entry)
                 return true;
             m_startRunning = true;
             lock.unlock();
-            m_start = m_prepareStart();
             // A connection belongs to the thread that opened it.
             close();
             m_worker->post([this] { startWithPendingChanges(); });

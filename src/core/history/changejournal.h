@@ -54,11 +54,9 @@ public:
     // committed, to bring the journal in line with its data file as it was
     // loaded (its originals, the edits of other programs) through
     // recordAll(). Until it returns true no entry is taken, and the next one
-    // calls it again. prepare makes it on the thread that makes the change,
-    // which may read the data file's state and the settings; the start runs
-    // where the journal writes, on its worker once recordInBackground() was
-    // called.
-    void startWith(const std::function<Start()> &prepare) { m_prepareStart = prepare; }
+    // calls it again. It runs where the journal writes, on its worker once
+    // recordInBackground() was called, and reads no settings there.
+    void startWith(const Start &start) { m_start = start; }
     // Asked once, at the first read before the start, whether the journal
     // was written for the data file as it was loaded. A journal that was not
     // is read as empty and left as it is, and HistoryStatus says so; a
@@ -252,8 +250,6 @@ private:
     int m_readSchema = 0;
     // The entries have the columns of compactly stored texts.
     bool m_packedColumns = false;
-    std::function<Start()> m_prepareStart;
-    // Prepared for the start under way.
     Start m_start;
     bool m_starting = false;
     bool m_startTransaction = false;

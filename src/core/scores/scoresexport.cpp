@@ -1,7 +1,7 @@
 #include "core/scores/scoresexport.h"
 
-#include "core/coding/codescheme.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/export/exportprovenance.h"
 #include "core/export/exporttarget.h"
@@ -44,7 +44,7 @@ QString regressionMethod()
 }
 
 ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *> &subjects,
-                              const ScoreTable &table, const ScoringConventions &conventions)
+                              const ScoreTable &table, const SettingsSnapshot &settings)
 {
     ExportProvenance provenance(QStringLiteral("scores per %1").arg(ScoreLevels::name(level)),
                                 QDateTime::currentDateTimeUtc());
@@ -54,8 +54,8 @@ ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *>
         stories += subject->storyCount();
     provenance.add(QStringLiteral("Subjects"), QString::number(subjects.size()));
     provenance.add(QStringLiteral("Stories"), QString::number(stories));
-    provenance.addCodingSettings();
-    provenance.addScoringSettings(conventions);
+    provenance.addCodingSettings(settings);
+    provenance.addScoringSettings(settings.scoringConventions());
     if (level != ScoreLevel::Subject)
         return provenance;
     if (table.robustFits.isEmpty()) {
@@ -78,7 +78,8 @@ ExportProvenance provenanceOf(ScoreLevel level, const QList<const SubjectFile *>
 } // namespace
 
 Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format, bool byteOrderMark,
-              const QList<const SubjectFile *> &subjects, const ExportTarget &target)
+              const QList<const SubjectFile *> &subjects, const ExportTarget &target,
+              const SettingsSnapshot &settings)
 {
     Outcome outcome;
     if (subjects.isEmpty()) {
@@ -92,10 +93,9 @@ Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format,
         outcome.error = target.refusal(ScoreCodebook::filePathBeside(filePath));
     if (!outcome.error.isEmpty())
         return outcome;
-    // One reading of the settings for the figures and for what says how they were made.
-    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    // One set of settings for the figures and for what says how they were made.
     MatchRun run;
-    const ScoreTableBuilder builder(CodeScheme::fromSettings(), conventions);
+    const ScoreTableBuilder builder(settings);
     if (ScoreTableBuilder::streams(level) &&
         (format == ScoreFileFormat::Csv || format == ScoreFileFormat::Tsv)) {
         // Each row goes into the file as it is made.
@@ -107,8 +107,8 @@ Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format,
             outcome.error = run.message();
             return outcome;
         }
-        ScoreColumnMeanings::apply(table, level, conventions.sentenceRule);
-        if (file.finish(table, provenanceOf(level, subjects, table, conventions), &outcome.error))
+        ScoreColumnMeanings::apply(table, level, settings.scoringConventions().sentenceRule);
+        if (file.finish(table, provenanceOf(level, subjects, table, settings), &outcome.error))
             outcome.warnings = table.warnings;
         return outcome;
     }
@@ -117,8 +117,8 @@ Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format,
         outcome.error = run.message();
         return outcome;
     }
-    ScoreColumnMeanings::apply(table, level, conventions.sentenceRule);
-    const ExportProvenance provenance = provenanceOf(level, subjects, table, conventions);
+    ScoreColumnMeanings::apply(table, level, settings.scoringConventions().sentenceRule);
+    const ExportProvenance provenance = provenanceOf(level, subjects, table, settings);
     if (ScoreFileWriter::write(filePath, table, provenance, format, byteOrderMark, &outcome.error))
         outcome.warnings = table.warnings;
     return outcome;

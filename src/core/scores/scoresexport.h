@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+class SettingsSnapshot;
+
 class ExportTarget;
 class SubjectFile;
 
@@ -25,6 +27,7 @@ struct Outcome
 
 // target: the data files the scores must never be written over.
 Outcome write(const QString &filePath, ScoreLevel level, ScoreFileFormat format, bool byteOrderMark,
-              const QList<const SubjectFile *> &subjects, const ExportTarget &target);
+              const QList<const SubjectFile *> &subjects, const ExportTarget &target,
+              const SettingsSnapshot &settings);
 
 } // namespace ScoresExport

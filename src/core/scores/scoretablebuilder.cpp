@@ -2,6 +2,7 @@
 
 #include "core/coding/codepatterns.h"
 #include "core/coding/matchrun.h"
+#include "core/coding/settingssnapshot.h"
 #include "core/data/subjectfile.h"
 #include "core/scores/residualregression.h"
 #include "core/settings/fieldnames.h"
@@ -60,24 +61,19 @@ QVariant blocknumCell(const QString &text, bool numeric)
 
 } // namespace
 
-ScoreTableBuilder::ScoreTableBuilder()
-    : ScoreTableBuilder(CodeScheme::fromSettings(), ScoringConventions::fromSettings())
-{}
-
-ScoreTableBuilder::ScoreTableBuilder(const CodeScheme &scheme,
-                                     const ScoringConventions &conventions)
-    : m_conventions(conventions)
-    , m_scorer(scheme, conventions)
-    , m_schemeProblem(scheme.problem())
+ScoreTableBuilder::ScoreTableBuilder(const SettingsSnapshot &settings)
+    : m_conventions(settings.scoringConventions())
+    , m_scorer(settings.codeScheme(), settings.scoringConventions())
+    , m_schemeProblem(settings.codeScheme().problem())
 {
     QHash<QString, int> codeIndex;
     QStringList codePatterns;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        const QStringList names = CodePatterns::legalCodes(group);
+        const QStringList names = settings.legalCodes(group);
         if (names.isEmpty())
             continue;
-        const QStringList patterns = CodePatterns::groupPatterns(group, true);
-        Group entry{CodePatterns::groupName(group), {}, group, {}};
+        const QStringList patterns = settings.groupPatterns(group);
+        Group entry{settings.groupName(group), {}, group, {}};
         entry.stem = columnStem(entry.name);
         for (qsizetype k = 0; k < names.size(); ++k) {
             // A code listed twice has one column and counts once in each group.

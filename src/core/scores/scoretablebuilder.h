@@ -14,6 +14,7 @@
 
 class MatchDeadline;
 class MatchRun;
+class SettingsSnapshot;
 class SubjectFile;
 
 // Counts the words, sentences and codes of the subjects' stories and lays
@@ -22,13 +23,12 @@ class SubjectFile;
 // scored under the sentence rule in force, as check-codes checks them; its
 // raw count of codes stands beside it. Every story counts, also those that
 // share a trialcode; a subject without stories has missing cells, never
-// zeros. The codes, groups, word count and rule are read from the settings
-// when the builder is made.
+// zeros. The codes, groups, word count and rule are those of the settings
+// the builder is made with.
 class ScoreTableBuilder
 {
 public:
-    ScoreTableBuilder();
-    ScoreTableBuilder(const CodeScheme &scheme, const ScoringConventions &conventions);
+    explicit ScoreTableBuilder(const SettingsSnapshot &settings);
 
     // Rows in the order of subjects, then of their stories and sentences; no
     // result once the run stopped at a story's time limit.

@@ -7,9 +7,12 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <atomic>
+
 namespace {
 
 AppSettings *current = nullptr;
+std::atomic<quint64> reads{0};
 
 // Qt's INI writer stores the group "general" as the section [%General] and
 // reads it back as "General/...". Move such keys back under "general/" so the
@@ -96,6 +99,7 @@ QString AppSettings::defaultFilePath()
 
 QVariant AppSettings::storedValue(const QString &key, const QVariant &defaultValue)
 {
+    ++reads;
     const QVariant stored = appSettings()->value(key);
     if (!stored.isValid() && !appSettings()->contains(key))
         return defaultValue;
@@ -110,6 +114,11 @@ QVariant AppSettings::storedValue(const QString &key, const QVariant &defaultVal
         qWarning().noquote() << "ignored setting" << key;
     }
     return defaultValue;
+}
+
+quint64 AppSettings::readCount()
+{
+    return reads.load();
 }
 
 QSettings *appSettings()

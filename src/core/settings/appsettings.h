@@ -33,6 +33,9 @@ public:
     // stored value of another type is reported once per store as "ignored
     // setting KEY".
     static QVariant storedValue(const QString &key, const QVariant &defaultValue);
+    // How many values storedValue() has read in this process; the tests prove
+    // with it that typing reads none.
+    static quint64 readCount();
 
 private:
     std::unique_ptr<QSettings> m_store;

@@ -33,10 +33,10 @@ const QString defaultReportName = QStringLiteral("agreement.txt");
 const QString defaultConsensusName = QStringLiteral("consensus");
 
 // The pattern of a legal code in the code syntax, as the agreement counted it.
-QString patternOf(int group, const QString &code)
+QString patternOf(const SettingsSnapshot &settings, int group, const QString &code)
 {
-    const int index = int(CodePatterns::legalCodes(group).indexOf(code));
-    return index < 0 ? QString() : CodePatterns::groupPatterns(group, true).at(index);
+    const int index = int(settings.legalCodes(group).indexOf(code));
+    return index < 0 ? QString() : settings.groupPatterns(group).at(index);
 }
 
 } // namespace
@@ -50,18 +50,20 @@ QString CompareScorersDialog::chooseFolderOfB(const QStringList &filesOfA, QWidg
 }
 
 CompareScorersDialog::CompareScorersDialog(const QStringList &filesOfA, const QString &folderOfB,
-                                           QWidget *parent)
+                                           const SettingsSnapshot &settings, QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::CompareScorersDialog>())
     , m_folderOfB(folderOfB)
 {
     ui->setupUi(this);
     MatchRun run;
-    m_report =
-        ScorerAgreement::compare(ScoringSet::load(filesOfA), ScoringSet::load({folderOfB}), run);
+    const StoryFilter &stories = settings.storyFilter();
+    m_report = ScorerAgreement::compare(ScoringSet::load(filesOfA, stories),
+                                        ScoringSet::load({folderOfB}, stories), run, settings);
     m_matchingStopped = run.message();
     m_consensus = std::make_unique<ConsensusCopy>(m_report, ConsensusCopy::Choice::A);
-    ui->criterionSpinBox->setValue(TrainingCriterion::ofSettings().level());
+    ui->criterionSpinBox->setValue(
+        TrainingCriterion::ofStored(settings.agreementCriterion()).level());
     showReport();
 
     connect(ui->checkExpert, &QCheckBox::toggled, ui->criterionSpinBox, &QWidget::setEnabled);
@@ -95,7 +97,7 @@ void CompareScorersDialog::showReport()
     ui->buttonWriteConsensus->setEnabled(m_report.storiesCompared > 0);
     ui->buttonSaveReport->setEnabled(m_matchingStopped.isEmpty());
 
-    m_model = new DisagreementModel(m_report.disagreements, *m_consensus, this);
+    m_model = new DisagreementModel(m_report.disagreements, *m_consensus, m_report.settings, this);
     m_sortedModel = new QSortFilterProxyModel(this);
     m_sortedModel->setSourceModel(m_model);
     ui->disagreementView->setModel(m_sortedModel);
@@ -142,6 +144,7 @@ void CompareScorersDialog::showSummary()
 void CompareScorersDialog::storeCriterion(double level)
 {
     appSettings()->setValue(SettingsKeys::agreementCriterion, level);
+    emit criterionChanged();
     showSummary();
 }
 
@@ -188,7 +191,8 @@ void CompareScorersDialog::showResponse(QTextEdit *view, const QString &response
     // Marking is only a help: a slow pattern leaves the rest unmarked.
     const MatchDeadline deadline;
     for (int i = 0; i < story.differingCodes.size(); ++i) {
-        const QString pattern = patternOf(story.differingGroups.at(i), story.differingCodes.at(i));
+        const QString pattern =
+            patternOf(m_report.settings, story.differingGroups.at(i), story.differingCodes.at(i));
         if (pattern.isEmpty())
             continue;
         QRegExp match = CodePatterns::codeMatch({pattern});

@@ -2,6 +2,7 @@
 
 #include "core/agreement/agreementreport.h"
 #include "core/agreement/consensuscopy.h"
+#include "core/coding/settingssnapshot.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -31,13 +32,17 @@ public:
     // empty when the scorer cancels.
     static QString chooseFolderOfB(const QStringList &filesOfA, QWidget *parent);
 
+    // Both scorers' files are compared under settings: their row filter,
+    // codes and criterion.
     CompareScorersDialog(const QStringList &filesOfA, const QString &folderOfB,
-                         QWidget *parent = nullptr);
+                         const SettingsSnapshot &settings, QWidget *parent = nullptr);
     ~CompareScorersDialog() override;
 
 signals:
     // A disagreement was activated; the story is scorer A's.
     void storyActivated(const QString &filePath, const QString &subjectId, int storyIndex);
+    // The scorer stored another criterion.
+    void criterionChanged();
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -1,7 +1,5 @@
 #include "gui/agreement/disagreementmodel.h"
 
-#include "core/coding/codepatterns.h"
-
 #include <utility>
 
 namespace {
@@ -20,10 +18,12 @@ bool isResponse(int column)
 } // namespace
 
 DisagreementModel::DisagreementModel(QList<AgreementReport::Disagreement> disagreements,
-                                     const ConsensusCopy &consensus, QObject *parent)
+                                     const ConsensusCopy &consensus,
+                                     const SettingsSnapshot &settings, QObject *parent)
     : QAbstractTableModel(parent)
     , m_disagreements(std::move(disagreements))
     , m_consensus(consensus)
+    , m_settings(settings)
 {}
 
 int DisagreementModel::rowCount(const QModelIndex &parent) const
@@ -76,7 +76,7 @@ QVariant DisagreementModel::displayData(int row, int column) const
             return story.trialcode;
         return tr("%1 #%2").arg(story.trialcode).arg(story.occurrence + 1);
     case GroupColumn:
-        return CodePatterns::groupName(disagreement.group);
+        return m_settings.groupName(disagreement.group);
     case CodeColumn:
         return disagreement.code;
     case CountAColumn:

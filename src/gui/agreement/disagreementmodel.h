@@ -31,9 +31,10 @@ public:
     };
 
     // consensus holds the response chosen for each disagreement's story and
-    // must outlive the model.
+    // must outlive the model; settings name the groups.
     DisagreementModel(QList<AgreementReport::Disagreement> disagreements,
-                      const ConsensusCopy &consensus, QObject *parent = nullptr);
+                      const ConsensusCopy &consensus, const SettingsSnapshot &settings,
+                      QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -53,4 +54,5 @@ private:
 
     QList<AgreementReport::Disagreement> m_disagreements;
     const ConsensusCopy &m_consensus;
+    SettingsSnapshot m_settings;
 };

@@ -14,6 +14,7 @@ ChangedWords::~ChangedWords() = default;
 
 ChangedWords::Outcome ChangedWords::compare(const SubjectFile *subject,
                                             const QList<StoryLabels::Label> &stories,
+                                            const SettingsSnapshot &settings,
                                             const MatchDeadline &deadline)
 {
     ChangeJournal *journal =
@@ -23,7 +24,7 @@ ChangedWords::Outcome ChangedWords::compare(const SubjectFile *subject,
     if (!m_originals)
         return {};
     const std::optional<QList<bool>> changed =
-        ParticipantWords().changedStories(*subject, *m_originals, deadline);
+        ParticipantWords(settings).changedStories(*subject, *m_originals, deadline);
     if (!changed)
         return {true, false};
     for (int row = 0; row < stories.size(); ++row) {
@@ -34,6 +35,7 @@ ChangedWords::Outcome ChangedWords::compare(const SubjectFile *subject,
 }
 
 ChangedWords::Outcome ChangedWords::update(const SubjectFile &subject, int row, int story,
+                                           const SettingsSnapshot &settings,
                                            const MatchDeadline &deadline)
 {
     if (!m_originals || row < 0 || row >= m_rows.size())
@@ -52,7 +54,7 @@ ChangedWords::Outcome ChangedWords::update(const SubjectFile &subject, int row, 
     Outcome outcome;
     bool changed = false;
     if (original) {
-        const std::optional<bool> differ = ParticipantWords().differ(
+        const std::optional<bool> differ = ParticipantWords(settings).differ(
             *original, subject.value(story, FieldNames::response), deadline);
         outcome.notCompared = !differ;
         changed = differ.value_or(false);

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class SettingsSnapshot;
 class StoryOriginals;
 class SubjectFile;
 
@@ -29,9 +30,10 @@ public:
 
     // Every listed story of the subject, anew; without a journal, none.
     Outcome compare(const SubjectFile *subject, const QList<StoryLabels::Label> &stories,
-                    const MatchDeadline &deadline);
+                    const SettingsSnapshot &settings, const MatchDeadline &deadline);
     // The story of the row, after an edit.
-    Outcome update(const SubjectFile &subject, int row, int story, const MatchDeadline &deadline);
+    Outcome update(const SubjectFile &subject, int row, int story,
+                   const SettingsSnapshot &settings, const MatchDeadline &deadline);
 
     bool at(int row) const { return m_rows.value(row); }
     bool any() const { return m_rows.contains(true); }

@@ -1,7 +1,6 @@
 #include "gui/coding/codingaids.h"
 
 #include "core/coding/codechecker.h"
-#include "core/coding/codepatterns.h"
 #include "core/coding/scoringconventions.h"
 #include "core/data/fieldtext.h"
 #include "gui/coding/codecompleter.h"
@@ -30,10 +29,12 @@ CodingAids::CodingAids(const Widgets &widgets, const CodingSession *session,
                      });
 }
 
-void CodingAids::applyCodeSettings()
+void CodingAids::applySettings(const SettingsSnapshot &settings)
 {
-    m_scheme = CodeScheme::fromSettings();
-    const ScoringConventions conventions = ScoringConventions::fromSettings();
+    m_settings = settings;
+    m_scheme = settings.codeScheme();
+    const ScoringConventions &conventions = settings.scoringConventions();
+    m_highlighter->setSettings(settings);
     m_highlighter->setChecks(CodeChecker(m_scheme, conventions.sentenceRule,
                                          Abbreviations(conventions.addedAbbreviations)));
     m_widgets.panel->setScheme(m_scheme);
@@ -45,7 +46,7 @@ void CodingAids::applyCodeSettings()
 
 void CodingAids::setSearchText(const QString &text)
 {
-    m_highlighter->searchText = text;
+    m_highlighter->setSearchText(text);
     rehighlight();
 }
 
@@ -67,7 +68,7 @@ void CodingAids::updateStoryInfo()
     const MatchDeadline deadline = m_session->deadline();
     const int words = m_highlighter->matchingStopped()
                           ? 0
-                          : CodePatterns::countWords(m_widgets.response->storedText(), deadline);
+                          : m_settings.countWords(m_widgets.response->storedText(), deadline);
     m_widgets.wordCount->setText(m_highlighter->matchingStopped() || deadline.hasPassed()
                                      ? QStringLiteral("?")
                                      : QString::number(words));

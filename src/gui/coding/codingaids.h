@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/coding/codescheme.h"
+#include "core/coding/settingssnapshot.h"
 #include "gui/coding/codeinfo.h"
 
 #include <memory>
@@ -31,7 +32,7 @@ public:
     CodingAids(const Widgets &widgets, const CodingSession *session,
                std::shared_ptr<PatternSearcher> searcher);
 
-    void applyCodeSettings();
+    void applySettings(const SettingsSnapshot &settings);
     void setSearchText(const QString &text);
     // Highlighting anew reports the editor's text as changed although it is
     // not; storing it then would store the editor's rendering of the text.
@@ -49,6 +50,7 @@ private:
     std::shared_ptr<PatternSearcher> m_searcher;
     Highlighter *m_highlighter;
     CodeCompleter *m_completer;
-    CodeScheme m_scheme = CodeScheme::fromSettings();
+    SettingsSnapshot m_settings;
+    CodeScheme m_scheme = m_settings.codeScheme();
     CodeInfo m_info;
 };

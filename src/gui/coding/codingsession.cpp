@@ -59,6 +59,11 @@ void CodingSession::setScoredQuestion(std::function<bool(const SubjectFile &)> a
     m_askScored = std::move(ask);
 }
 
+void CodingSession::setSettings(const SettingsSnapshot &settings)
+{
+    m_settings = settings;
+}
+
 void CodingSession::setSearchAgainQuestion(std::function<bool(Search)> ask)
 {
     m_askSearchAgain = std::move(ask);
@@ -131,7 +136,7 @@ void CodingSession::listStories()
     if (SettingsKeys::lastSubject.value() != subject()->filePath ||
         !appSettings()->contains(SettingsKeys::lastSubject))
         appSettings()->setValue(SettingsKeys::lastSubject, subject()->filePath);
-    m_stories = StoryLabels::of(*subject());
+    m_stories = StoryLabels::of(*subject(), m_settings.sortTrials());
     emit storiesListed();
     if (m_stories.isEmpty())
         return;
@@ -208,7 +213,7 @@ std::optional<CodingSession::Position> CodingSession::find(Search search, Positi
             continue;
         const SubjectFile &subject = *subjectAt(subjectRow);
         const QList<StoryLabels::Label> labels =
-            &subject == this->subject() && !notes ? m_stories : StoryLabels::of(subject);
+            &subject == this->subject() && !notes ? m_stories : StoryLabels::of(subject, m_settings.sortTrials());
         const int rows = int(labels.size());
         for (int row = forward ? storyRow : qMin(storyRow, rows - 1);
              forward ? row < rows : row >= 0; forward ? ++row : --row) {
@@ -325,13 +330,13 @@ bool CodingSession::markScored()
 // refused: codes and the blanks between them stay free.
 CodingSession::WordEdit CodingSession::checkResponseEdit(const QString &after) const
 {
-    if (!SettingsKeys::protectParticipantText.value())
+    if (!m_settings.protectParticipantText())
         return WordEdit::Kept;
     const int story = selectedStory();
     if (!subject() || story < 0 || m_unlockedStories.contains(shownStoryKey()))
         return WordEdit::Kept;
     const QString before = subject()->value(story, FieldNames::response);
-    const std::optional<bool> keeps = ParticipantWords().editKeepsWords(before, after, deadline());
+    const std::optional<bool> keeps = ParticipantWords(m_settings).editKeepsWords(before, after, deadline());
     // Refusing every keystroke would stop the scorer; the journal keeps the text before.
     if (!keeps)
         return WordEdit::NotChecked;
@@ -373,13 +378,13 @@ void CodingSession::compareWordsAgain()
 
 void CodingSession::loadOriginals()
 {
-    tell(m_changedWords.compare(subject(), m_stories, deadline()));
+    tell(m_changedWords.compare(subject(), m_stories, m_settings, deadline()));
 }
 
 void CodingSession::updateWordsChanged(int row)
 {
     if (subject())
-        tell(m_changedWords.update(*subject(), row, storyAt(row), deadline()));
+        tell(m_changedWords.update(*subject(), row, storyAt(row), m_settings, deadline()));
 }
 
 void CodingSession::tell(const ChangedWords::Outcome &outcome)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coding/settingssnapshot.h"
 #include "core/coding/storylabels.h"
 #include "core/data/matchdeadline.h"
 #include "core/history/changeorigin.h"
@@ -59,6 +60,8 @@ public:
                   const QString &historySession, QObject *parent = nullptr);
     ~CodingSession() override;
 
+    // The settings it goes by until the next ones.
+    void setSettings(const SettingsSnapshot &settings);
     // Whether to mark the subject being left as scored; no when unset.
     void setScoredQuestion(std::function<bool(const SubjectFile &)> ask);
     // Whether a search that ran off the end starts again from the other end;
@@ -180,6 +183,7 @@ private:
     QPair<QString, StoryKey> shownStoryKey() const;
 
     DataModel *m_subjects;
+    SettingsSnapshot m_settings;
     const SubjectSearchFilter *m_shown;
     QItemSelectionModel *m_storySelection;
     std::shared_ptr<PatternSearcher> m_searcher;

@@ -1,6 +1,6 @@
 #include "gui/coding/highlighter.h"
 
-#include "core/coding/codepatterns.h"
+#include "core/data/userpattern.h"
 #include "core/settings/settingskeys.h"
 
 #include <QColor>
@@ -34,21 +34,23 @@ Highlighter::Highlighter(QTextEdit *editor, std::shared_ptr<PatternSearcher> sea
     , m_searcher(std::move(searcher))
 {}
 
+void Highlighter::setSearchText(const QString &text)
+{
+    m_search = text.isEmpty() ? QRegExp() : UserPattern::compile(text, Qt::CaseInsensitive);
+}
+
 void Highlighter::highlightBlock(const QString &text)
 {
     const MatchDeadline deadline(MatchDeadline::windowLimit(), m_searcher);
     QTextCharFormat codeFormat;
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        codeFormat.setForeground(QColor(SettingsKeys::codeColor(group).value()));
-        const QStringList patterns = CodePatterns::groupPatterns(group, true);
-        if (!patterns.isEmpty())
-            formatMatches(text, CodePatterns::codeMatch(patterns), codeFormat, deadline);
+        codeFormat.setForeground(QColor(m_settings.codeColor(group)));
+        if (!m_settings.groupPatterns(group).isEmpty())
+            formatMatches(text, m_settings.groupMatch(group), codeFormat, deadline);
     }
 
-    if (!searchText.isEmpty()) {
-        formatMatches(text, QRegExp(searchText, Qt::CaseInsensitive, QRegExp::RegExp),
-                      searchMarkFormat(m_editor->palette()), deadline);
-    }
+    if (!m_search.isEmpty())
+        formatMatches(text, m_search, searchMarkFormat(m_editor->palette()), deadline);
     const QList<CodeFinding> findings =
         m_checker ? m_checker->check(text, deadline) : QList<CodeFinding>();
     m_matchingStopped = deadline.hasPassed();

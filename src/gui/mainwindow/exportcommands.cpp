@@ -88,8 +88,8 @@ void ExportCommands::exportResponseFiles(bool all)
     // The selection is read only now: the dialog may have run for a while.
     const QList<const SubjectFile *> subjects = exportSubjects(all);
     for (const SubjectFile *subject : subjects) {
-        const QStringList failures =
-            ResponseFiles::exportResponseFiles(*subject, QDir(directory), loadedDataFiles());
+        const QStringList failures = ResponseFiles::exportResponseFiles(
+            *subject, QDir(directory), m_settings.exportCode(), loadedDataFiles());
         for (const QString &path : failures)
             showMessage(tr("Cannot write file: ") + path);
     }
@@ -111,7 +111,7 @@ void ExportCommands::exportCountTable(bool all)
     if (subjects.isEmpty())
         return;
     MatchRun run;
-    const QStringList lines = CountTable::countTableLines(subjects, run);
+    const QStringList lines = CountTable::countTableLines(subjects, run, m_settings);
     if (run.isStopped()) {
         showMessage(run.message() + tr(" No table was written."));
         return;
@@ -151,7 +151,7 @@ void ExportCommands::exportScores()
     // The selection is read only now: the dialog may have run for a while.
     const ScoresExport::Outcome outcome = ScoresExport::write(
         dialog.filePath(), dialog.level(), dialog.format(), dialog.byteOrderMark(),
-        exportSubjects(dialog.allSubjects()), loadedDataFiles());
+        exportSubjects(dialog.allSubjects()), loadedDataFiles(), m_settings);
     if (!outcome.error.isEmpty())
         showMessage(outcome.error);
     else if (!outcome.warnings.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coding/settingssnapshot.h"
 #include "core/export/exporttarget.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,9 @@ public:
     // dialogParent parents the file dialogs; view is the subject list.
     ExportCommands(QWidget *dialogParent, DataView *view);
 
+    // The settings the exports follow: the file names, the counted words and codes.
+    void setSettings(const SettingsSnapshot &settings) { m_settings = settings; }
+
     // The records of all rows, those hidden by the search filter included, or
     // of the selected rows in selection order. The list's model owns them.
     QList<const SubjectFile *> exportSubjects(bool all) const;
@@ -45,4 +49,5 @@ private:
 
     QWidget *m_dialogParent;
     DataView *m_view;
+    SettingsSnapshot m_settings;
 };

@@ -8,6 +8,7 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
+#include "core/settings/firststartsettings.h"
 #include "core/settings/settingskeys.h"
 #include "gui/agreement/comparescorersdialog.h"
 #include "gui/coding/codingaids.h"
@@ -29,6 +30,7 @@
 #include "ui_mainwindow.h"
 
 #include <QCloseEvent>
+#include <QColor>
 #include <QDir>
 #include <QLabel>
 #include <QMessageBox>
@@ -111,10 +113,13 @@ MainWindow::MainWindow(QWidget *parent)
         this, ui->dataView, ui->menuFile, ui->actionOpenDataFiles, ui->actionQuit,
         [this](const QString &path) { return help->isSampleCopy(path); });
 
-    {
-        // Building and destroying the dialog stores every setting it edits:
-        // the settings file of a first start lists them for editing by hand.
-        const Settings startupPass;
+    // The settings file of a first start lists the settings for editing by
+    // hand; stored colours take the form the colour dialog gives them.
+    FirstStartSettings::store();
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+        const Setting<QString> color = SettingsKeys::codeColor(group);
+        if (appSettings()->contains(color))
+            appSettings()->setValue(color, QColor(color.value()).name());
     }
     connectActions();
     applyCodeSettings();
@@ -246,9 +251,12 @@ void MainWindow::openSettings()
     const QString languageBefore = SettingsKeys::language.value();
     {
         Settings dialog;
-        QObject::connect(&dialog, &Settings::codesChanged, this, &MainWindow::applyCodeSettings);
+        // Shown at once in the open response; stored only with OK.
+        QObject::connect(&dialog, &Settings::codesChanged, this,
+                         [this, &dialog] { applySettings(dialog.shownCodes()); });
         dialog.exec();
     }
+    applyCodeSettings();
     if (storyListSettings() != before) {
         session->listStories();
         // The subjects' stories are others now: their rows and the search see them anew.
@@ -275,12 +283,21 @@ void MainWindow::changeEvent(QEvent *event)
     applyCodeSettings();
 }
 
-// The one reading of the code settings that the panel, the marks and the
-// Info box share until the next change.
+// The one reading of the settings that the panel, the marks, the subject
+// list and the Info box share until the next change.
 void MainWindow::applyCodeSettings()
 {
+    applySettings(SettingsSnapshot::fromSettings());
+}
+
+void MainWindow::applySettings(const SettingsSnapshot &next)
+{
+    settings = next;
+    ui->dataView->setSettings(settings);
+    exports->setSettings(settings);
+    session->setSettings(settings);
     session->compareWordsAgain();
-    aids->applyCodeSettings();
+    aids->applySettings(settings);
 }
 
 // Over the store itself, with the story filter read once: it runs for every
@@ -288,7 +305,7 @@ void MainWindow::applyCodeSettings()
 void MainWindow::updateScoredFigure()
 {
     const SubjectMap &loaded = ui->dataView->dataModel()->subjects();
-    const StoryFilter filter = StoryFilter::current();
+    const StoryFilter &filter = settings.storyFilter();
     const auto scored =
         std::count_if(loaded.cbegin(), loaded.cend(),
                       [&filter](const SubjectFile &subject) { return subject.isScored(filter); });
@@ -448,7 +465,9 @@ void MainWindow::compareScorers()
     const QString folderOfB = CompareScorersDialog::chooseFolderOfB(filesOfA, this);
     if (folderOfB.isEmpty())
         return;
-    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, this);
+    auto *dialog = new CompareScorersDialog(filesOfA, folderOfB, settings, this);
+    QObject::connect(dialog, &CompareScorersDialog::criterionChanged, this,
+                     &MainWindow::applyCodeSettings);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(dialog, &CompareScorersDialog::storyActivated, this,
                      &MainWindow::showStoryOfFile);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/coding/settingssnapshot.h"
+
 #include <QMainWindow>
 #include <QModelIndexList>
 
@@ -58,7 +60,9 @@ private:
     void addStatusLabels();
 
     void openSettings();
+    // The settings as stored now go to everything that works by them.
     void applyCodeSettings();
+    void applySettings(const SettingsSnapshot &next);
     void updateScoredFigure();
     void subjectsChanged();
     void subjectSelectionChanged(const QModelIndexList &selected);
@@ -81,6 +85,9 @@ private:
     void showStoryOfFile(const QString &filePath, const QString &subjectId, int story);
 
     std::unique_ptr<Ui::MainWindow> ui;
+    // Every setting the window and what it hands work to read, taken when
+    // the settings change.
+    SettingsSnapshot settings = SettingsSnapshot::fromSettings();
     ScreenFitter *screenFitter = nullptr;
     // Shared by every match of the window, so that a search given up on holds
     // the window up once, not at every story.

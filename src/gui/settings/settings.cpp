@@ -13,7 +13,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
 
 #include <utility>
@@ -30,10 +29,10 @@ const QStringList languages = {QStringLiteral("system"), QStringLiteral("en"),
 // Settings that came after the first release are written only once they differ
 // from their defaults, so that a store stays as it was until the scorer acts.
 template<typename T>
-void storeIfChanged(QSettings &store, const Setting<T> &setting, const T &value)
+void storeIfChanged(QHash<QString, QVariant> &changes, const Setting<T> &setting, const T &value)
 {
-    if (store.contains(setting) || value != setting.defaultValue)
-        store.setValue(setting, value);
+    if (appSettings()->contains(setting) || value != setting.defaultValue)
+        changes.insert(setting.key, QVariant::fromValue(value));
 }
 
 // A colour button shows its colour as a framed swatch beside its text.
@@ -68,26 +67,32 @@ Settings::Settings(QWidget *parent)
                                   AppConstants::requiredFields.join(QStringLiteral("], [")) +
                                   QStringLiteral("]</b>"));
 
-    for (int group = 0; group < groupCount(); ++group)
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
         applyLegalCodes(group, storedLegalCodes(group));
-    for (int group = 0; group < groupCount(); ++group)
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+        m_codeColors.append(QColor());
         applyCodeColor(group, storedCodeColor(group));
-    for (int group = 0; group < groupCount(); ++group) {
+    }
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         auto *nameEdit = findChild<QLineEdit *>(groupNameEditName.arg(group));
         // An unnamed group shows its default name as the placeholder.
         const Setting<QString> name = SettingsKeys::groupName(group);
         nameEdit->setText(appSettings()->contains(name) ? name.value() : QString());
         nameEdit->setPlaceholderText(name.defaultValue);
-        connect(nameEdit, &QLineEdit::textEdited, this,
-                [this, group](const QString &name) { storeGroupName(group, name); });
+        connect(nameEdit, &QLineEdit::textEdited, this, [this, group] {
+            m_namedGroups.insert(group);
+            showCodesInSeveralGroups();
+            emit codesChanged();
+        });
     }
-    loadSentenceRules();
-    loadWordCountMethods();
+    const ScoringConventions stored = SettingsSnapshot::fromSettings().scoringConventions();
+    loadSentenceRules(stored.sentenceRule);
+    loadWordCountMethods(stored.wordCount);
     showCodesInSeveralGroups();
     // Timing takes up to a few tenths of a second, too long for each keystroke.
     for (QLineEdit *edit : {ui->codeSyntaxRegExp, ui->filterRegExp})
         connect(edit, &QLineEdit::editingFinished, this, &Settings::showSlowPatterns);
-    for (int group = 0; group < groupCount(); ++group)
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group)
         connect(legalCodesEdit(group), &QLineEdit::editingFinished, this,
                 &Settings::showSlowPatterns);
     showSlowPatterns();
@@ -99,17 +104,7 @@ Settings::Settings(QWidget *parent)
     ui->checkProtectParticipantText->setChecked(SettingsKeys::protectParticipantText.value());
 }
 
-Settings::~Settings()
-{
-    storeValues();
-}
-
-// The form decides how many code groups there are: one per colour button.
-int Settings::groupCount() const
-{
-    static const QRegularExpression colorButtonName(QStringLiteral("^codeColor\\d+$"));
-    return findChildren<QPushButton *>(colorButtonName).size();
-}
+Settings::~Settings() = default;
 
 QLineEdit *Settings::legalCodesEdit(int group) const
 {
@@ -128,19 +123,12 @@ QColor Settings::storedCodeColor(int group) const
 
 void Settings::applyLegalCodes(int group, const QString &codes)
 {
-    if (!codes.isEmpty())
-        appSettings()->setValue(SettingsKeys::legalCodes(group), codes);
     legalCodesEdit(group)->setText(codes);
 }
 
-// A group keeps no stored colour for as long as it never had another colour
-// than the default one.
 void Settings::applyCodeColor(int group, const QColor &color)
 {
-    const Setting<QString> setting = SettingsKeys::codeColor(group);
-    if (color != QColor(setting.defaultValue) || appSettings()->contains(setting))
-        appSettings()->setValue(setting, color.name());
-
+    m_codeColors[group] = color;
     QLineEdit *edit = legalCodesEdit(group);
     QPalette palette = edit->palette();
     palette.setBrush(QPalette::All, QPalette::Text, color);
@@ -150,18 +138,7 @@ void Settings::applyCodeColor(int group, const QColor &color)
     emit codesChanged();
 }
 
-// An emptied name falls back to the default, so it keeps no stored value.
-void Settings::storeGroupName(int group, const QString &name)
-{
-    if (name.trimmed().isEmpty())
-        appSettings()->remove(SettingsKeys::groupName(group));
-    else
-        appSettings()->setValue(SettingsKeys::groupName(group), name);
-    showCodesInSeveralGroups();
-    emit codesChanged();
-}
-
-void Settings::loadSentenceRules()
+void Settings::loadSentenceRules(SentenceRule stored)
 {
     const std::pair<SentenceRule, QString> rules[] = {
         {SentenceRule::None, tr("None: codes are not checked against a rule")},
@@ -171,18 +148,15 @@ void Settings::loadSentenceRules()
     for (const auto &[rule, text] : rules)
         ui->sentenceRule->addItem(text, SentenceRules::settingsValue(rule));
     ui->sentenceRule->setCurrentIndex(
-        ui->sentenceRule->findData(SentenceRules::settingsValue(SentenceRules::fromSettings())));
+        ui->sentenceRule->findData(SentenceRules::settingsValue(stored)));
     // Activated only by the scorer's choice, so loading stores nothing.
-    connect(ui->sentenceRule, &QComboBox::activated, this, &Settings::storeSentenceRule);
+    connect(ui->sentenceRule, &QComboBox::activated, this, [this] {
+        m_sentenceRuleChosen = true;
+        emit codesChanged();
+    });
 }
 
-void Settings::storeSentenceRule(int index)
-{
-    appSettings()->setValue(SettingsKeys::sentenceRule, ui->sentenceRule->itemData(index));
-    emit codesChanged();
-}
-
-void Settings::loadWordCountMethods()
+void Settings::loadWordCountMethods(WordCountMethod stored)
 {
     const std::pair<WordCountMethod, QString> methods[] = {
         {WordCountMethod::Reader,
@@ -192,28 +166,23 @@ void Settings::loadWordCountMethods()
     };
     for (const auto &[method, text] : methods)
         ui->wordCountMethod->addItem(text, WordCountMethods::settingsValue(method));
-    ui->wordCountMethod->setCurrentIndex(ui->wordCountMethod->findData(
-        WordCountMethods::settingsValue(ScoringConventions::fromSettings().wordCount)));
+    ui->wordCountMethod->setCurrentIndex(
+        ui->wordCountMethod->findData(WordCountMethods::settingsValue(stored)));
     // Activated only by the scorer's choice, so loading stores nothing.
-    connect(ui->wordCountMethod, &QComboBox::activated, this, &Settings::storeWordCountMethod);
-}
-
-void Settings::storeWordCountMethod(int index)
-{
-    appSettings()->setValue(SettingsKeys::wordCountMethod, ui->wordCountMethod->itemData(index));
+    connect(ui->wordCountMethod, &QComboBox::activated, this,
+            [this] { m_wordCountMethodChosen = true; });
 }
 
 void Settings::pickCodeColor(int group)
 {
-    const QColor color = QColorDialog::getColor(storedCodeColor(group), this, tr("Select Color"),
+    const QColor color = QColorDialog::getColor(m_codeColors.at(group), this, tr("Select Color"),
                                                 QColorDialog::DontUseNativeDialog);
     if (color.isValid())
         applyCodeColor(group, color);
 }
 
-void Settings::storeEditedCodes(int group, const QString &codes)
+void Settings::codesEdited()
 {
-    appSettings()->setValue(SettingsKeys::legalCodes(group), codes);
     showCodesInSeveralGroups();
     emit codesChanged();
 }
@@ -221,12 +190,13 @@ void Settings::storeEditedCodes(int group, const QString &codes)
 // Most likely a slip; the agreement counts such a code in each group.
 void Settings::showCodesInSeveralGroups()
 {
-    const QMap<QString, QList<int>> codes = CodePatterns::codesInSeveralGroups();
+    const SettingsSnapshot shown = shownCodes();
+    const QMap<QString, QList<int>> &codes = shown.codesInSeveralGroups();
     QStringList listed;
     for (auto it = codes.cbegin(); it != codes.cend(); ++it) {
         QStringList groups;
         for (int group : *it)
-            groups << CodePatterns::groupName(group);
+            groups << shown.groupName(group);
         listed << tr("%1 (%2)").arg(it.key(), groups.join(QStringLiteral(", ")));
     }
     ui->labelCodesInSeveralGroups->setVisible(!listed.isEmpty());
@@ -243,8 +213,10 @@ void Settings::showSlowPatterns()
     const SlowPatternCheck check;
     QStringList warnings;
     const QString syntax = ui->codeSyntaxRegExp->text();
-    if (!CodePatterns::codePatterns(false).isEmpty() &&
-        check.isSlow(CodePatterns::syntaxMatch(syntax)))
+    QStringList patterns = shownCodes().allLegalCodes();
+    for (QString &code : patterns)
+        code = QString(syntax).replace(QStringLiteral("[code]"), code);
+    if (!patterns.isEmpty() && check.isSlow(CodePatterns::codeMatch(patterns)))
         warnings << tr("The code syntax \"%1\" takes more than %2 ms on a test text.")
                         .arg(syntax)
                         .arg(SlowPatternCheck::defaultLimitMs);
@@ -260,22 +232,71 @@ void Settings::showSlowPatterns()
     ui->labelSlowPatterns->setVisible(!warnings.isEmpty());
 }
 
-void Settings::storeValues()
+QHash<QString, QVariant> Settings::codeChanges() const
 {
-    QSettings *store = appSettings();
-    store->setValue(SettingsKeys::rowFilterField, ui->filterRow->currentText());
-    store->setValue(SettingsKeys::rowFilterRegExp, ui->filterRegExp->text());
-    store->setValue(SettingsKeys::sortTrials, ui->checkSortTrials_2->isChecked());
-    store->setValue(SettingsKeys::codeSyntax, ui->codeSyntaxRegExp->text());
-    store->setValue(SettingsKeys::words, ui->wordCountEdit->text());
-    store->setValue(SettingsKeys::exportCode, ui->exportCodeEdit->text());
-    for (int group = 0; group < groupCount(); ++group)
-        store->setValue(SettingsKeys::legalCodes(group), legalCodesEdit(group)->text());
-    storeIfChanged(*store, SettingsKeys::reopenLastSession,
+    QHash<QString, QVariant> changes;
+    for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
+        changes.insert(SettingsKeys::legalCodes(group).key, legalCodesEdit(group)->text());
+        // A group keeps no stored colour for as long as it never had another
+        // colour than the default one.
+        const Setting<QString> color = SettingsKeys::codeColor(group);
+        const QColor shown = m_codeColors.at(group);
+        if (shown != QColor(color.defaultValue) || appSettings()->contains(color))
+            changes.insert(color.key, shown.name());
+    }
+    // An emptied name falls back to the default, so it keeps no stored value.
+    for (int group : m_namedGroups) {
+        const QString name = findChild<QLineEdit *>(groupNameEditName.arg(group))->text();
+        changes.insert(SettingsKeys::groupName(group).key,
+                       name.trimmed().isEmpty() ? QVariant() : QVariant(name));
+    }
+    if (m_sentenceRuleChosen)
+        changes.insert(SettingsKeys::sentenceRule.key, ui->sentenceRule->currentData());
+    if (m_wordCountMethodChosen)
+        changes.insert(SettingsKeys::wordCountMethod.key, ui->wordCountMethod->currentData());
+    return changes;
+}
+
+QHash<QString, QVariant> Settings::changes() const
+{
+    QHash<QString, QVariant> changes = codeChanges();
+    changes.insert(SettingsKeys::rowFilterField.key, ui->filterRow->currentText());
+    changes.insert(SettingsKeys::rowFilterRegExp.key, ui->filterRegExp->text());
+    changes.insert(SettingsKeys::sortTrials.key, ui->checkSortTrials_2->isChecked());
+    changes.insert(SettingsKeys::codeSyntax.key, ui->codeSyntaxRegExp->text());
+    changes.insert(SettingsKeys::words.key, ui->wordCountEdit->text());
+    changes.insert(SettingsKeys::exportCode.key, ui->exportCodeEdit->text());
+    storeIfChanged(changes, SettingsKeys::reopenLastSession,
                    ui->checkReopenLastSession->isChecked());
-    storeIfChanged(*store, SettingsKeys::language, languages.at(ui->languageCombo->currentIndex()));
+    storeIfChanged(changes, SettingsKeys::language,
+                   languages.at(ui->languageCombo->currentIndex()));
     // Written only once the scorer changes it, so that a first start adds no key.
     const bool protect = ui->checkProtectParticipantText->isChecked();
     if (protect != SettingsKeys::protectParticipantText.value())
-        store->setValue(SettingsKeys::protectParticipantText, protect);
+        changes.insert(SettingsKeys::protectParticipantText.key, protect);
+    return changes;
+}
+
+SettingsSnapshot Settings::shownCodes() const
+{
+    const QHash<QString, QVariant> shown = codeChanges();
+    return SettingsSnapshot::fromSource([&shown](const QString &key, const QVariant &defaultValue) {
+        const auto changed = shown.constFind(key);
+        if (changed == shown.cend())
+            return AppSettings::storedValue(key, defaultValue);
+        return changed->isValid() ? *changed : defaultValue;
+    });
+}
+
+void Settings::accept()
+{
+    const QHash<QString, QVariant> values = changes();
+    QSettings *store = appSettings();
+    for (auto value = values.cbegin(); value != values.cend(); ++value) {
+        if (value->isValid())
+            store->setValue(value.key(), *value);
+        else
+            store->remove(value.key());
+    }
+    QDialog::accept();
 }

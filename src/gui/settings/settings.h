@@ -1,10 +1,16 @@
 #pragma once
 
+#include "core/coding/settingssnapshot.h"
+
+#include <QColor>
 #include <QDialog>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QVariant>
 
 #include <memory>
 
-class QColor;
 class QLineEdit;
 
 namespace Ui {
@@ -12,11 +18,11 @@ class Settings;
 }
 
 // The dialog in which the scorer edits every user setting. It loads the values
-// when it is built and stores them all when it is destroyed, however it was
-// closed. Code groups, their names and the scoring rule are stored the moment
-// they change, each change announced by codesChanged() so that an open
-// response is highlighted and checked anew at once. Names and the rule are
-// stored only once the scorer changes them.
+// when it is built and stores them when the scorer presses OK; Cancel and
+// closing store nothing. A change of the codes, their colours and names or the
+// scoring rule is announced by codesChanged() so that an open response is
+// highlighted and checked with shownCodes() at once. Names, colours and the rule
+// are stored only once the scorer changes them.
 class Settings : public QDialog
 {
     Q_OBJECT
@@ -24,6 +30,12 @@ class Settings : public QDialog
 public:
     explicit Settings(QWidget *parent = nullptr);
     ~Settings() override;
+
+    // The settings of the store with the codes, their colours and group
+    // names, the scoring rule and the word count as the dialog shows them.
+    SettingsSnapshot shownCodes() const;
+    // Stores the values shown, then closes the dialog.
+    void accept() override;
 
 signals:
     void codesChanged();
@@ -38,32 +50,38 @@ private slots:
     void on_codeColor5_clicked() { pickCodeColor(5); }
     void on_codeColor6_clicked() { pickCodeColor(6); }
     void on_codeColor7_clicked() { pickCodeColor(7); }
-    void on_legalCodes0_textEdited(const QString &codes) { storeEditedCodes(0, codes); }
-    void on_legalCodes1_textEdited(const QString &codes) { storeEditedCodes(1, codes); }
-    void on_legalCodes2_textEdited(const QString &codes) { storeEditedCodes(2, codes); }
-    void on_legalCodes3_textEdited(const QString &codes) { storeEditedCodes(3, codes); }
-    void on_legalCodes4_textEdited(const QString &codes) { storeEditedCodes(4, codes); }
-    void on_legalCodes5_textEdited(const QString &codes) { storeEditedCodes(5, codes); }
-    void on_legalCodes6_textEdited(const QString &codes) { storeEditedCodes(6, codes); }
-    void on_legalCodes7_textEdited(const QString &codes) { storeEditedCodes(7, codes); }
+    void on_legalCodes0_textEdited(const QString &) { codesEdited(); }
+    void on_legalCodes1_textEdited(const QString &) { codesEdited(); }
+    void on_legalCodes2_textEdited(const QString &) { codesEdited(); }
+    void on_legalCodes3_textEdited(const QString &) { codesEdited(); }
+    void on_legalCodes4_textEdited(const QString &) { codesEdited(); }
+    void on_legalCodes5_textEdited(const QString &) { codesEdited(); }
+    void on_legalCodes6_textEdited(const QString &) { codesEdited(); }
+    void on_legalCodes7_textEdited(const QString &) { codesEdited(); }
 
 private:
-    int groupCount() const;
     QLineEdit *legalCodesEdit(int group) const;
     QString storedLegalCodes(int group) const;
     QColor storedCodeColor(int group) const;
     void applyLegalCodes(int group, const QString &codes);
     void applyCodeColor(int group, const QColor &color);
-    void storeGroupName(int group, const QString &name);
-    void loadSentenceRules();
-    void storeSentenceRule(int index);
-    void loadWordCountMethods();
-    void storeWordCountMethod(int index);
+    void loadSentenceRules(SentenceRule stored);
+    void loadWordCountMethods(WordCountMethod stored);
     void pickCodeColor(int group);
-    void storeEditedCodes(int group, const QString &codes);
+    void codesEdited();
     void showCodesInSeveralGroups();
     void showSlowPatterns();
-    void storeValues();
+    // Every key that OK stores, with the value it stores; an invalid value
+    // removes the key.
+    QHash<QString, QVariant> changes() const;
+    // The part of them that the open response shows at once.
+    QHash<QString, QVariant> codeChanges() const;
 
     std::unique_ptr<Ui::Settings> ui;
+    // Per group, the colour shown.
+    QList<QColor> m_codeColors;
+    // The groups whose name the scorer edited.
+    QSet<int> m_namedGroups;
+    bool m_sentenceRuleChosen = false;
+    bool m_wordCountMethodChosen = false;
 };

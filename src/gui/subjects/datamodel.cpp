@@ -98,7 +98,7 @@ bool DataModel::wordsChanged(const SubjectKey &key, const SubjectFile &subject) 
         // Far shorter than a story's limit: many rows are drawn at once.
         const MatchDeadline deadline(subjectRowLimitMs);
         const std::optional<QList<bool>> stories =
-            ParticipantWords().changedStories(subject, originals, deadline);
+            ParticipantWords(m_settings).changedStories(subject, originals, deadline);
         changed = stories && stories->contains(true);
     }
     m_wordsChanged.insert(key, changed);
@@ -113,6 +113,18 @@ void DataModel::setWordsChanged(const SubjectKey &key, bool changed)
 void DataModel::forgetWordsChanged()
 {
     m_wordsChanged.clear();
+}
+
+void DataModel::setSettings(const SettingsSnapshot &settings)
+{
+    m_settings = settings;
+    applyStoryFilter();
+    forgetWordsChanged();
+}
+
+void DataModel::applyStoryFilter()
+{
+    m_document.setStoryFilter(m_settings.storyFilter());
 }
 
 SubjectHandle DataModel::handle(const QModelIndex &index)
@@ -133,10 +145,13 @@ QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<DatPars
     m_wordsChanged.clear();
     QList<FileSetLoader::Outcome> outcomes;
     outcomes.reserve(files.size());
-    m_document.load(JournalAccess::ReadWrite, [&](FileSetLoader &loader) {
-        for (const QSharedPointer<DatParser> &file : files)
-            outcomes.append(loader.load(*file));
-    });
+    m_document.load(JournalAccess::ReadWrite, m_settings.storyFilter(),
+                    [&](FileSetLoader &loader) {
+                        for (const QSharedPointer<DatParser> &file : files)
+                            outcomes.append(loader.load(*file));
+                    });
+    // A file parsed before a change of the settings takes the settings of now.
+    applyStoryFilter();
     // Typing in the window must never wait for the disk.
     for (const SubjectFile &subject : subjects()) {
         if (subject.dataFile)

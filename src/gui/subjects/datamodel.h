@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/coding/settingssnapshot.h"
 #include "core/data/document.h"
 #include "core/data/filesetloader.h"
 #include "core/data/subjectfile.h"
@@ -75,12 +76,16 @@ public:
     void setWordsChanged(const SubjectKey &key, bool changed);
     // The code settings changed: every comparison is made again.
     void forgetWordsChanged();
+    // The settings that the rows and the comparisons follow; every record
+    // loaded before or after takes its row filter.
+    void setSettings(const SettingsSnapshot &settings);
 
 signals:
     void currentItemDeleted();
 
 private:
     void indexRows();
+    void applyStoryFilter();
     QVariant subjectData(const SubjectKey &key, int role) const;
     bool wordsChanged(const SubjectKey &key, const SubjectFile &subject) const;
 
@@ -89,4 +94,5 @@ private:
     QList<SubjectKey> m_rows;
     QIcon m_subjectIcon;
     mutable QHash<SubjectKey, bool> m_wordsChanged;
+    SettingsSnapshot m_settings;
 };

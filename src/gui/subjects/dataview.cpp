@@ -110,6 +110,12 @@ DataView::DataView(QWidget *parent)
     updateSelectionMode();
 }
 
+void DataView::setSettings(const SettingsSnapshot &settings)
+{
+    m_loader->setStoryFilter(settings.storyFilter());
+    m_dataModel->setSettings(settings);
+}
+
 void DataView::updateSelectionMode()
 {
     const bool placeholder =

@@ -8,6 +8,8 @@
 #include <QModelIndexList>
 #include <QPair>
 
+class SettingsSnapshot;
+
 class DataModel;
 class QShortcut;
 class FileLauncher;
@@ -33,6 +35,8 @@ public:
     const QAbstractItemModel *feedback() const;
     bool isShowingFeedback() const;
 
+    // The settings of the subjects loaded and to be loaded.
+    void setSettings(const SettingsSnapshot &settings);
     void updateSelectionMode();
     void applyFilter(const QString &text);
     bool isFiltering() const { return !filterText.trimmed().isEmpty(); }

@@ -53,7 +53,7 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
     tasks.reserve(paths.size());
     for (qsizetype i = 0; i < paths.size(); ++i)
         tasks.append({paths.at(i), previous.value(i)});
-    const StoryFilter stories = StoryFilter::current();
+    const StoryFilter stories = m_stories;
     // A file named twice (or through a link) has one journal, read and
     // checked against its file by one worker only: the window keeps one of
     // the files.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/storyfilter.h"
+
 #include <QFutureWatcher>
 #include <QList>
 #include <QObject>
@@ -37,6 +39,8 @@ public:
     // canonical path), whose journals the window uses.
     void startLoading(const QStringList &paths, const QList<ParsedFile> &previous,
                       const QSet<QString> &loadedFiles);
+    // The row filter of the runs started from now on.
+    void setStoryFilter(const StoryFilter &stories) { m_stories = stories; }
     // Stops the run; finished() does not come for it.
     void cancel();
 
@@ -62,6 +66,7 @@ private:
     QThreadPool m_pool;
     // Once set, the workers left start no journal work.
     std::atomic<bool> m_ending = false;
+    StoryFilter m_stories = StoryFilter::defaults();
     QFutureWatcher<ParsedFile> m_watcher;
     QStringList m_paths;
     QList<ParsedFile> m_results;

@@ -149,6 +149,11 @@ void SubjectLoader::parseFinished()
     }
 }
 
+void SubjectLoader::setStoryFilter(const StoryFilter &stories)
+{
+    m_parse.setStoryFilter(stories);
+}
+
 QString SubjectLoader::checkDraggedFiles()
 {
     QString problems;

@@ -36,6 +36,8 @@ public:
     // Loads the urls (the dragged ones read again only where they changed
     // since the drag's check); ignored while a load runs.
     void load(const QList<QUrl> &urls);
+    // Files read from now on have their stories under this row filter.
+    void setStoryFilter(const StoryFilter &stories);
     // Stops the running load; nothing of it is loaded.
     void cancel();
 
