@@ -174,8 +174,6 @@ void TestCodingSession::init()
                 if (current.isValid())
                     m_session->showStory(current.row());
             });
-    connect(HistoryStatus::instance(), &HistoryStatus::entryRecorded, session,
-            &CodingSession::recordEntry);
 }
 
 void TestCodingSession::cleanup()

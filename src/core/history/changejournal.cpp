@@ -756,8 +756,33 @@ bool ChangeJournal::setAside(SetAsideReason reason)
     return true;
 }
 
+// What the worker records is reported by the thread that makes the changes,
+// in order with what it records itself: reports of two threads would reach
+// their receivers out of order.
+void ChangeJournal::report(const HistoryEntry &entry)
+{
+    if (m_startsOnWorker && m_worker->isCurrentThread()) {
+        const std::lock_guard<std::mutex> lock(m_pendingMutex);
+        m_unreported.append(entry);
+        return;
+    }
+    HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+}
+
+void ChangeJournal::deliverReports()
+{
+    QList<HistoryEntry> entries;
+    {
+        const std::lock_guard<std::mutex> lock(m_pendingMutex);
+        entries.swap(m_unreported);
+    }
+    for (const HistoryEntry &entry : std::as_const(entries))
+        HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+}
+
 bool ChangeJournal::record(HistoryEntry &entry)
 {
+    deliverReports();
     const QString time = currentTime();
     const Clock::time_point madeAt = Clock::now();
     if (m_startsOnWorker && m_access == JournalAccess::ReadWrite) {
@@ -898,7 +923,7 @@ bool ChangeJournal::recordAt(HistoryEntry &entry, const QString &time, Clock::ti
         m_setAsideSaid = false;
         HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     }
-    HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+    report(entry);
     return true;
 }
 
@@ -1127,7 +1152,7 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
     // Originals and reconciliations tell what a load found, not a change.
     for (const HistoryEntry &entry : std::as_const(entries)) {
         if (entry.origin != ChangeOrigin::Original && entry.origin != ChangeOrigin::Reconcile)
-            HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+            report(entry);
     }
     return true;
 }

@@ -72,6 +72,9 @@ public:
     // made meanwhile committed (or given up, as HistoryStatus says). The
     // file's save waits for it, so that the originals precede the change.
     void waitUntilRecorded() override;
+    // Reports, on the calling thread and in order, the entries that the
+    // worker recorded since the last call; record() calls it first.
+    void deliverReports();
     // Whether a start runs on the worker now; what it records cannot be read
     // before it ends, and reading waits for it.
     bool isStarting();
@@ -186,6 +189,7 @@ private:
     // Tries again once for each damaged journal set aside on the way.
     bool openForWriting();
     bool recordAt(HistoryEntry &entry, const QString &time, Clock::time_point madeAt);
+    void report(const HistoryEntry &entry);
     // On the worker: the start with the changes made until it ended.
     void startWithPendingChanges();
     // The log's checkpoints, as SQLite's own would make them, but on the
@@ -285,6 +289,8 @@ private:
     std::condition_variable m_startEnded;
     bool m_startRunning = false;
     QList<PendingChange> m_pending;
+    // Recorded on the worker, not yet reported.
+    QList<HistoryEntry> m_unreported;
     QHash<StoryKey, QHash<QString, QString>> m_pendingOriginals;
     bool m_burstEndPending = false;
     // The burst typed while the start ran, continued by the next change.

@@ -2,18 +2,17 @@
 
 #include "core/coding/participantwords.h"
 #include "core/data/datafile.h"
-#include "core/data/editrecorder.h"
 #include "core/data/fieldtext.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/filejournal.h"
+#include "core/history/historystatus.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/fieldnames.h"
 #include "core/settings/settingskeys.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/subjectsearchfilter.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QSettings>
@@ -50,6 +49,11 @@ CodingSession::CodingSession(DataModel *subjects, const SubjectSearchFilter *sho
     , m_undo(historySession)
 {
     connect(subjects, &DataModel::currentItemDeleted, this, [this] { m_subject = {}; });
+    // Every entry a journal records is a step that Undo may take back.
+    connect(HistoryStatus::instance(), &HistoryStatus::entryRecorded, this,
+            &CodingSession::recordEntry);
+    connect(HistoryStatus::instance(), &HistoryStatus::startEnded, this,
+            &CodingSession::journalStarted);
 }
 
 CodingSession::~CodingSession() = default;
@@ -414,23 +418,29 @@ void CodingSession::recordEntry(const QString &filePath, const HistoryEntry &ent
     emit undoChanged();
 }
 
-// A file's first change starts its journal on the journal's worker, whose
-// entries come here queued: before the session goes by the undo history, it
-// takes in what that start recorded.
+// A file's first change starts its journal on the journal's worker: before
+// the session goes by the undo history, it takes in what that start recorded.
 void CodingSession::takeInRecordedChanges()
 {
     const SubjectFile *current = subject();
-    EditRecorder *recorder =
-        current && current->dataFile ? current->dataFile->recorder() : nullptr;
-    if (!recorder)
+    ChangeJournal *journal = current && current->dataFile ? FileJournal::of(*current->dataFile) : nullptr;
+    if (!journal)
         return;
-    recorder->waitUntilRecorded();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    journal->waitUntilRecorded();
+    journal->deliverReports();
 }
 
-// The originals of the file's first change are readable once its start ended.
+// The originals of the file's first change are readable once its start
+// ended, and what it recorded comes into the undo history.
 void CodingSession::journalStarted(const QString &filePath)
 {
+    for (const SubjectFile &loaded : m_subjects->subjects()) {
+        if (loaded.filePath == filePath && loaded.dataFile) {
+            if (ChangeJournal *journal = FileJournal::of(*loaded.dataFile))
+                journal->deliverReports();
+            break;
+        }
+    }
     if (subject() && subject()->filePath == filePath)
         updateWordsChanged(currentStoryRow());
 }

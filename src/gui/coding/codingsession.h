@@ -119,9 +119,6 @@ public:
     bool isFromEarlierRun(const UndoHistory::Step &step) const;
     void undo();
     void redo();
-    void recordEntry(const QString &filePath, const HistoryEntry &entry);
-    // The journal of a file started on its worker.
-    void journalStarted(const QString &filePath);
     // What the journal of the current subject's file recorded on its worker
     // comes into the undo history now.
     void takeInRecordedChanges();
@@ -157,6 +154,10 @@ signals:
     void wordsNotCompared();
 
 private:
+    void recordEntry(const QString &filePath, const HistoryEntry &entry);
+    // The journal of a file started on its worker.
+    void journalStarted(const QString &filePath);
+
     struct Position
     {
         int subjectRow;

@@ -100,10 +100,6 @@ MainWindow::MainWindow(QWidget *parent)
         this, session,
         HistoryCommands::Actions{ui->actionUndo, ui->actionRedo, ui->actionStoryHistory},
         QList<ResponseEdit *>{ui->responseEdit, ui->noteEdit});
-    QObject::connect(HistoryStatus::instance(), &HistoryStatus::entryRecorded, session,
-                     &CodingSession::recordEntry);
-    QObject::connect(HistoryStatus::instance(), &HistoryStatus::startEnded, session,
-                     &CodingSession::journalStarted);
     QObject::connect(ui->menuEdit, &QMenu::aboutToShow, session,
                      &CodingSession::takeInRecordedChanges);
     ui->listWidget->setContextMenuPolicy(Qt::ActionsContextMenu);
