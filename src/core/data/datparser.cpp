@@ -91,11 +91,15 @@ void DatParser::makeRecords()
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
         record.setStoryFilter(m_stories);
-        if (!m_stories.isEmpty())
-            record.storyRows();
         m_keys.append({subjectId, name});
         m_records.append(record);
     }
+}
+
+void DatParser::findStories()
+{
+    for (const SubjectFile &record : std::as_const(m_records))
+        record.storyRows();
 }
 
 // Unless a worker attached the journal before, it is attached here.

@@ -25,6 +25,9 @@ public:
                        const StoryFilter &stories = StoryFilter::defaults());
 
     bool check(QString &error) const;
+    // Finds every subject's stories now, where a load would find them at its
+    // first look: a worker reading files spares the window that.
+    void findStories();
     // Why this file cannot join the subjects already loaded (the same file, or
     // subject keys that another file holds); empty when it can.
     QString conflictWith(const SubjectMap &subjects) const;

@@ -72,6 +72,7 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
             ParsedFile parsed = task.previous && task.previous->isCurrent()
                                     ? task.previous
                                     : ParsedFile(new DatParser(task.path, stories));
+            parsed->findStories();
             if (!openJournals)
                 return parsed;
             bool claimed = false;
