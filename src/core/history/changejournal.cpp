@@ -26,15 +26,17 @@
 namespace {
 
 const QString driver = QStringLiteral("QSQLITE");
-// Long enough for another Quillmar to finish its entry, short enough that a
-// journal locked by another program does not hold up the save.
-constexpr int busyTimeoutMSecs = 150;
+// How long a change waits for another program's hold on the journal: long
+// enough for another Quillmar to finish its entry, or its start on a busy
+// machine, short enough that a journal locked by another program does not
+// hold up the save. The window waits less, as a keystroke must not wait.
+constexpr int busyTimeoutMSecs = 1000;
+constexpr int windowBusyTimeoutMSecs = 150;
 // Another program's start records every story of a large file; on a busy
 // machine that takes seconds. A change waits for it rather than go
 // unrecorded, and the window does not wait at all: its start runs on the
 // journal's worker.
 constexpr int startWaitMSecs = 60000;
-const QString connectOptions = QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeoutMSecs);
 constexpr std::chrono::milliseconds burstPause{1000};
 // 3 added the digests of the stories; a journal of 2 gains them at its first
 // load that finds them missing. 4 stores the entries' texts compactly; the
@@ -216,6 +218,17 @@ ChangeJournal::~ChangeJournal()
     close();
 }
 
+int ChangeJournal::busyTimeout() const
+{
+    const bool windowThread = m_startsOnWorker && !m_worker->isCurrentThread();
+    return windowThread ? windowBusyTimeoutMSecs : busyTimeoutMSecs;
+}
+
+QString ChangeJournal::connectOptions() const
+{
+    return QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(busyTimeout());
+}
+
 bool ChangeJournal::isEnabled()
 {
     return qEnvironmentVariableIsEmpty("QUILLMAR_NO_HISTORY");
@@ -309,7 +322,7 @@ bool ChangeJournal::beginStart()
     query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(startWaitMSecs));
     const bool begun = query.exec(QStringLiteral("BEGIN IMMEDIATE"));
     const QSqlError error = query.lastError();
-    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMSecs));
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeout()));
     if (!begun) {
         query = QSqlQuery();
         handleFailure(error);
@@ -392,7 +405,7 @@ bool ChangeJournal::openForReading()
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_OPEN_URI"));
     } else {
         db.setDatabaseName(m_path);
-        db.setConnectOptions(connectOptions + QStringLiteral(";QSQLITE_OPEN_READONLY"));
+        db.setConnectOptions(connectOptions() + QStringLiteral(";QSQLITE_OPEN_READONLY"));
     }
     if (!db.open()) {
         readFailed(reasonOf(db.lastError()));
@@ -482,7 +495,7 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
     QSqlDatabase db = QSqlDatabase::addDatabase(driver, m_connection);
     m_open = Connection::Writing;
     db.setDatabaseName(m_path);
-    db.setConnectOptions(connectOptions);
+    db.setConnectOptions(connectOptions());
     if (!db.open()) {
         handleFailure(db.lastError());
         return false;
@@ -1027,7 +1040,7 @@ bool ChangeJournal::beginIntoEmptyLog()
                              query.exec(QStringLiteral("PRAGMA synchronous=OFF")) &&
                              query.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0")) &&
                              query.exec(QStringLiteral("BEGIN IMMEDIATE"));
-    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeoutMSecs));
+    query.exec(QStringLiteral("PRAGMA busy_timeout=%1").arg(busyTimeout()));
     if (writeLocked) {
         if (QFileInfo(m_path + QStringLiteral("-wal")).size() == 0)
             return true;
@@ -1080,7 +1093,7 @@ void ChangeJournal::checkpoint()
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(driver, connection);
         db.setDatabaseName(m_path);
-        db.setConnectOptions(connectOptions);
+        db.setConnectOptions(connectOptions());
         if (db.open()) {
             QSqlQuery query(db);
             query.exec(normalSync);

@@ -170,6 +170,9 @@ private:
     // starts it. False when the history is off.
     bool ensureWritable();
     bool connect(Connection kind);
+    // For connections opened on the calling thread, in milliseconds.
+    int busyTimeout() const;
+    QString connectOptions() const;
     bool start();
     bool startOnce();
     // The start's transaction, begun once and committed (or, with commit
