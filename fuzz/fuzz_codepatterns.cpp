@@ -79,7 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     storeCodeSettings(fields);
     countEverything(fields.at(Response));
 
-    highlighter.searchText = fields.at(SearchText);
+    highlighter.setSettings(SettingsSnapshot::fromSettings());
+    highlighter.setSearchText(fields.at(SearchText));
     editor.setPlainText(fields.at(Response));
     highlighter.rehighlight();
     return 0;

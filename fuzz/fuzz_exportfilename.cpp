@@ -32,7 +32,9 @@ const QString chosenFolder = surroundings + QStringLiteral("/chosen");
 
 SubjectFile storyOf(const QStringList &values)
 {
-    return SubjectFile(AppConstants::requiredFields, values, QStringLiteral("/nowhere/fuzz.dat"));
+    SubjectFile subject(AppConstants::requiredFields, values, QStringLiteral("/nowhere/fuzz.dat"));
+    subject.setStoryFilter(SettingsSnapshot::fromSettings().storyFilter());
+    return subject;
 }
 
 void requireOnlyInsideChosenFolder(const QString &name, const QStringList &failures)
