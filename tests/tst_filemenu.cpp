@@ -1,5 +1,5 @@
 #include "codingwindowtesting.h"
-#include "core/settings/recentfiles.h"
+#include "gui/mainwindow/recentfiles.h"
 #include "core/settings/settingskeys.h"
 #include "gui/mainwindow/recentfilesmenu.h"
 #include "gui/subjects/datamodel.h"

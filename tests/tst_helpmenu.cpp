@@ -1,6 +1,6 @@
 #include "codingwindowtesting.h"
 #include "core/data/subjectfile.h"
-#include "core/settings/recentfiles.h"
+#include "gui/mainwindow/recentfiles.h"
 #include "core/settings/settingskeys.h"
 #include "gui/help/userguidedialog.h"
 #include "gui/subjects/datamodel.h"

@@ -1,4 +1,4 @@
-#include "core/settings/sessionfiles.h"
+#include "gui/mainwindow/sessionfiles.h"
 #include "fixturefiles.h"
 
 #include <QDateTime>

@@ -2,7 +2,7 @@
 
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
-#include "core/settings/recentfiles.h"
+#include "gui/mainwindow/recentfiles.h"
 
 #include <QDir>
 #include <QEvent>

@@ -72,6 +72,9 @@ Settings::Settings(QWidget *parent)
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         m_codeColors.append(QColor());
         applyCodeColor(group, storedCodeColor(group));
+        connect(findChild<QPushButton *>(colorButtonName.arg(group)), &QPushButton::clicked, this,
+                [this, group] { pickCodeColor(group); });
+        connect(legalCodesEdit(group), &QLineEdit::textEdited, this, &Settings::codesEdited);
     }
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
         auto *nameEdit = findChild<QLineEdit *>(groupNameEditName.arg(group));

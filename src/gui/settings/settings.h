@@ -40,25 +40,6 @@ public:
 signals:
     void codesChanged();
 
-private slots:
-    // Connected by object name when the form is built.
-    void on_codeColor0_clicked() { pickCodeColor(0); }
-    void on_codeColor1_clicked() { pickCodeColor(1); }
-    void on_codeColor2_clicked() { pickCodeColor(2); }
-    void on_codeColor3_clicked() { pickCodeColor(3); }
-    void on_codeColor4_clicked() { pickCodeColor(4); }
-    void on_codeColor5_clicked() { pickCodeColor(5); }
-    void on_codeColor6_clicked() { pickCodeColor(6); }
-    void on_codeColor7_clicked() { pickCodeColor(7); }
-    void on_legalCodes0_textEdited(const QString &) { codesEdited(); }
-    void on_legalCodes1_textEdited(const QString &) { codesEdited(); }
-    void on_legalCodes2_textEdited(const QString &) { codesEdited(); }
-    void on_legalCodes3_textEdited(const QString &) { codesEdited(); }
-    void on_legalCodes4_textEdited(const QString &) { codesEdited(); }
-    void on_legalCodes5_textEdited(const QString &) { codesEdited(); }
-    void on_legalCodes6_textEdited(const QString &) { codesEdited(); }
-    void on_legalCodes7_textEdited(const QString &) { codesEdited(); }
-
 private:
     QLineEdit *legalCodesEdit(int group) const;
     QString storedLegalCodes(int group) const;

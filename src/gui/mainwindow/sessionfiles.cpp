@@ -1,4 +1,4 @@
-#include "core/settings/sessionfiles.h"
+#include "gui/mainwindow/sessionfiles.h"
 
 #include "core/settings/settingskeys.h"
 

@@ -1,4 +1,4 @@
-#include "core/settings/recentfiles.h"
+#include "gui/mainwindow/recentfiles.h"
 
 #include "core/settings/settingskeys.h"
 
