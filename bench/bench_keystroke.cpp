@@ -156,8 +156,12 @@ Figures measure(const QString &path, const QByteArray &bytes, int keystrokes)
     const QString rawPath = path + QStringLiteral(".raw");
     const double rawWrite = BenchData::medianMSecs(std::min(keystrokes, 15),
                                                    [&] { BenchData::writeBytes(rawPath, bytes); });
-    return {firstChange, firstChangeWritten, BenchData::median(keystrokeTimes),
-            *std::max_element(keystrokeTimes.cbegin(), keystrokeTimes.cend()), written, rawWrite};
+    return {firstChange,
+            firstChangeWritten,
+            BenchData::median(keystrokeTimes),
+            *std::max_element(keystrokeTimes.cbegin(), keystrokeTimes.cend()),
+            written,
+            rawWrite};
 }
 
 // Journal bytes once the window is closed (its log is then folded into it).

@@ -1,5 +1,6 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/firststartsettings.h"
+#include "support/firststartfile.h"
 
 #include <QFile>
 #include <QSettings>
@@ -25,29 +26,7 @@ void TestFirstStartSettings::storesTheKeysAsStoredOrTheirDefaults_data()
     QTest::addColumn<QByteArray>("before");
     QTest::addColumn<QByteArray>("after");
 
-    const QByteArray defaults = "[codes]\n"
-                                "codeSyntax=\"=[code]\"\n"
-                                "legalCodes0=\n"
-                                "legalCodes1=\n"
-                                "legalCodes2=\n"
-                                "legalCodes3=\n"
-                                "legalCodes4=\n"
-                                "legalCodes5=\n"
-                                "legalCodes6=\n"
-                                "legalCodes7=\n"
-                                "\n"
-                                "[export]\n"
-                                "code=[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt\n"
-                                "\n"
-                                "[%General]\n"
-                                "sortTrials=true\n"
-                                "\n"
-                                "[rowFilter]\n"
-                                "field=trialcode\n"
-                                "regExp=story*\n"
-                                "\n"
-                                "[wordCount]\n"
-                                "words=nicht\n";
+    const QByteArray defaults = FirstStartFile::bytes();
     QTest::newRow("first start") << QByteArray() << defaults;
     // Keys a start does not write, such as colours and names, stay as they are.
     QTest::newRow("stored values stay")

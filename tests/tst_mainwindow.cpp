@@ -1,6 +1,7 @@
 #include "codingwindowtesting.h"
 #include "core/settings/settingskeys.h"
 #include "gui/settings/settings.h"
+#include "support/firststartfile.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -68,8 +69,7 @@ void TestMainWindow::startupStoresTheDialogSettings()
 }
 
 // The settings file of a first start, byte for byte as the program has always
-// written it: the scorer edits these keys by hand, and the key set is the same
-// in every install.
+// written it.
 void TestMainWindow::firstStartLeavesTheSettingsFileItAlwaysLeft()
 {
     QTemporaryDir dir;
@@ -81,29 +81,7 @@ void TestMainWindow::firstStartLeavesTheSettingsFileItAlwaysLeft()
     }
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), QByteArray("[codes]\n"
-                                        "codeSyntax=\"=[code]\"\n"
-                                        "legalCodes0=\n"
-                                        "legalCodes1=\n"
-                                        "legalCodes2=\n"
-                                        "legalCodes3=\n"
-                                        "legalCodes4=\n"
-                                        "legalCodes5=\n"
-                                        "legalCodes6=\n"
-                                        "legalCodes7=\n"
-                                        "\n"
-                                        "[export]\n"
-                                        "code=[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt\n"
-                                        "\n"
-                                        "[%General]\n"
-                                        "sortTrials=true\n"
-                                        "\n"
-                                        "[rowFilter]\n"
-                                        "field=trialcode\n"
-                                        "regExp=story*\n"
-                                        "\n"
-                                        "[wordCount]\n"
-                                        "words=nicht\n"));
+    QCOMPARE(file.readAll(), FirstStartFile::bytes());
 }
 
 void TestMainWindow::pageKeysAreWindowShortcuts()

@@ -41,11 +41,12 @@ ExitStatus CountTableCommand::process(const QCommandLineParser &parser, DataFile
         // Printed once whole, so that a run stopped at a slow pattern prints
         // nothing; the lines go into it as UTF-8 as they are made.
         QByteArray table;
-        const bool whole = CountTable::forEachLine(subjects, run, settings(), [&](const QString &line) {
-            if (!table.isEmpty())
-                table += '\n';
-            table += line.toUtf8();
-        });
+        const bool whole =
+            CountTable::forEachLine(subjects, run, settings(), [&](const QString &line) {
+                if (!table.isEmpty())
+                    table += '\n';
+                table += line.toUtf8();
+            });
         if (!whole) {
             printError(run.message() + stopped);
             return ExitStatus::InvalidInput;

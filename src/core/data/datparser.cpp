@@ -150,15 +150,15 @@ bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories)
         // go on the journal's worker: the file waits for the start before it
         // goes.
         DataFile *const held = m_file.data();
-        journal->startWith([loaded, stories, file, held, loadedUpTo,
-                            pointersTo](ChangeJournal &started) {
-            // Neither are any, once another program saved the file: the save
-            // of this change will fail.
-            const bool asLoaded = !file.isNull() && held->isUnchangedOnDisk();
-            // Under the filter of the load, as the records were loaded.
-            return JournalReconciler::reconcile(started, pointersTo(loaded), stories,
-                                                asLoaded ? loadedUpTo : 0);
-        });
+        journal->startWith(
+            [loaded, stories, file, held, loadedUpTo, pointersTo](ChangeJournal &started) {
+                // Neither are any, once another program saved the file: the save
+                // of this change will fail.
+                const bool asLoaded = !file.isNull() && held->isUnchangedOnDisk();
+                // Under the filter of the load, as the records were loaded.
+                return JournalReconciler::reconcile(started, pointersTo(loaded), stories,
+                                                    asLoaded ? loadedUpTo : 0);
+            });
     }
     m_file->attachRecorder(journal);
     return true;

@@ -32,8 +32,8 @@ public:
     Outcome compare(const SubjectFile *subject, const QList<StoryLabels::Label> &stories,
                     const SettingsSnapshot &settings, const MatchDeadline &deadline);
     // The story of the row, after an edit.
-    Outcome update(const SubjectFile &subject, int row, int story,
-                   const SettingsSnapshot &settings, const MatchDeadline &deadline);
+    Outcome update(const SubjectFile &subject, int row, int story, const SettingsSnapshot &settings,
+                   const MatchDeadline &deadline);
 
     bool at(int row) const { return m_rows.value(row); }
     bool any() const { return m_rows.contains(true); }

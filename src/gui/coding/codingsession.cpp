@@ -217,7 +217,9 @@ std::optional<CodingSession::Position> CodingSession::find(Search search, Positi
             continue;
         const SubjectFile &subject = *subjectAt(subjectRow);
         const QList<StoryLabels::Label> labels =
-            &subject == this->subject() && !notes ? m_stories : StoryLabels::of(subject, m_settings.sortTrials());
+            &subject == this->subject() && !notes
+                ? m_stories
+                : StoryLabels::of(subject, m_settings.sortTrials());
         const int rows = int(labels.size());
         for (int row = forward ? storyRow : qMin(storyRow, rows - 1);
              forward ? row < rows : row >= 0; forward ? ++row : --row) {
@@ -340,7 +342,8 @@ CodingSession::WordEdit CodingSession::checkResponseEdit(const QString &after) c
     if (!subject() || story < 0 || m_unlockedStories.contains(shownStoryKey()))
         return WordEdit::Kept;
     const QString before = subject()->value(story, FieldNames::response);
-    const std::optional<bool> keeps = ParticipantWords(m_settings).editKeepsWords(before, after, deadline());
+    const std::optional<bool> keeps =
+        ParticipantWords(m_settings).editKeepsWords(before, after, deadline());
     // Refusing every keystroke would stop the scorer; the journal keeps the text before.
     if (!keeps)
         return WordEdit::NotChecked;
@@ -423,7 +426,8 @@ void CodingSession::recordEntry(const QString &filePath, const HistoryEntry &ent
 void CodingSession::takeInRecordedChanges()
 {
     const SubjectFile *current = subject();
-    ChangeJournal *journal = current && current->dataFile ? FileJournal::of(*current->dataFile) : nullptr;
+    ChangeJournal *journal =
+        current && current->dataFile ? FileJournal::of(*current->dataFile) : nullptr;
     if (!journal)
         return;
     journal->waitUntilRecorded();
@@ -523,8 +527,9 @@ void CodingSession::followLoadedFiles()
             !FileJournal::of(*subject.dataFile))
             continue;
         m_followedFiles.insert(subject.filePath);
-        m_undo.replay(subject.filePath,
-                      FileJournal::of(*subject.dataFile)->recentChanges(UndoHistory::replayedChanges));
+        m_undo.replay(
+            subject.filePath,
+            FileJournal::of(*subject.dataFile)->recentChanges(UndoHistory::replayedChanges));
     }
     const QSet<QString> followed = m_followedFiles;
     for (const QString &filePath : followed) {

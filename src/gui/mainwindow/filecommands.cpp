@@ -3,10 +3,10 @@
 #include "core/data/subjectfile.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
-#include "gui/mainwindow/recentfiles.h"
-#include "gui/mainwindow/sessionfiles.h"
 #include "core/settings/settingskeys.h"
+#include "gui/mainwindow/recentfiles.h"
 #include "gui/mainwindow/recentfilesmenu.h"
+#include "gui/mainwindow/sessionfiles.h"
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/dataview.h"
 

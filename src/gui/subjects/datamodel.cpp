@@ -145,11 +145,10 @@ QList<FileSetLoader::Outcome> DataModel::load(const QList<QSharedPointer<DatPars
     m_wordsChanged.clear();
     QList<FileSetLoader::Outcome> outcomes;
     outcomes.reserve(files.size());
-    m_document.load(JournalAccess::ReadWrite, m_settings.storyFilter(),
-                    [&](FileSetLoader &loader) {
-                        for (const QSharedPointer<DatParser> &file : files)
-                            outcomes.append(loader.load(*file));
-                    });
+    m_document.load(JournalAccess::ReadWrite, m_settings.storyFilter(), [&](FileSetLoader &loader) {
+        for (const QSharedPointer<DatParser> &file : files)
+            outcomes.append(loader.load(*file));
+    });
     // A file parsed before a change of the settings takes the settings of now.
     applyStoryFilter();
     // Typing in the window must never wait for the disk.
