@@ -864,7 +864,11 @@ void ChangeJournal::startWithPendingChanges()
                 m_burst.reset();
                 m_handedBurst.reset();
             }
-            recordAt(change.entry, change.time, change.madeAt);
+            // A start that failed is not tried again for each change waiting:
+            // the save waits for the worker. History off says why, and the
+            // next change tries again.
+            if (!recordAt(change.entry, change.time, change.madeAt) && !m_started)
+                break;
         }
         if (!pending.isEmpty())
             continue;
