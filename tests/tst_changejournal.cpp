@@ -17,9 +17,11 @@
 #include <QThread>
 
 #include <algorithm>
+#include <condition_variable>
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,6 +64,7 @@ private slots:
     void journalWithoutAWorkingLogIsOff_data();
     void journalWithoutAWorkingLogIsOff();
     void twoConnectionsLoseNoEntry();
+    void journalMadeByManyAtOnceKeepsEveryEntry();
     void manyFilesKeepTheirJournalsWithinTheFileLimit();
 
 private:
@@ -834,6 +837,52 @@ void TestChangeJournal::twoConnectionsLoseNoEntry()
     }
     // The first entry of the window's journal brought its originals.
     QCOMPARE(second.entries().size(), 6 + 2 * rounds);
+}
+
+// Programs that make a new journal at one moment each record their change:
+// none finds the journal locked by the others' making.
+void TestChangeJournal::journalMadeByManyAtOnceKeepsEveryEntry()
+{
+    constexpr int rounds = 20;
+    constexpr int writers = 4;
+    for (int round = 0; round < rounds; ++round) {
+        const QString file =
+            writeFile(m_folder + QStringLiteral("/made%1.dat").arg(round), threeStories());
+        std::mutex mutex;
+        std::condition_variable allOpen;
+        int open = 0;
+        std::vector<char> recorded(writers, 0);
+        std::vector<std::unique_ptr<QThread>> threads;
+        for (int writer = 0; writer < writers; ++writer) {
+            threads.emplace_back(QThread::create([&, writer] {
+                ChangeJournal journal(file, QFileInfo(file).canonicalFilePath(),
+                                      JournalAccess::ReadWrite);
+                {
+                    std::unique_lock<std::mutex> lock(mutex);
+                    ++open;
+                    allOpen.notify_all();
+                    allOpen.wait(lock, [&] { return open == writers; });
+                }
+                HistoryEntry entry;
+                entry.story = {"s", "story2", 1};
+                entry.field = response;
+                entry.after = QString::number(writer);
+                entry.origin = ChangeOrigin::Menu;
+                recorded[writer] = journal.record(entry);
+            }));
+            threads.back()->start();
+        }
+        for (const auto &thread : threads)
+            QVERIFY(thread->wait());
+        for (int writer = 0; writer < writers; ++writer)
+            QVERIFY2(recorded[writer],
+                     qPrintable(QStringLiteral("round %1, writer %2: %3")
+                                    .arg(round)
+                                    .arg(writer)
+                                    .arg(HistoryStatus::instance()->message(file))));
+        ChangeJournal reader(file, QFileInfo(file).canonicalFilePath(), JournalAccess::ReadOnly);
+        QCOMPARE(reader.entries().size(), writers);
+    }
 }
 
 // Each open journal holds three files; far more data files than the process

@@ -7,12 +7,14 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 #include <QUrl>
 #include <QVariant>
 
@@ -156,6 +158,12 @@ QString reasonOf(const QSqlError &error)
 bool isReadOnly(const QSqlError &error)
 {
     return (error.nativeErrorCode().toInt() & 0xff) == 8;
+}
+
+// SQLite's primary result code of a lock held by another connection.
+bool isBusy(const QSqlError &error)
+{
+    return (error.nativeErrorCode().toInt() & 0xff) == 5;
 }
 
 QString logUnusableReason(const QString &detail)
@@ -575,7 +583,21 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
             refusedMode = query.value(0).toString();
         return !refusedMode.isEmpty();
     };
-    if (!execAll(existed && !foundEmpty ? QStringList() : making) || !execAll({writeAheadLog}) ||
+    // Two programs that switch a new journal to the log at one moment each
+    // hold a shared lock the other's switch waits for; SQLite breaks that
+    // deadlock by refusing one of them at once, without its busy wait. The
+    // refused one tries again until the other's switch is through, as long
+    // as it would wait for the other's start.
+    const auto switchToLog = [&] {
+        QDeadlineTimer deadline(m_started ? busyTimeout() : startWaitMSecs);
+        while (!query.exec(writeAheadLog)) {
+            if (!isBusy(query.lastError()) || deadline.hasExpired())
+                return false;
+            QThread::msleep(2);
+        }
+        return true;
+    };
+    if (!execAll(existed && !foundEmpty ? QStringList() : making) || !switchToLog() ||
         refusesLog() || (!hasTables() && !makeTables()) || !execAll({normalSync})) {
         const QSqlError error = upgradeError ? *upgradeError : query.lastError();
         query = QSqlQuery();
