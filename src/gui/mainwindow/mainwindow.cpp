@@ -72,7 +72,7 @@ MainWindow::MainWindow(QWidget *parent)
         this, ui->dataView,
         HelpCommands::Actions{ui->actionUserGuide, ui->actionTrySampleData, ui->actionAboutQuillmar,
                               ui->actionAboutQt},
-        [this] { aids->rehighlight(); });
+        [this] { applyCodeSettings(); });
     protectedResponse =
         std::make_unique<ProtectedResponse>(ui->responseEdit, ui->statusBar, session);
     connectSession();
