@@ -22,9 +22,13 @@ CodingAids::CodingAids(const Widgets &widgets, const CodingSession *session,
     , m_completer(new CodeCompleter(widgets.response))
 {
     ResponseEdit *response = widgets.response;
+    // A code from the panel is a step of its own for Undo, apart from the
+    // typing around it.
     QObject::connect(widgets.panel, &CodesPanel::codeChosen, response,
-                     [response](const QString &code) {
+                     [response, session](const QString &code) {
+                         session->endTypingBurst();
                          response->insertCode(code);
+                         session->endTypingBurst();
                          response->setFocus();
                      });
 }

@@ -167,8 +167,13 @@ void CodingSession::writeShownStory(const QString &field, const QString &text,
                                     const ChangeCause &cause)
 {
     const int story = selectedStory();
-    if (subject() && story >= 0)
-        change(m_subject, story, field, text, cause);
+    if (!subject() || story < 0)
+        return;
+    change(m_subject, story, field, text, cause);
+    // A file's first change is reported once its journal started: Undo is
+    // there for it meanwhile.
+    if (hasUnreportedChange())
+        emit undoChanged();
 }
 
 void CodingSession::endTypingBurst() const
@@ -419,6 +424,14 @@ void CodingSession::recordEntry(const QString &filePath, const HistoryEntry &ent
 {
     m_undo.add(filePath, entry);
     emit undoChanged();
+}
+
+bool CodingSession::hasUnreportedChange() const
+{
+    const SubjectFile *current = subject();
+    ChangeJournal *journal =
+        current && current->dataFile ? FileJournal::of(*current->dataFile) : nullptr;
+    return journal && journal->isStarting();
 }
 
 // A file's first change starts its journal on the journal's worker: before

@@ -117,6 +117,9 @@ public:
     std::optional<UndoHistory::Step> nextUndo() const { return m_undo.nextUndo(); }
     std::optional<UndoHistory::Step> nextRedo() const { return m_undo.nextRedo(); }
     bool isFromEarlierRun(const UndoHistory::Step &step) const;
+    // Whether the current subject's file has a change that its journal's
+    // worker has yet to report: undo() takes it in first.
+    bool hasUnreportedChange() const;
     void undo();
     void redo();
     // What the journal of the current subject's file recorded on its worker

@@ -11,9 +11,10 @@ class QAction;
 class QWidget;
 class ResponseEdit;
 
-// The Edit menu's Undo, Redo and Story history. In the editors their own undo
-// goes first while they have one; then Undo and Redo step through the
-// journals of the loaded files, across stories.
+// The Edit menu's Undo, Redo and Story history. Undo and Redo step through the
+// journals of the loaded files, across stories, one journal entry per press;
+// the editors keep no undo of their own, which would take back part of a step
+// or, journalled as typing, give a later Undo the change back.
 class HistoryCommands
 {
     // Its texts are the main window's own.
@@ -27,7 +28,8 @@ public:
         QAction *storyHistory;
     };
 
-    // The boxes and the dialog open over window.
+    // The boxes and the dialog open over window; the editors' own undo is
+    // turned off.
     HistoryCommands(QWidget *window, CodingSession *session, const Actions &actions,
                     const QList<ResponseEdit *> &editors);
 
@@ -36,9 +38,6 @@ public:
     void openStoryHistory();
 
 private:
-    void undo();
-    void redo();
-    ResponseEdit *focusedEditorWithUndo(bool redo) const;
     QString stepDescription(const UndoHistory::Step &step) const;
     void reportLostStep(const UndoHistory::Step &step);
     void offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin);
@@ -46,5 +45,4 @@ private:
     QWidget *m_window;
     CodingSession *m_session;
     Actions m_actions;
-    QList<ResponseEdit *> m_editors;
 };
