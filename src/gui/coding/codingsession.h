@@ -106,6 +106,10 @@ public:
 
     // The participant's words guard, for the shown story.
     WordEdit checkResponseEdit(const QString &after) const;
+    // Where the guard puts a blank when the edit typed the code syntax's
+    // start straight after a word ("boxer=" becomes "boxer ="), keeping the
+    // word apart from the code; -1 for none.
+    int blankBeforeCode(const QString &after) const;
     bool wordChangesAllowed() const;
     void allowWordChanges(bool allowed);
     bool wordsChangedAt(int row) const { return m_changedWords.at(row); }

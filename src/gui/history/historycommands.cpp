@@ -101,6 +101,16 @@ void HistoryCommands::offerHistoryForChangedStory(const UndoHistory::Step &step,
 
 void HistoryCommands::openStoryHistory()
 {
+    openStoryHistoryOn(false);
+}
+
+void HistoryCommands::showWordChanges()
+{
+    openStoryHistoryOn(true);
+}
+
+void HistoryCommands::openStoryHistoryOn(bool original)
+{
     const SubjectFile *subject = m_session->subject();
     const int story = m_session->selectedStory();
     if (!subject || story < 0 || !subject->dataFile)
@@ -117,7 +127,13 @@ void HistoryCommands::openStoryHistory()
                               .arg(key.trialcode)
                               .arg(key.occurrence)
                               .arg(key.subject, QFileInfo(subject->filePath).fileName());
-    StoryHistoryDialog dialog(title, entries, current, m_window);
+    // The words changed since the original: the first version of the response.
+    int shown = -1;
+    for (int i = 0; original && shown < 0 && i < entries.size(); ++i) {
+        if (entries.at(i).field == FieldNames::response)
+            shown = i;
+    }
+    StoryHistoryDialog dialog(title, entries, current, shown, m_window);
     CodingSession *session = m_session;
     QObject::connect(&dialog, &StoryHistoryDialog::restoreRequested, session,
                      [session, story](const QString &field, const QString &text) {

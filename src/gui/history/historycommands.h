@@ -36,8 +36,12 @@ public:
     // The actions' texts name the step they take.
     void updateActions();
     void openStoryHistory();
+    // The story history open on the response's original, against the
+    // response as it is.
+    void showWordChanges();
 
 private:
+    void openStoryHistoryOn(bool original);
     QString stepDescription(const UndoHistory::Step &step) const;
     void reportLostStep(const UndoHistory::Step &step);
     void offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin);

@@ -187,7 +187,7 @@ void MainWindow::connectActions()
         showCurrentStoryAgain();
     });
     on(ui->settingsButton, [this] { openSettings(); });
-    on(ui->buttonShowChanges, [this] { history->openStoryHistory(); });
+    on(ui->buttonShowChanges, [this] { history->showWordChanges(); });
     trigger(ui->actionSettings, &MainWindow::openSettings);
     trigger(ui->actionCompareScorers, &MainWindow::compareScorers);
     trigger(ui->actionNextSubject, [this] { session->stepSubject(1, selectedSubjectRow()); });
