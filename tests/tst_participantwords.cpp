@@ -64,8 +64,8 @@ void TestParticipantWords::wordsAreTheResponseWithoutCodes_data()
                                       << "boy . Home";
     QTest::newRow("a code on a word") << "The boxer=pow2 sits"
                                       << "The boxer sits";
-    QTest::newRow("the code start alone is no code") << "a = b =. c"
-                                                     << "a = b =. c";
+    QTest::newRow("the code start alone") << "a = b =. c ="
+                                          << "a b =. c";
 }
 
 void TestParticipantWords::wordsAreTheResponseWithoutCodes()

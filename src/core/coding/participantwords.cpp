@@ -24,8 +24,8 @@ std::optional<QString> ParticipantWords::of(const QString &response,
                                        : CodePatterns::removeCodes(response, m_codeMatch, deadline);
     if (!words)
         return std::nullopt;
-    // A code the settings do not know (a typo, "=ach9") is still the scorer's,
-    // not the participant's. Without a literal start every word would look
+    // A code the settings do not know (a typo, "=ach9"), or one being typed,
+    // is still the scorer's, not the participant's. Without a literal start every word would look
     // like a code, so only a syntax with one takes such tokens out.
     if (!m_scheme.codeStart().isEmpty()) {
         const QList<CodeScheme::Occurrence> codes = m_scheme.occurrences(*words, deadline);
@@ -33,6 +33,10 @@ std::optional<QString> ParticipantWords::of(const QString &response,
             return std::nullopt;
         for (auto code = codes.crbegin(); code != codes.crend(); ++code)
             words->remove(code->position, code->length);
+        // The start alone is a code being begun.
+        QStringList kept = words->simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        kept.removeAll(m_scheme.codeStart());
+        return kept.join(QLatin1Char(' '));
     }
     return words->simplified();
 }

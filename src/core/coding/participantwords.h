@@ -15,8 +15,8 @@ class StoryOriginals;
 class SubjectFile;
 
 // A story's participant words: its response without the codes of the
-// settings and without any other token in the code syntax (a typo "=ach9"),
-// white space collapsed. What the participant wrote, which a scorer is meant
+// settings and without any other token in the code syntax (a typo "=ach9", or
+// the code start alone), white space collapsed. What the participant wrote, which a scorer is meant
 // to code and never change. A user's code syntax may take very long to match,
 // so every answer is bounded by a deadline and missing once it has passed.
 class ParticipantWords

@@ -75,6 +75,13 @@ MainWindow::MainWindow(QWidget *parent)
         [this] { applyCodeSettings(); });
     protectedResponse =
         std::make_unique<ProtectedResponse>(ui->responseEdit, ui->statusBar, session);
+    // The response below the Info box stays in place as the words change.
+    for (QWidget *wordsChanged :
+         std::initializer_list<QWidget *>{ui->labelWordsChanged, ui->buttonShowChanges}) {
+        QSizePolicy policy = wordsChanged->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        wordsChanged->setSizePolicy(policy);
+    }
     connectSession();
 
     QObject::connect(ui->dataView->dataModel(), &DataModel::dataChanged, this,
