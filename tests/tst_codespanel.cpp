@@ -1,5 +1,6 @@
 #include "codingwindowtesting.h"
 #include "core/settings/settingskeys.h"
+#include "gui/subjects/datamodel.h"
 #include "matchlimittesting.h"
 
 #include <QAbstractItemView>
@@ -54,6 +55,9 @@ private slots:
     void altNumberInserts();
     void countsFollowTyping();
     void unknownCodesAreMarkedAndListed();
+    // Neither the Info box nor the marks change while a legal code is typed,
+    // and the response below the Info box stays where it is.
+    void typingACodeKeepsTheResponseInPlace();
     void ruleBreaksAreMarkedAndListed();
     void otherSyntax();
     void syntaxWithoutCodeTurnsChecksOff_data();
@@ -176,16 +180,50 @@ void TestCodesPanel::unknownCodesAreMarkedAndListed()
 {
     Session session(motiveSettings());
     showSecondStory(session);
-    QVERIFY(session.widget<QLabel>("labelInfoCodes")->isHidden());
+    QCOMPARE(infoText(session), QString());
 
     Session::typeAtEnd(session.responseEdit(), QStringLiteral(" =ach1 =ach9 =Ach1 =ach9"));
     QCOMPARE(infoText(session), QStringLiteral("Unknown codes: =ach9, =Ach1"));
-    QVERIFY(!session.widget<QLabel>("labelInfoCodes")->isHidden());
     const QString text = session.responseEdit()->toPlainText();
     QVERIFY(hasUnderlineAt(session.responseEdit(), text.indexOf(QStringLiteral("=ach9")),
                            QTextCharFormat::WaveUnderline));
     QVERIFY(!hasUnderlineAt(session.responseEdit(), text.indexOf(QStringLiteral("=ach1")),
                             QTextCharFormat::WaveUnderline));
+}
+
+void TestCodesPanel::typingACodeKeepsTheResponseInPlace()
+{
+    Session session(motiveSettings());
+    showSecondStory(session);
+    ResponseEdit *editor = session.responseEdit();
+    const QModelIndex subjectRow = session.dataView()->model()->index(0, 0);
+    const auto top = [&session, editor] {
+        // Whatever layout the keys asked for is done before measuring.
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        return editor->mapTo(&session.window(), QPoint(0, 0)).y();
+    };
+    const int before = top();
+    editor->setFocus();
+    QTest::keyClick(editor, Qt::Key_End);
+    for (const QChar key : QStringLiteral(" =ach1")) {
+        QTest::keyClicks(editor, key);
+        QCOMPARE(top(), before);
+        QCOMPARE(infoText(session), QString());
+        QCOMPARE(session.storyList()->item(1)->toolTip(), QString());
+        QVERIFY(!subjectRow.data(DataModel::WordsChangedRole).toBool());
+    }
+    // A code left unfinished is reported once the cursor leaves it.
+    QTest::keyClicks(editor, QStringLiteral(" =af"));
+    QCOMPARE(infoText(session), QString());
+    QTest::keyClick(editor, Qt::Key_Home);
+    QCOMPARE(infoText(session), QStringLiteral("Unknown codes: =af"));
+    QCOMPARE(top(), before);
+    // The line of changed words has its place kept.
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" Later"));
+    QVERIFY(session.widget<QLabel>("labelWordsChanged")->isVisible());
+    QCOMPARE(top(), before);
 }
 
 void TestCodesPanel::ruleBreaksAreMarkedAndListed()

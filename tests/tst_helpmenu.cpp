@@ -6,10 +6,12 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTextBrowser>
 
 using namespace CodingWindowTesting;
@@ -19,6 +21,7 @@ class TestHelpMenu : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void helpMenuHasItsEntries();
     void scorerSections_data();
     void scorerSections();
@@ -163,6 +166,25 @@ void TestHelpMenu::trySampleDataOpensACopy()
     QCOMPARE(appSettings()->value(SettingsKeys::groupName(0)).toString(),
              QStringLiteral("Affiliation"));
     QVERIFY(RecentFiles(*appSettings()).paths().isEmpty());
+
+    // The aids go by the sample's codes at once, not only after a restart.
+    session.clickSubject(0);
+    QCOMPARE(session.currentStoryLabel().left(6), QStringLiteral("story1"));
+    const auto *codesInfo = session.widget<QLabel>("labelInfoCodes");
+    QVERIFY2(!codesInfo->text().contains(QStringLiteral("Unknown codes")),
+             qPrintable(codesInfo->text()));
+    QVERIFY(!session.widget<QLabel>("codesPanelNote")->isVisible());
+    QVERIFY(session.widget<QWidget>("codeButton0")->isVisible());
+    ResponseEdit *editor = session.responseEdit();
+    editor->setFocus();
+    // The response wraps: Ctrl+End goes to its end, End only to the line's.
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral(" =a"));
+    QVERIFY(!session.widget<QLabel>("labelWordsChanged")->isVisible());
+    QTest::keyClicks(editor, QStringLiteral("ff1"));
+    QVERIFY(editor->toPlainText().endsWith(QStringLiteral(" =aff1")));
+    QTRY_VERIFY(readFile(copy).contains("=aff1\t"));
+    QVERIFY(!codesInfo->text().contains(QStringLiteral("Unknown codes")));
 
     BoxAnswerer answerer;
     action(session, "actionTrySampleData")->trigger();

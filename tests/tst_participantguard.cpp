@@ -4,11 +4,14 @@
 #include "gui/subjects/datamodel.h"
 
 #include <QAction>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QTreeWidget>
 
 using namespace CodingWindowTesting;
 
@@ -45,6 +48,9 @@ private slots:
     void offByDefaultAndNotWrittenAtFirstStart();
     void protectionRefusesWordChangesAndAllowsCodes();
     void allowingEditsForTheStoryLiftsIt();
+    void codesTypedWrongPassTheGuard_data();
+    void codesTypedWrongPassTheGuard();
+    void aCodeTypedOnAWordGetsABlank();
     void changedWordsAreMarked();
     void subjectRowsAreMarked();
 
@@ -142,6 +148,50 @@ void TestParticipantGuard::allowingEditsForTheStoryLiftsIt()
     QCOMPARE(editor->toPlainText(), QStringLiteral("Rain."));
 }
 
+void TestParticipantGuard::codesTypedWrongPassTheGuard_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("a typo") << " =ach9";
+    QTest::newRow("a code not in the settings") << " =pow2 =aff1";
+}
+
+// A code the settings do not know is the scorer's, as a legal one: typed in
+// full, not reported as changed words.
+void TestParticipantGuard::codesTypedWrongPassTheGuard()
+{
+    QFETCH(QString, typed);
+    Session session(guardSettings(true));
+    openStory(session);
+    Session::typeAtEnd(session.responseEdit(), typed);
+    QCOMPARE(
+        readFile(m_path),
+        table(withNote, withResponse(oneStory, 0, QStringLiteral("The boy walked home.") + typed)));
+    QVERIFY(!session.widget<QLabel>("labelWordsChanged")->isVisible());
+    QCOMPARE(session.storyList()->item(0)->toolTip(), QString());
+    QCOMPARE(session.widget<QStatusBar>("statusBar")->currentMessage(), QString());
+}
+
+// Only while the text is protected: the code start cannot be part of a word then.
+void TestParticipantGuard::aCodeTypedOnAWordGetsABlank()
+{
+    for (const bool protect : {true, false}) {
+        init();
+        Session session(guardSettings(protect));
+        openStory(session);
+        ResponseEdit *editor = session.responseEdit();
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_Home);
+        for (int i = 0; i < 7; ++i)
+            QTest::keyClick(editor, Qt::Key_Right);
+        QTest::keyClicks(editor, QStringLiteral("=aff1"));
+        const QString response = protect ? QStringLiteral("The boy =aff1 walked home.")
+                                         : QStringLiteral("The boy=aff1 walked home.");
+        QCOMPARE(editor->toPlainText(), response);
+        QCOMPARE(editor->textCursor().position(), protect ? 13 : 12);
+        QCOMPARE(readFile(m_path), table(withNote, withResponse(oneStory, 0, response)));
+    }
+}
+
 void TestParticipantGuard::changedWordsAreMarked()
 {
     Session session(guardSettings());
@@ -159,15 +209,30 @@ void TestParticipantGuard::changedWordsAreMarked()
         session.storyList()->item(0)->toolTip().contains(QStringLiteral("participant's words")));
     QCOMPARE(session.storyList()->item(1)->toolTip(), QString());
 
-    bool opened = false;
+    // A note keeps its mark beside the warning.
+    const auto picture = [](const QIcon &icon) {
+        return icon.pixmap(16).toImage();
+    };
+    const QImage warning = picture(session.storyList()->item(0)->icon());
+    QCOMPARE(warning, picture(QIcon(QStringLiteral(":/new/Icons/words_changed.png"))));
+    Session::typeAtEnd(session.noteEdit(), QStringLiteral("ask"));
+    const QImage warningWithNote = picture(session.storyList()->item(0)->icon());
+    QVERIFY(warningWithNote != warning);
+    QVERIFY(warningWithNote != picture(QIcon(QStringLiteral(":/new/Icons/seen4.png"))));
+
+    // Show changes opens on the response's original.
+    QStringList shown;
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<StoryHistoryDialog *>(QApplication::activeModalWidget());
-        opened = dialog;
-        if (dialog)
-            dialog->reject();
+        if (!dialog)
+            return;
+        const QTreeWidgetItem *version =
+            dialog->findChild<QTreeWidget *>(QStringLiteral("versionList"))->currentItem();
+        shown = QStringList{version->text(1), version->text(2), version->text(3)};
+        dialog->reject();
     });
     QTest::mouseClick(button, Qt::LeftButton);
-    QVERIFY(opened);
+    QCOMPARE(shown, (QStringList{"response", "original", "The boy walked home."}));
 
     // Known again after the subject is shown anew.
     session.clickStory(1);

@@ -59,9 +59,13 @@ void TestParticipantWords::wordsAreTheResponseWithoutCodes_data()
     QTest::newRow("code on a word") << "Fenster=aff1 zu"
                                     << "Fenster zu";
     QTest::newRow("not a legal code") << "The =pow1 boy"
-                                      << "The =pow1 boy";
-    QTest::newRow("a longer word is no code") << "=aff12 boy"
-                                              << "=aff12 boy";
+                                      << "The boy";
+    QTest::newRow("a typo of a code") << "=aff12 boy =ach9. Home"
+                                      << "boy . Home";
+    QTest::newRow("a code on a word") << "The boxer=pow2 sits"
+                                      << "The boxer sits";
+    QTest::newRow("the code start alone") << "a = b =. c ="
+                                          << "a b =. c";
 }
 
 void TestParticipantWords::wordsAreTheResponseWithoutCodes()
@@ -85,6 +89,8 @@ void TestParticipantWords::editsOfCodesAndBlanksKeepTheWords_data()
                                      << "The boy =af walked." << true;
     QTest::newRow("code typed on a word") << "The boy"
                                           << "The boy=a" << true;
+    QTest::newRow("code typed: a typo") << "The boy =ach walked."
+                                        << "The boy =ach9 walked." << true;
     QTest::newRow("code removed") << "The =aff1 boy"
                                   << "The  boy" << true;
     QTest::newRow("code moved") << "=aff1 The boy"

@@ -3,10 +3,12 @@
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/filejournal.h"
+#include "core/settings/settingskeys.h"
 #include "gui/history/storyhistorydialog.h"
 #include "gui/subjects/datamodel.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QLabel>
 #include <QMap>
@@ -44,7 +46,11 @@ private slots:
     void initTestCase();
     void undoBringsBackADeletedSentenceAfterAStorySwitch();
     void undoAndRedoCrossSubjectsThroughTheMenu();
-    void theEditorsOwnUndoGoesFirst();
+    void undoInTheEditorTakesBackTheTypingBurst();
+    // Each press of Ctrl+Z takes back one earlier change, Ctrl+Shift+Z makes
+    // it again, and the Edit menu names it first.
+    void onePressIsOneStep_data();
+    void onePressIsOneStep();
     // A new window over the same file, as after a restart.
     void undoReachesThePreviousSession();
     void storyHistoryRestoresAVersion();
@@ -142,7 +148,7 @@ void TestUndoRedo::undoAndRedoCrossSubjectsThroughTheMenu()
     QVERIFY(!redo->isEnabled());
 }
 
-void TestUndoRedo::theEditorsOwnUndoGoesFirst()
+void TestUndoRedo::undoInTheEditorTakesBackTheTypingBurst()
 {
     Session session;
     const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("d.dat")),
@@ -153,11 +159,124 @@ void TestUndoRedo::theEditorsOwnUndoGoesFirst()
     QTest::keyClick(session.responseEdit(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell."));
     QCOMPARE(readFile(path), table(withNote, subjectTwo));
-    // The editor's redo as well, while it has one.
     QTest::keyClick(session.responseEdit(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell. Wind"));
     QCOMPARE(readFile(path),
              table(withNote, withResponse(subjectTwo, 0, QStringLiteral("Rain fell. Wind"))));
+}
+
+// A sequence is the scorer's actions, separated by "|": "type:TEXT" types
+// at the end of the response, "end" presses Ctrl+End (which ends a typing
+// burst), "story:N" clicks story row N, "paste:TEXT" pastes with Ctrl+V,
+// "panel" presses Alt+1 for the panel's first code, "scored" presses
+// Ctrl+Return. Typing bursts are one key each or end with a key, so that no
+// pause of the machine splits or joins them.
+void TestUndoRedo::onePressIsOneStep_data()
+{
+    QTest::addColumn<QString>("sequence");
+    QTest::addColumn<QStringList>("steps");
+    QTest::newRow("two bursts") << "type:!|end|type:?"
+                                << QStringList{"response of story1", "response of story1"};
+    QTest::newRow("bursts in two stories")
+        << "type:!|story:1|type:?|end|type:.|story:0|type:;"
+        << QStringList{"response of story1", "response of story2", "response of story2",
+                       "response of story1"};
+    QTest::newRow("paste between typing")
+        << "type:!|paste: =ach2 =pow2|type:?"
+        << QStringList{"response of story1", "response of story1", "response of story1"};
+    QTest::newRow("panel code after typing")
+        << "type:!|panel|type:?"
+        << QStringList{"response of story1", "response of story1", "response of story1"};
+    QTest::newRow("scored between bursts")
+        << "type:!|scored|story:1|type:?"
+        << QStringList{"response of story1", "scored of story1", "response of story2"};
+}
+
+void TestUndoRedo::onePressIsOneStep()
+{
+    QFETCH(QString, sequence);
+    QFETCH(QStringList, steps);
+    Session session({{SettingsKeys::legalCodes(0).key, QStringLiteral("aff1")},
+                     {SettingsKeys::legalCodes(1).key, QStringLiteral("ach2 pow2")}});
+    const QString path = SubjectListTesting::writeFile(
+        m_files.filePath(QTest::currentDataTag() + QStringLiteral(".dat")),
+        table(withNoteAndScored, extended(subjectOne)));
+    session.drop({path});
+    session.clickSubject(0);
+    ResponseEdit *editor = session.responseEdit();
+    const auto toEnd = [editor] {
+        editor->setFocus();
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    };
+    toEnd();
+    DataModel *model = session.dataView()->dataModel();
+    // The file as the scorer left it before each action, and after the last.
+    QList<QByteArray> states{readFile(path)};
+    for (const QString &action : sequence.split(QLatin1Char('|'))) {
+        const QString argument = action.section(QLatin1Char(':'), 1);
+        if (action == QLatin1String("end")) {
+            toEnd();
+            continue;
+        }
+        if (action.startsWith(QLatin1String("story:"))) {
+            session.clickStory(argument.toInt());
+            toEnd();
+            continue;
+        }
+        if (action.startsWith(QLatin1String("type:"))) {
+            QTest::keyClicks(editor, argument);
+        } else if (action.startsWith(QLatin1String("paste:"))) {
+            QApplication::clipboard()->setText(argument);
+            QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        } else if (action == QLatin1String("panel")) {
+            QTest::keyClick(editor, Qt::Key_1, Qt::AltModifier);
+        } else {
+            QCOMPARE(action, QStringLiteral("scored"));
+            QTest::keyClick(editor, Qt::Key_Return, Qt::ControlModifier);
+        }
+        model->finishSaves();
+        QVERIFY2(readFile(path) != states.last(), qPrintable(action));
+        states.append(readFile(path));
+    }
+    QCOMPARE(states.size(), steps.size() + 1);
+
+    auto *undo = session.widget<QAction>("actionUndo");
+    auto *redo = session.widget<QAction>("actionRedo");
+    const auto press = [&session](QKeyCombination key) {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused ? focused : &session.window(), key.key(), key.keyboardModifiers());
+        session.dataView()->dataModel()->finishSaves();
+    };
+    for (int step = int(steps.size()) - 1; step >= 0; --step) {
+        QTRY_COMPARE(undo->text(), QStringLiteral("&Undo %1 (subject 1)").arg(steps.at(step)));
+        press(Qt::CTRL | Qt::Key_Z);
+        QCOMPARE(readFile(path), states.at(step));
+    }
+    QVERIFY2(!undo->isEnabled(), qPrintable(undo->text()));
+    for (int step = 0; step < steps.size(); ++step) {
+        QTRY_COMPARE(redo->text(), QStringLiteral("&Redo %1 (subject 1)").arg(steps.at(step)));
+        press(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QCOMPARE(readFile(path), states.at(step + 1));
+    }
+    QVERIFY(!redo->isEnabled());
+
+    // One entry per change: an undo is journalled as undo, never as typing.
+    QList<HistoryEntry> entries = FileJournal::of(*model->subjects().first().dataFile)->entries();
+    QStringList origins;
+    for (const HistoryEntry &entry : entries)
+        origins.append(ChangeOrigins::name(entry.origin));
+    QStringList expected;
+    for (int step = 0; step < steps.size(); ++step)
+        expected << QStringLiteral("undo");
+    for (int step = 0; step < steps.size(); ++step)
+        expected << QStringLiteral("redo");
+    QCOMPARE(origins.mid(origins.size() - 2 * steps.size()), expected);
+    QCOMPARE(origins
+                 .mid(origins.lastIndexOf(QStringLiteral("original")) + 1,
+                      origins.size() - 2 * steps.size() -
+                          origins.lastIndexOf(QStringLiteral("original")) - 1)
+                 .size(),
+             steps.size());
 }
 
 void TestUndoRedo::undoReachesThePreviousSession()
@@ -364,7 +483,7 @@ void TestUndoRedo::undoLeavesAnotherProgramsEditAlone()
     QCOMPARE(readFile(path), byOther);
     QCOMPARE(session.responseEdit()->toPlainText(), QStringLiteral("Rain fell. =ach1 =aff2"));
     // The change that no longer applies is not offered again.
-    QVERIFY(!undo->isEnabled());
+    QVERIFY2(!undo->isEnabled(), qPrintable(undo->text()));
     // Nothing was written: the journal holds what it held.
     QCOMPARE(journal->entries().size(), 3);
     QCOMPARE(journal->entries().last().origin, ChangeOrigin::Typing);

@@ -13,16 +13,31 @@ ParticipantWords::ParticipantWords(const SettingsSnapshot &settings)
     : m_patterns(settings.codePatterns())
     , m_codes(settings.exactCodes())
     , m_codeMatch(settings.codeMatch())
+    , m_scheme(settings.codeScheme())
 {}
 
 std::optional<QString> ParticipantWords::of(const QString &response,
                                             const MatchDeadline &deadline) const
 {
-    if (m_patterns.isEmpty())
-        return response.simplified();
-    const std::optional<QString> words = CodePatterns::removeCodes(response, m_codeMatch, deadline);
+    std::optional<QString> words = m_patterns.isEmpty()
+                                       ? response
+                                       : CodePatterns::removeCodes(response, m_codeMatch, deadline);
     if (!words)
         return std::nullopt;
+    // A code the settings do not know (a typo, "=ach9"), or one being typed,
+    // is still the scorer's, not the participant's. Without a literal start every word would look
+    // like a code, so only a syntax with one takes such tokens out.
+    if (!m_scheme.codeStart().isEmpty()) {
+        const QList<CodeScheme::Occurrence> codes = m_scheme.occurrences(*words, deadline);
+        if (deadline.hasPassed())
+            return std::nullopt;
+        for (auto code = codes.crbegin(); code != codes.crend(); ++code)
+            words->remove(code->position, code->length);
+        // The start alone is a code being begun.
+        QStringList kept = words->simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        kept.removeAll(m_scheme.codeStart());
+        return kept.join(QLatin1Char(' '));
+    }
     return words->simplified();
 }
 

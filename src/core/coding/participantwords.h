@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/coding/codescheme.h"
+
 #include <QList>
 #include <QRegExp>
 #include <QString>
@@ -12,11 +14,11 @@ class SettingsSnapshot;
 class StoryOriginals;
 class SubjectFile;
 
-// A story's participant words: its response with every code of the settings
-// removed and white space collapsed. What the participant wrote, which a
-// scorer is meant to code and never change. A user's code syntax may take
-// very long to match, so every answer is bounded by a deadline and missing
-// once it has passed.
+// A story's participant words: its response without the codes of the
+// settings and without any other token in the code syntax (a typo "=ach9", or
+// the code start alone), white space collapsed. What the participant wrote, which a scorer is meant
+// to code and never change. A user's code syntax may take very long to match,
+// so every answer is bounded by a deadline and missing once it has passed.
 class ParticipantWords
 {
 public:
@@ -50,4 +52,5 @@ private:
     QStringList m_patterns;
     QList<QRegExp> m_codes;
     QRegExp m_codeMatch;
+    CodeScheme m_scheme;
 };

@@ -13,6 +13,8 @@
 #include <QSignalBlocker>
 #include <QTextDocument>
 
+#include <algorithm>
+
 CodingAids::CodingAids(const Widgets &widgets, const CodingSession *session,
                        std::shared_ptr<PatternSearcher> searcher)
     : m_widgets(widgets)
@@ -22,11 +24,28 @@ CodingAids::CodingAids(const Widgets &widgets, const CodingSession *session,
     , m_completer(new CodeCompleter(widgets.response))
 {
     ResponseEdit *response = widgets.response;
+    // A code from the panel is a step of its own for Undo, apart from the
+    // typing around it.
     QObject::connect(widgets.panel, &CodesPanel::codeChosen, response,
-                     [response](const QString &code) {
+                     [response, session](const QString &code) {
+                         session->endTypingBurst();
                          response->insertCode(code);
+                         session->endTypingBurst();
                          response->setFocus();
                      });
+    // A line of its own even while empty, so that the response below stays in
+    // place as lines about the codes come and go.
+    widgets.codesInfo->setMinimumHeight(widgets.codesInfo->fontMetrics().lineSpacing());
+    // A code left unfinished is reported once the cursor leaves it.
+    m_cursorMoves = QObject::connect(response, &QTextEdit::cursorPositionChanged, response, [this] {
+        if (m_typedCodeLeftOut)
+            updateCodeInfo();
+    });
+}
+
+CodingAids::~CodingAids()
+{
+    QObject::disconnect(m_cursorMoves);
 }
 
 void CodingAids::applySettings(const SettingsSnapshot &settings)
@@ -86,7 +105,23 @@ void CodingAids::updateCodeInfo()
     if (storyStopped)
         inStory = QList<int>(m_scheme.codes().size(), 0);
     m_widgets.panel->setCounts(inStory, m_info.inSubject(inStory));
-    const QStringList lines = m_info.lines(m_scheme, m_highlighter->findings(), storyStopped);
+    const QStringList lines = m_info.lines(m_scheme, findingsBesideTyping(), storyStopped);
     m_widgets.codesInfo->setText(lines.join(QLatin1Char('\n')));
-    m_widgets.codesInfo->setVisible(!lines.isEmpty());
+}
+
+QList<CodeFinding> CodingAids::findingsBesideTyping()
+{
+    QList<CodeFinding> findings = m_highlighter->findings();
+    const int cursor = m_widgets.response->textCursor().position();
+    const QList<LegalCode> &codes = m_scheme.codes();
+    const auto typing = [cursor, &codes](const CodeFinding &finding) {
+        return finding.kind == CodeFinding::Kind::UnknownCode &&
+               finding.position + finding.length == cursor &&
+               std::any_of(codes.cbegin(), codes.cend(), [&finding](const LegalCode &code) {
+                   return code.text.startsWith(finding.code);
+               });
+    };
+    findings.erase(std::remove_if(findings.begin(), findings.end(), typing), findings.end());
+    m_typedCodeLeftOut = findings.size() != m_highlighter->findings().size();
+    return findings;
 }

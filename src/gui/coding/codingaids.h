@@ -4,6 +4,8 @@
 #include "core/coding/settingssnapshot.h"
 #include "gui/coding/codeinfo.h"
 
+#include <QMetaObject>
+
 #include <memory>
 
 class CodeCompleter;
@@ -31,6 +33,8 @@ public:
 
     CodingAids(const Widgets &widgets, const CodingSession *session,
                std::shared_ptr<PatternSearcher> searcher);
+    // The editor outlives the aids.
+    ~CodingAids();
 
     void applySettings(const SettingsSnapshot &settings);
     void setSearchText(const QString &text);
@@ -44,6 +48,9 @@ public:
 
 private:
     void updateCodeInfo();
+    // Without the unknown code that the cursor ends while it begins a legal
+    // one: the code being typed.
+    QList<CodeFinding> findingsBesideTyping();
 
     Widgets m_widgets;
     const CodingSession *m_session;
@@ -53,4 +60,7 @@ private:
     SettingsSnapshot m_settings;
     CodeScheme m_scheme = m_settings.codeScheme();
     CodeInfo m_info;
+    // Whether the Info box leaves out the code being typed.
+    bool m_typedCodeLeftOut = false;
+    QMetaObject::Connection m_cursorMoves;
 };

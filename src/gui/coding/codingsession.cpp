@@ -167,8 +167,13 @@ void CodingSession::writeShownStory(const QString &field, const QString &text,
                                     const ChangeCause &cause)
 {
     const int story = selectedStory();
-    if (subject() && story >= 0)
-        change(m_subject, story, field, text, cause);
+    if (!subject() || story < 0)
+        return;
+    change(m_subject, story, field, text, cause);
+    // A file's first change is reported once its journal started: Undo is
+    // there for it meanwhile.
+    if (hasUnreportedChange())
+        emit undoChanged();
 }
 
 void CodingSession::endTypingBurst() const
@@ -350,6 +355,26 @@ CodingSession::WordEdit CodingSession::checkResponseEdit(const QString &after) c
     return *keeps ? WordEdit::Kept : WordEdit::Refused;
 }
 
+int CodingSession::blankBeforeCode(const QString &after) const
+{
+    const QString start = m_settings.codeScheme().codeStart();
+    const int story = selectedStory();
+    if (start.isEmpty() || !m_settings.protectParticipantText() || !subject() || story < 0 ||
+        m_unlockedStories.contains(shownStoryKey()))
+        return -1;
+    const QString before = subject()->value(story, FieldNames::response);
+    if (after.size() != before.size() + start.size())
+        return -1;
+    qsizetype at = 0;
+    while (at < before.size() && before.at(at) == after.at(at))
+        ++at;
+    const bool typedOnWord =
+        at > 0 && after.at(at - 1).isLetterOrNumber() &&
+        QStringView(after).mid(at, start.size()) == start &&
+        QStringView(after).mid(at + start.size()) == QStringView(before).mid(at);
+    return typedOnWord ? int(at) : -1;
+}
+
 bool CodingSession::wordChangesAllowed() const
 {
     return m_unlockedStories.contains(shownStoryKey());
@@ -419,6 +444,14 @@ void CodingSession::recordEntry(const QString &filePath, const HistoryEntry &ent
 {
     m_undo.add(filePath, entry);
     emit undoChanged();
+}
+
+bool CodingSession::hasUnreportedChange() const
+{
+    const SubjectFile *current = subject();
+    ChangeJournal *journal =
+        current && current->dataFile ? FileJournal::of(*current->dataFile) : nullptr;
+    return journal && journal->isStarting();
 }
 
 // A file's first change starts its journal on the journal's worker: before

@@ -106,6 +106,10 @@ public:
 
     // The participant's words guard, for the shown story.
     WordEdit checkResponseEdit(const QString &after) const;
+    // Where the guard puts a blank when the edit typed the code syntax's
+    // start straight after a word ("boxer=" becomes "boxer ="), keeping the
+    // word apart from the code; -1 for none.
+    int blankBeforeCode(const QString &after) const;
     bool wordChangesAllowed() const;
     void allowWordChanges(bool allowed);
     bool wordsChangedAt(int row) const { return m_changedWords.at(row); }
@@ -117,6 +121,9 @@ public:
     std::optional<UndoHistory::Step> nextUndo() const { return m_undo.nextUndo(); }
     std::optional<UndoHistory::Step> nextRedo() const { return m_undo.nextRedo(); }
     bool isFromEarlierRun(const UndoHistory::Step &step) const;
+    // Whether the current subject's file has a change that its journal's
+    // worker has yet to report: undo() takes it in first.
+    bool hasUnreportedChange() const;
     void undo();
     void redo();
     // What the journal of the current subject's file recorded on its worker

@@ -36,6 +36,15 @@ void ProtectedResponse::tell(const QString &text)
 
 bool ProtectedResponse::refusesEdit()
 {
+    if (const int blank = m_session->blankBeforeCode(m_editor->storedText()); blank >= 0) {
+        const QSignalBlocker blocker(m_editor);
+        QTextCursor cursor = m_editor->textCursor();
+        const int position = cursor.position();
+        cursor.setPosition(blank);
+        cursor.insertText(QStringLiteral(" "));
+        cursor.setPosition(position + (position >= blank ? 1 : 0));
+        m_editor->setTextCursor(cursor);
+    }
     const QString after = m_editor->storedText();
     switch (m_session->checkResponseEdit(after)) {
     case CodingSession::WordEdit::Kept:

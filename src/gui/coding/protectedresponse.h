@@ -8,7 +8,8 @@ class ResponseEdit;
 
 // The response editor under the guard of the participant's words: an edit
 // the session refuses is taken back at once, the cursor where it was, and the
-// status bar says why, as it says when the words could not be compared.
+// status bar says why, as it says when the words could not be compared. A
+// code begun straight after a word gets a blank before it.
 class ProtectedResponse
 {
     // Its texts are the main window's own.

@@ -4,6 +4,7 @@
 #include "gui/coding/codingsession.h"
 
 #include <QListWidget>
+#include <QPainter>
 #include <QPixmap>
 
 namespace {
@@ -17,7 +18,8 @@ enum class StoryIcon
 {
     Seen,
     SeenWithNote,
-    WordsChanged
+    WordsChanged,
+    WordsChangedWithNote
 };
 
 // The same picture for the selected item: the style's selected tint turns the
@@ -30,6 +32,19 @@ QIcon seenIcon(const QString &picturePath)
     return icon;
 }
 
+// The warning with the note's mark in its corner, so that neither hides the other.
+QIcon wordsChangedWithNoteIcon()
+{
+    QPixmap picture(QStringLiteral(":/new/Icons/words_changed.png"));
+    const QPixmap note =
+        QPixmap(QStringLiteral(":/new/Icons/note.png"))
+            .scaled(picture.size() * 0.6, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter painter(&picture);
+    painter.drawPixmap(picture.width() - note.width(), picture.height() - note.height(), note);
+    painter.end();
+    return QIcon(picture);
+}
+
 } // namespace
 
 StoryListItems::StoryListItems(QListWidget *list, const CodingSession *session)
@@ -37,7 +52,7 @@ StoryListItems::StoryListItems(QListWidget *list, const CodingSession *session)
     , m_session(session)
     , m_icons{seenIcon(QStringLiteral(":/new/Icons/seen3.png")),
               seenIcon(QStringLiteral(":/new/Icons/seen4.png")),
-              QIcon(QStringLiteral(":/new/Icons/words_changed.png"))}
+              QIcon(QStringLiteral(":/new/Icons/words_changed.png")), wordsChangedWithNoteIcon()}
 {}
 
 void StoryListItems::fill()
@@ -57,9 +72,10 @@ void StoryListItems::updateMarks()
         if (story < 0)
             continue;
         const bool wordsChanged = m_session->wordsChangedAt(row);
-        const StoryIcon icon = wordsChanged              ? StoryIcon::WordsChanged
-                               : subject->hasNote(story) ? StoryIcon::SeenWithNote
-                                                         : StoryIcon::Seen;
+        const bool note = subject->hasNote(story);
+        const StoryIcon icon =
+            wordsChanged ? (note ? StoryIcon::WordsChangedWithNote : StoryIcon::WordsChanged)
+                         : (note ? StoryIcon::SeenWithNote : StoryIcon::Seen);
         if (item->data(iconRole) != int(icon)) {
             item->setData(iconRole, int(icon));
             item->setIcon(m_icons.at(int(icon)));

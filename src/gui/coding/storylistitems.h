@@ -9,7 +9,8 @@ class CodingSession;
 class QListWidget;
 
 // The items of the story list, one per story of the session's subject, with
-// the mark of each: seen, seen with a note, or words changed.
+// the mark of each: seen, seen with a note, words changed, or words changed
+// with a note.
 class StoryListItems
 {
     // Its texts are the main window's own.
@@ -25,6 +26,6 @@ public:
 private:
     QListWidget *m_list;
     const CodingSession *m_session;
-    // Loaded once: seen, seen with a note, words changed.
-    const std::array<QIcon, 3> m_icons;
+    // Loaded once: seen, seen with a note, words changed, both.
+    const std::array<QIcon, 4> m_icons;
 };

@@ -15,24 +15,20 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTextDocument>
 
 HistoryCommands::HistoryCommands(QWidget *window, CodingSession *session, const Actions &actions,
                                  const QList<ResponseEdit *> &editors)
     : m_window(window)
     , m_session(session)
     , m_actions(actions)
-    , m_editors(editors)
 {
     actions.undo->setShortcuts(QKeySequence::Undo);
     actions.redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (ResponseEdit *editor : editors) {
-        QObject::connect(editor, &QTextEdit::undoAvailable, window, [this] { updateActions(); });
-        QObject::connect(editor, &QTextEdit::redoAvailable, window, [this] { updateActions(); });
-    }
-    QObject::connect(actions.undo, &QAction::triggered, window, [this] { undo(); });
-    QObject::connect(actions.redo, &QAction::triggered, window, [this] { redo(); });
+    for (ResponseEdit *editor : editors)
+        editor->setUndoRedoEnabled(false);
+    QObject::connect(actions.undo, &QAction::triggered, session, &CodingSession::undo);
+    QObject::connect(actions.redo, &QAction::triggered, session, &CodingSession::redo);
     QObject::connect(actions.storyHistory, &QAction::triggered, window,
                      [this] { openStoryHistory(); });
     QObject::connect(session, &CodingSession::undoChanged, window, [this] { updateActions(); });
@@ -43,18 +39,6 @@ HistoryCommands::HistoryCommands(QWidget *window, CodingSession *session, const 
                          offerHistoryForChangedStory(step, origin);
                      });
     updateActions();
-}
-
-ResponseEdit *HistoryCommands::focusedEditorWithUndo(bool redo) const
-{
-    for (ResponseEdit *editor : m_editors) {
-        if (!editor->hasFocus())
-            continue;
-        const QTextDocument *document = editor->document();
-        if (redo ? document->isRedoAvailable() : document->isUndoAvailable())
-            return editor;
-    }
-    return nullptr;
 }
 
 QString HistoryCommands::stepDescription(const UndoHistory::Step &step) const
@@ -71,30 +55,10 @@ void HistoryCommands::updateActions()
 {
     const auto undo = m_session->nextUndo();
     const auto redo = m_session->nextRedo();
-    const bool editorUndo = focusedEditorWithUndo(false);
-    const bool editorRedo = focusedEditorWithUndo(true);
-    m_actions.undo->setEnabled(editorUndo || undo);
-    m_actions.redo->setEnabled(editorRedo || redo);
-    m_actions.undo->setText(!editorUndo && undo ? tr("&Undo %1").arg(stepDescription(*undo))
-                                                : tr("&Undo"));
-    m_actions.redo->setText(!editorRedo && redo ? tr("&Redo %1").arg(stepDescription(*redo))
-                                                : tr("&Redo"));
-}
-
-void HistoryCommands::undo()
-{
-    if (ResponseEdit *editor = focusedEditorWithUndo(false))
-        editor->undo();
-    else
-        m_session->undo();
-}
-
-void HistoryCommands::redo()
-{
-    if (ResponseEdit *editor = focusedEditorWithUndo(true))
-        editor->redo();
-    else
-        m_session->redo();
+    m_actions.undo->setEnabled(undo || m_session->hasUnreportedChange());
+    m_actions.redo->setEnabled(redo.has_value());
+    m_actions.undo->setText(undo ? tr("&Undo %1").arg(stepDescription(*undo)) : tr("&Undo"));
+    m_actions.redo->setText(redo ? tr("&Redo %1").arg(stepDescription(*redo)) : tr("&Redo"));
 }
 
 void HistoryCommands::reportLostStep(const UndoHistory::Step &step)
@@ -137,6 +101,16 @@ void HistoryCommands::offerHistoryForChangedStory(const UndoHistory::Step &step,
 
 void HistoryCommands::openStoryHistory()
 {
+    openStoryHistoryOn(false);
+}
+
+void HistoryCommands::showWordChanges()
+{
+    openStoryHistoryOn(true);
+}
+
+void HistoryCommands::openStoryHistoryOn(bool original)
+{
     const SubjectFile *subject = m_session->subject();
     const int story = m_session->selectedStory();
     if (!subject || story < 0 || !subject->dataFile)
@@ -153,7 +127,13 @@ void HistoryCommands::openStoryHistory()
                               .arg(key.trialcode)
                               .arg(key.occurrence)
                               .arg(key.subject, QFileInfo(subject->filePath).fileName());
-    StoryHistoryDialog dialog(title, entries, current, m_window);
+    // The words changed since the original: the first version of the response.
+    int shown = -1;
+    for (int i = 0; original && shown < 0 && i < entries.size(); ++i) {
+        if (entries.at(i).field == FieldNames::response)
+            shown = i;
+    }
+    StoryHistoryDialog dialog(title, entries, current, shown, m_window);
     CodingSession *session = m_session;
     QObject::connect(&dialog, &StoryHistoryDialog::restoreRequested, session,
                      [session, story](const QString &field, const QString &text) {

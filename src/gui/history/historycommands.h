@@ -11,9 +11,10 @@ class QAction;
 class QWidget;
 class ResponseEdit;
 
-// The Edit menu's Undo, Redo and Story history. In the editors their own undo
-// goes first while they have one; then Undo and Redo step through the
-// journals of the loaded files, across stories.
+// The Edit menu's Undo, Redo and Story history. Undo and Redo step through the
+// journals of the loaded files, across stories, one journal entry per press;
+// the editors keep no undo of their own, which would take back part of a step
+// or, journalled as typing, give a later Undo the change back.
 class HistoryCommands
 {
     // Its texts are the main window's own.
@@ -27,18 +28,20 @@ public:
         QAction *storyHistory;
     };
 
-    // The boxes and the dialog open over window.
+    // The boxes and the dialog open over window; the editors' own undo is
+    // turned off.
     HistoryCommands(QWidget *window, CodingSession *session, const Actions &actions,
                     const QList<ResponseEdit *> &editors);
 
     // The actions' texts name the step they take.
     void updateActions();
     void openStoryHistory();
+    // The story history open on the response's original, against the
+    // response as it is.
+    void showWordChanges();
 
 private:
-    void undo();
-    void redo();
-    ResponseEdit *focusedEditorWithUndo(bool redo) const;
+    void openStoryHistoryOn(bool original);
     QString stepDescription(const UndoHistory::Step &step) const;
     void reportLostStep(const UndoHistory::Step &step);
     void offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin);
@@ -46,5 +49,4 @@ private:
     QWidget *m_window;
     CodingSession *m_session;
     Actions m_actions;
-    QList<ResponseEdit *> m_editors;
 };

@@ -4,20 +4,15 @@
 #include "gui/coding/responseedit.h"
 
 #include <QKeyEvent>
-#include <QTextDocument>
 
 #include <algorithm>
 
 namespace {
 
-bool leavesToJournal(const ResponseEdit *editor, const QKeyEvent *event)
+bool isRedo(const QKeyEvent *event)
 {
-    const bool undo = event->matches(QKeySequence::Undo);
-    const bool redo =
-        QKeySequence(event->keyCombination()) == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z) ||
-        event->matches(QKeySequence::Redo);
-    return (undo && !editor->document()->isUndoAvailable()) ||
-           (redo && !editor->document()->isRedoAvailable());
+    return event->matches(QKeySequence::Redo) ||
+           QKeySequence(event->keyCombination()) == QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
 }
 
 } // namespace
@@ -43,12 +38,22 @@ bool JournalKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const auto editor = std::find(m_editors.cbegin(), m_editors.cend(), watched);
     const bool inEditor = editor != m_editors.cend();
-    // Left to the editor, the key would do nothing once its own history is
-    // used up.
-    if (event->type() == QEvent::ShortcutOverride && inEditor &&
-        leavesToJournal(*editor, static_cast<QKeyEvent *>(event))) {
-        event->ignore();
-        return true;
+    // The editors keep no undo of their own. The key undoes here rather than
+    // through the Edit menu's action, which stays disabled until the journal
+    // reports the first change of a file.
+    const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
+    if (inEditor && key) {
+        const auto *keyEvent = static_cast<QKeyEvent *>(event);
+        const bool undo = keyEvent->matches(QKeySequence::Undo);
+        if (undo || isRedo(keyEvent)) {
+            if (event->type() == QEvent::ShortcutOverride)
+                event->accept();
+            else if (undo)
+                m_session->undo();
+            else
+                m_session->redo();
+            return true;
+        }
     }
     if (event->type() == QEvent::MouseButtonPress)
         m_session->endTypingBurst();

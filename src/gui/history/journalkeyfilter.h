@@ -6,10 +6,10 @@
 class CodingSession;
 class ResponseEdit;
 
-// Watches the editors for what the journal must know. An Undo or Redo key
-// with nothing left for the editor to take back is left to the window's Undo
-// and Redo, which step through the journal; a key that moves the cursor, or a
-// click, ends the typing burst that the journal records as one change.
+// Watches the editors for what the journal must know. An Undo or Redo key in
+// an editor steps through the journal, as the Edit menu does; a key that
+// moves the cursor, or a click, ends the typing burst that the journal
+// records as one change.
 class JournalKeyFilter : public QObject
 {
     Q_OBJECT

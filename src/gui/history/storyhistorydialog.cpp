@@ -41,7 +41,8 @@ QString differenceHtml(const QString &version, const QString &current)
 } // namespace
 
 StoryHistoryDialog::StoryHistoryDialog(const QString &title, const QList<HistoryEntry> &entries,
-                                       const QHash<QString, QString> &current, QWidget *parent)
+                                       const QHash<QString, QString> &current, int shown,
+                                       QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::StoryHistoryDialog>())
     , m_entries(entries)
@@ -68,9 +69,10 @@ StoryHistoryDialog::StoryHistoryDialog(const QString &title, const QList<History
             accept();
         }
     });
-    if (ui->versionList->topLevelItemCount() > 0)
+    const int items = ui->versionList->topLevelItemCount();
+    if (items > 0)
         ui->versionList->setCurrentItem(
-            ui->versionList->topLevelItem(ui->versionList->topLevelItemCount() - 1));
+            ui->versionList->topLevelItem(shown >= 0 && shown < items ? shown : items - 1));
 }
 
 StoryHistoryDialog::~StoryHistoryDialog() = default;

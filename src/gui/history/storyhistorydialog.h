@@ -20,9 +20,11 @@ class StoryHistoryDialog : public QDialog
     Q_OBJECT
 
 public:
-    // current: the story's fields as they are now, by field name.
+    // current: the story's fields as they are now, by field name. It opens
+    // on the entry of index shown, the newest for -1.
     StoryHistoryDialog(const QString &title, const QList<HistoryEntry> &entries,
-                       const QHash<QString, QString> &current, QWidget *parent = nullptr);
+                       const QHash<QString, QString> &current, int shown = -1,
+                       QWidget *parent = nullptr);
     ~StoryHistoryDialog() override;
 
 signals:

@@ -72,9 +72,16 @@ MainWindow::MainWindow(QWidget *parent)
         this, ui->dataView,
         HelpCommands::Actions{ui->actionUserGuide, ui->actionTrySampleData, ui->actionAboutQuillmar,
                               ui->actionAboutQt},
-        [this] { aids->rehighlight(); });
+        [this] { applyCodeSettings(); });
     protectedResponse =
         std::make_unique<ProtectedResponse>(ui->responseEdit, ui->statusBar, session);
+    // The response below the Info box stays in place as the words change.
+    for (QWidget *wordsChanged :
+         std::initializer_list<QWidget *>{ui->labelWordsChanged, ui->buttonShowChanges}) {
+        QSizePolicy policy = wordsChanged->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        wordsChanged->setSizePolicy(policy);
+    }
     connectSession();
 
     QObject::connect(ui->dataView->dataModel(), &DataModel::dataChanged, this,
@@ -187,7 +194,7 @@ void MainWindow::connectActions()
         showCurrentStoryAgain();
     });
     on(ui->settingsButton, [this] { openSettings(); });
-    on(ui->buttonShowChanges, [this] { history->openStoryHistory(); });
+    on(ui->buttonShowChanges, [this] { history->showWordChanges(); });
     trigger(ui->actionSettings, &MainWindow::openSettings);
     trigger(ui->actionCompareScorers, &MainWindow::compareScorers);
     trigger(ui->actionNextSubject, [this] { session->stepSubject(1, selectedSubjectRow()); });
