@@ -4,12 +4,12 @@
 #include "core/agreement/scoringset.h"
 #include "core/coding/matchrun.h"
 #include "core/coding/settingssnapshot.h"
-#include "core/data/inplacecopy.h"
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
 #include "core/export/responsefiles.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "core/storage/inplacecopy.h"
 #include "datafiletesting.h"
 #include "matchlimittesting.h"
 

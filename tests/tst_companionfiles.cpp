@@ -1,11 +1,11 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
-#include "core/data/inplacecopy.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/filejournal.h"
 #include "core/history/journallocation.h"
 #include "core/settings/appconstants.h"
+#include "core/storage/inplacecopy.h"
 #include "datafiletesting.h"
 
 #include <QCryptographicHash>

@@ -1,11 +1,11 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
-#include "core/data/filelock.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/filejournal.h"
 #include "core/history/historystatus.h"
+#include "core/storage/filelock.h"
 #include "datafiletesting.h"
 
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "core/data/document.h"
 #include "core/data/filesetloader.h"
+#include "core/data/journalaccess.h"
 #include "core/data/subjectfile.h"
-#include "core/history/journalaccess.h"
 
 #include <QList>
 #include <QString>

@@ -3,11 +3,11 @@
 #include "core/data/datafilereader.h"
 #include "core/data/editrecorder.h"
 #include "core/data/fieldtext.h"
-#include "core/data/filelock.h"
-#include "core/data/filemetadata.h"
-#include "core/data/inplacecopy.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectrows.h"
+#include "core/storage/filelock.h"
+#include "core/storage/filemetadata.h"
+#include "core/storage/inplacecopy.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/data/fileencoding.h"
-#include "core/data/filestamp.h"
 #include "core/data/linetable.h"
 #include "core/data/saveworker.h"
+#include "core/storage/filestamp.h"
 
 #include <QByteArray>
 #include <QHash>

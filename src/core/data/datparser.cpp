@@ -1,10 +1,10 @@
 #include "core/data/datparser.h"
 
 #include "core/data/datafile.h"
-#include "core/data/journalreconciler.h"
 #include "core/data/loadedfileindex.h"
 #include "core/history/changejournal.h"
 #include "core/history/filejournal.h"
+#include "core/history/journalreconciler.h"
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/data/journalaccess.h"
 #include "core/data/subjectfile.h"
-#include "core/history/journalaccess.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -2,9 +2,9 @@
 
 #include "core/data/edit.h"
 #include "core/data/filesetloader.h"
+#include "core/data/journalaccess.h"
 #include "core/data/subjectfile.h"
 #include "core/data/subjecthandle.h"
-#include "core/history/journalaccess.h"
 
 #include <QHash>
 #include <QList>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/data/journalaccess.h"
 #include "core/data/loadedfileindex.h"
 #include "core/data/subjectfile.h"
-#include "core/history/journalaccess.h"
 
 #include <QCoreApplication>
 #include <QList>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/data/changeorigin.h"
 #include "core/data/storyfilter.h"
+#include "core/data/storykey.h"
 #include "core/data/subjectkey.h"
 #include "core/data/subjectrows.h"
-#include "core/history/changeorigin.h"
-#include "core/history/storykey.h"
 
 #include <QList>
 #include <QMap>

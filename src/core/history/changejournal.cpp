@@ -1,9 +1,9 @@
 #include "core/history/changejournal.h"
 
-#include "core/history/companionfile.h"
 #include "core/history/historystatus.h"
 #include "core/history/journallocation.h"
 #include "core/history/linkrefusingvfs.h"
+#include "core/storage/companionfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/data/editrecorder.h"
-#include "core/history/companionfile.h"
+#include "core/data/journalaccess.h"
 #include "core/history/historyentry.h"
-#include "core/history/journalaccess.h"
 #include "core/history/journalworker.h"
 #include "core/history/storedentry.h"
 #include "core/history/storydigest.h"
+#include "core/storage/companionfile.h"
 
 #include <QHash>
 #include <QList>

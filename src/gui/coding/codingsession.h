@@ -2,10 +2,10 @@
 
 #include "core/coding/settingssnapshot.h"
 #include "core/coding/storylabels.h"
+#include "core/data/changeorigin.h"
 #include "core/data/matchdeadline.h"
+#include "core/data/storykey.h"
 #include "core/data/subjecthandle.h"
-#include "core/history/changeorigin.h"
-#include "core/history/storykey.h"
 #include "core/history/undohistory.h"
 #include "gui/coding/changedwords.h"
 
