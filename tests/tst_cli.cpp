@@ -79,6 +79,8 @@ private slots:
     void helpAndVersion();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     using Run = CliTesting::Run;
 
     Run cli(const QStringList &arguments) const;
@@ -206,7 +208,7 @@ TestCli::Run TestCli::cli(const QStringList &arguments) const
 QList<const SubjectFile *> TestCli::loadReference(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (!DataFileTesting::load(path(name), m_reference))
+        if (!DataFileTesting::load(services.context(), path(name), m_reference))
             qFatal("cannot load the fixture %s", qPrintable(name));
     }
     QList<const SubjectFile *> subjects;

@@ -222,12 +222,13 @@ DataFile::~DataFile()
         m_recorder->waitUntilRecorded();
 }
 
-QSharedPointer<DataFile> DataFile::read(const QString &path)
+QSharedPointer<DataFile> DataFile::read(const QString &path, SaveStatus *status)
 {
     QSharedPointer<DataFile> file(new DataFile(path));
+    file->m_status = status;
     const QString restored = InPlaceCopy::restoreIfTorn(path, file->m_canonicalPath);
-    if (!restored.isEmpty())
-        SaveStatus::instance()->reportNotice(path, restored);
+    if (!restored.isEmpty() && status)
+        status->reportNotice(path, restored);
     FileStamp stamp;
     QByteArray bytes;
     // Half a file must never become the table that a save writes back.
@@ -433,7 +434,8 @@ void DataFile::finishSaves()
     // A change that saved nothing new still started the journal.
     if (m_recorder)
         m_recorder->waitUntilRecorded();
-    SaveStatus::instance()->deliverPosted();
+    if (m_status)
+        m_status->deliverPosted();
 }
 
 // Each record merged as save() merges it, then one write for them all. A
@@ -466,8 +468,8 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
         if (progress == Failed)
             failure = reason;
     }
-    if (progress != GivenUp || !failure.isEmpty())
-        SaveStatus::instance()->postResult(batch.last().filePath, failure);
+    if (m_status && (progress != GivenUp || !failure.isEmpty()))
+        m_status->postResult(batch.last().filePath, failure);
     return progress != GivenUp;
 }
 
@@ -756,8 +758,8 @@ void DataFile::tellWrittenInPlace(const char *notice)
     if (m_toldWrittenInPlace)
         return;
     m_toldWrittenInPlace = true;
-    SaveStatus::instance()->reportNotice(m_path,
-                                         translated(notice).arg(QFileInfo(m_path).fileName()));
+    if (m_status)
+        m_status->reportNotice(m_path, translated(notice).arg(QFileInfo(m_path).fileName()));
 }
 
 bool DataFile::checkTarget(const FileLock &lock, QString *failure) const

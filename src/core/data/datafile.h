@@ -18,6 +18,7 @@
 class EditRecorder;
 class FileLock;
 class FileMetadata;
+class SaveStatus;
 class SubjectRows;
 
 // One data file on disk and its whole table, shared by every subject record
@@ -34,7 +35,9 @@ class DataFile
 {
 public:
     // Reads the whole file at once. A file that cannot be read has no lines.
-    static QSharedPointer<DataFile> read(const QString &path);
+    // Its saves report to status, which outlives the file; to nobody
+    // without one.
+    static QSharedPointer<DataFile> read(const QString &path, SaveStatus *status = nullptr);
 
     QString path() const { return m_path; }
     // Empty when the file did not exist when it was read.
@@ -90,10 +93,10 @@ public:
     bool savesInBackground() const { return m_worker != nullptr; }
     // Hands the record's values to the worker and returns; the worker
     // merges and writes them as save() does and posts the outcome to
-    // SaveStatus. Values handed over before and not yet written are skipped.
+    // the save status. Values handed over before and not yet written are skipped.
     void saveInBackground(const SaveWorker::Record &record);
     // Returns once every save handed over is written, with its outcome
-    // reported to SaveStatus.
+    // reported to the save status.
     void finishSaves();
 
     // Of the record's rows given, those that hold a value the file on disk
@@ -161,6 +164,7 @@ private:
     bool restoreAfterFailedWrite();
 
     QString m_path;
+    SaveStatus *m_status = nullptr;
     QString m_canonicalPath;
     QString m_readFailure;
     FileEncoding m_encoding;
