@@ -10,6 +10,7 @@
 #include "core/storage/inplacecopy.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -227,8 +228,8 @@ QSharedPointer<DataFile> DataFile::read(const QString &path, SaveStatus *status)
     QSharedPointer<DataFile> file(new DataFile(path));
     file->m_status = status;
     const QString restored = InPlaceCopy::restoreIfTorn(path, file->m_canonicalPath);
-    if (!restored.isEmpty() && status)
-        status->reportNotice(path, restored);
+    if (!restored.isEmpty())
+        file->tell(restored);
     FileStamp stamp;
     QByteArray bytes;
     // Half a file must never become the table that a save writes back.
@@ -758,8 +759,15 @@ void DataFile::tellWrittenInPlace(const char *notice)
     if (m_toldWrittenInPlace)
         return;
     m_toldWrittenInPlace = true;
+    tell(translated(notice).arg(QFileInfo(m_path).fileName()));
+}
+
+void DataFile::tell(const QString &notice) const
+{
     if (m_status)
-        m_status->reportNotice(m_path, translated(notice).arg(QFileInfo(m_path).fileName()));
+        m_status->reportNotice(m_path, notice);
+    else
+        qInfo().noquote() << notice;
 }
 
 bool DataFile::checkTarget(const FileLock &lock, QString *failure) const

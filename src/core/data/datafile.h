@@ -35,8 +35,9 @@ class DataFile
 {
 public:
     // Reads the whole file at once. A file that cannot be read has no lines.
-    // Its saves report to status, which outlives the file; to nobody
-    // without one.
+    // What the file reports itself (a torn file put back, a file written in
+    // place, how a save in the background went) goes to status, which
+    // outlives the file; without one a notice is only logged.
     static QSharedPointer<DataFile> read(const QString &path, SaveStatus *status = nullptr);
 
     QString path() const { return m_path; }
@@ -158,6 +159,7 @@ private:
                         QString *failure);
     bool writeInPlace(QString *failure);
     void tellWrittenInPlace(const char *notice);
+    void tell(const QString &notice) const;
     void takeStamp(const FileStamp &written);
     void syncFolder() const;
     bool readsBackAsWritten(QString *failure) const;
