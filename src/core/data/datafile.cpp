@@ -180,7 +180,7 @@ enum class PartsWritten
 
 // Writes all of bytes, part by part, unless superseded says so before a part.
 PartsWritten writeInParts(QFileDevice &file, QByteArrayView bytes,
-                          const SaveWorker::Superseded &superseded, QString *failure)
+                          const DataFile::Worker::Superseded &superseded, QString *failure)
 {
     for (qsizetype offset = 0; offset < bytes.size(); offset += partBytes) {
         if (superseded && superseded())
@@ -406,8 +406,8 @@ bool DataFile::save(const QString &subject, const QStringList &header, SubjectRo
 void DataFile::startSavingInBackground()
 {
     if (!m_worker)
-        m_worker = std::make_unique<SaveWorker>(
-            [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded) {
+        m_worker = std::make_unique<Worker>(
+            [this](QList<RecordValues> &batch, const Worker::Superseded &superseded) {
                 return writeBatch(batch, superseded);
             });
     // Whoever does not wait for the disk to save waits for it no more to journal.
@@ -422,7 +422,7 @@ void DataFile::attachRecorder(const QSharedPointer<EditRecorder> &recorder)
         m_recorder->recordInBackground();
 }
 
-void DataFile::saveInBackground(const SaveWorker::Record &record)
+void DataFile::saveInBackground(const RecordValues &record)
 {
     m_worker->hand(record);
 }
@@ -443,8 +443,7 @@ void DataFile::finishSaves()
 // record that cannot be merged is reported even when the others were written.
 // A write given up for newer values is reported with the write that takes its
 // values along.
-bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
-                          const SaveWorker::Superseded &superseded)
+bool DataFile::writeBatch(QList<RecordValues> &batch, const Worker::Superseded &superseded)
 {
     // The journal's start, running on its worker, reads this file's state.
     if (m_recorder)
@@ -454,7 +453,7 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         bool merged = false;
-        for (SaveWorker::Record &record : batch) {
+        for (RecordValues &record : batch) {
             QString reason;
             if (merge(record.subjectId, record.header, record.rows, &reason))
                 merged = true;
@@ -622,7 +621,7 @@ bool DataFile::isColumnEmpty(int column) const
 // only changed lines are encoded again. Unchanged lines that already follow
 // one another with this line end between them are copied as one run, so that
 // a save of one edit costs little more than the copy of the file's bytes.
-DataFile::Progress DataFile::encodeLines(QString *failure, const SaveWorker::Superseded &superseded)
+DataFile::Progress DataFile::encodeLines(QString *failure, const Worker::Superseded &superseded)
 {
     const QByteArray lineEnd = m_encoding.encode(u"\r\n", nullptr);
     const QByteArray fieldSeparator = m_encoding.encode(u"\t", nullptr);
@@ -714,7 +713,7 @@ DataFile::Progress DataFile::encodeLines(QString *failure, const SaveWorker::Sup
 // The one place where a save checks the file, writes it and commits it. The
 // lock is held from the change-on-disk check to the new stamp, so that a save
 // of another process either comes before it or sees its change.
-DataFile::Progress DataFile::write(QString *failure, const SaveWorker::Superseded &superseded)
+DataFile::Progress DataFile::write(QString *failure, const Worker::Superseded &superseded)
 {
     // Values replaced while they were merged are not worth the lock nor a copy.
     if (superseded && superseded())
@@ -819,7 +818,7 @@ bool DataFile::holdsTable() const
 // A new file beside the old one, with the old one's metadata, renamed over it
 // once it is whole.
 DataFile::Replacement DataFile::replace(const FileMetadata &metadata,
-                                        const SaveWorker::Superseded &superseded, QString *failure)
+                                        const Worker::Superseded &superseded, QString *failure)
 {
     QSaveFile file(m_path);
     file.setDirectWriteFallback(false);

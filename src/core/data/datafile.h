@@ -2,6 +2,7 @@
 
 #include "core/data/fileencoding.h"
 #include "core/data/linetable.h"
+#include "core/data/recordvalues.h"
 #include "core/data/saveworker.h"
 #include "core/storage/filestamp.h"
 
@@ -34,6 +35,9 @@ class SubjectRows;
 class DataFile
 {
 public:
+    // Saves the records in the background.
+    using Worker = SaveWorker<RecordValues>;
+
     // Reads the whole file at once. A file that cannot be read has no lines.
     // What the file reports itself (a torn file put back, a file written in
     // place, how a save in the background went) goes to status, which
@@ -95,7 +99,7 @@ public:
     // Hands the record's values to the worker and returns; the worker
     // merges and writes them as save() does and posts the outcome to
     // the save status. Values handed over before and not yet written are skipped.
-    void saveInBackground(const SaveWorker::Record &record);
+    void saveInBackground(const RecordValues &record);
     // Returns once every save handed over is written, with its outcome
     // reported to the save status.
     void finishSaves();
@@ -118,7 +122,7 @@ public:
 private:
     explicit DataFile(const QString &path);
 
-    bool writeBatch(QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded);
+    bool writeBatch(QList<RecordValues> &batch, const Worker::Superseded &superseded);
 
     void parse(const QByteArray &bytes);
 
@@ -141,8 +145,8 @@ private:
         Failed,
         GivenUp,
     };
-    Progress encodeLines(QString *failure, const SaveWorker::Superseded &superseded);
-    Progress write(QString *failure, const SaveWorker::Superseded &superseded = {});
+    Progress encodeLines(QString *failure, const Worker::Superseded &superseded);
+    Progress write(QString *failure, const Worker::Superseded &superseded = {});
     bool checkTarget(const FileLock &lock, QString *failure) const;
     // isUnchangedOnDisk() under the lock held.
     bool holdsTable() const;
@@ -155,7 +159,7 @@ private:
         // Given up for newer values; the old file stays.
         Abandoned,
     };
-    Replacement replace(const FileMetadata &metadata, const SaveWorker::Superseded &superseded,
+    Replacement replace(const FileMetadata &metadata, const Worker::Superseded &superseded,
                         QString *failure);
     bool writeInPlace(QString *failure);
     void tellWrittenInPlace(const char *notice);
@@ -199,5 +203,5 @@ private:
     // a worker may save.
     mutable std::mutex m_mutex;
     // Last, so that it finishes its saves before the rest goes.
-    std::unique_ptr<SaveWorker> m_worker;
+    std::unique_ptr<Worker> m_worker;
 };

@@ -1,16 +1,14 @@
 #pragma once
 
-#include "core/data/subjectrows.h"
-
 #include <QList>
-#include <QString>
-#include <QStringList>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 // Writes the records handed to it on a thread of its own, one batch after
 // another, so that whoever hands them over never waits for the disk. A
@@ -18,18 +16,12 @@
 // waiting: of a burst of keystrokes only the latest values may be written,
 // but those always are. A write may also give up its batch for newer values
 // (see Superseded), so that the last keystroke of a burst does not wait
-// for a whole write of the one before.
+// for a whole write of the one before. A Record is the values of one
+// subject's record as they are to be saved, named by its subjectId.
+template<typename Record>
 class SaveWorker
 {
 public:
-    // The values of one subject's record as they are to be saved.
-    struct Record
-    {
-        QString subjectId;
-        QStringList header;
-        SubjectRows rows;
-        QString filePath;
-    };
     // Whether newer values wait and the oldest values not yet on disk were
     // handed over so recently that they may wait for them; asked by a write
     // between its parts.
@@ -39,16 +31,52 @@ public:
     using Write = std::function<bool(QList<Record> &batch, const Superseded &superseded)>;
 
     // write runs on the worker's thread, never twice at once.
-    explicit SaveWorker(Write write);
+    explicit SaveWorker(Write write)
+        : m_write(std::move(write))
+    {}
     // Writes what was handed over, then ends the thread.
-    ~SaveWorker();
+    ~SaveWorker()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_mutex);
+            m_stopping = true;
+        }
+        m_handed.notify_one();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
 
     SaveWorker(const SaveWorker &) = delete;
     SaveWorker &operator=(const SaveWorker &) = delete;
 
-    void hand(Record record);
+    void hand(Record record)
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        const auto now = Clock::now();
+        if (m_waiting.isEmpty())
+            m_waitingSince = now;
+        if (!m_unwritten) {
+            m_unwritten = true;
+            m_unwrittenSince = now;
+        }
+        const auto waiting =
+            std::find_if(m_waiting.begin(), m_waiting.end(), [&record](const Record &other) {
+                return other.subjectId == record.subjectId;
+            });
+        if (waiting != m_waiting.end())
+            *waiting = std::move(record);
+        else
+            m_waiting.append(std::move(record));
+        if (!m_thread.joinable())
+            m_thread = std::thread(&SaveWorker::run, this);
+        m_handed.notify_one();
+    }
     // Returns once everything handed over is written.
-    void finish();
+    void finish()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_idle.wait(lock, [this] { return !m_writing && m_waiting.isEmpty(); });
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -57,8 +85,38 @@ private:
     // longer than the time between two keys still reaches the disk.
     static constexpr std::chrono::milliseconds longestGivingUp{1000};
 
-    void run();
-    bool isSuperseded() const;
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_handed.wait(lock, [this] { return m_stopping || !m_waiting.isEmpty(); });
+            // What was handed over before the end is still written.
+            if (m_waiting.isEmpty())
+                return;
+            m_writing = true;
+            QList<Record> batch;
+            batch.swap(m_waiting);
+            lock.unlock();
+            const bool done = m_write(batch, [this] { return isSuperseded(); });
+            // The batch's copies of the values go here, not where the next one is taken.
+            batch.clear();
+            lock.lock();
+            // Values given up stay unwritten until a later write takes them along.
+            if (done) {
+                m_unwritten = !m_waiting.isEmpty();
+                m_unwrittenSince = m_waitingSince;
+            }
+            m_writing = false;
+            if (m_waiting.isEmpty())
+                m_idle.notify_all();
+        }
+    }
+
+    bool isSuperseded() const
+    {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        return !m_waiting.isEmpty() && Clock::now() - m_unwrittenSince < longestGivingUp;
+    }
 
     const Write m_write;
     mutable std::mutex m_mutex;
