@@ -1,5 +1,5 @@
 #include "core/data/recordvalues.h"
-#include "core/data/saveworker.h"
+#include "core/storage/saveworker.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -3,8 +3,8 @@
 #include "core/data/fileencoding.h"
 #include "core/data/linetable.h"
 #include "core/data/recordvalues.h"
-#include "core/data/saveworker.h"
 #include "core/storage/filestamp.h"
+#include "core/storage/saveworker.h"
 
 #include <QByteArray>
 #include <QHash>
