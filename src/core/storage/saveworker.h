@@ -2,7 +2,6 @@
 
 #include <QList>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <functional>
@@ -59,14 +58,17 @@ public:
             m_unwritten = true;
             m_unwrittenSince = now;
         }
-        const auto waiting =
-            std::find_if(m_waiting.begin(), m_waiting.end(), [&record](const Record &other) {
-                return other.subjectId == record.subjectId;
-            });
-        if (waiting != m_waiting.end())
+        Record *waiting = nullptr;
+        for (Record &other : m_waiting) {
+            if (other.subjectId == record.subjectId) {
+                waiting = &other;
+                break;
+            }
+        }
+        if (waiting)
             *waiting = std::move(record);
         else
-            m_waiting.append(std::move(record));
+            m_waiting.push_back(std::move(record));
         if (!m_thread.joinable())
             m_thread = std::thread(&SaveWorker::run, this);
         m_handed.notify_one();
