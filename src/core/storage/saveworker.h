@@ -101,7 +101,7 @@ private:
             lock.unlock();
             const bool done = m_write(batch, [this] { return isSuperseded(); });
             // The batch's copies of the values go here, not where the next one is taken.
-            batch.clear();
+            batch = QList<Record>();
             lock.lock();
             // Values given up stay unwritten until a later write takes them along.
             if (done) {
