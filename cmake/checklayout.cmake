@@ -4,28 +4,22 @@
 # - nothing under src/gui includes a header of src/cli or src/app;
 # - nothing at all includes a header of src/app;
 # - the areas of src/core stand on each other in one order, so no two of
-#   them include each other: settings, data, history, coding, then export,
-#   agreement and scores, each including only areas before it. The history
-#   sits above the records and is reached through data/editrecorder.h; the
-#   records include of it only the words both share (a change's origin, a
-#   story's key, a journal's access, the companion files' rules), until
-#   those move below the records, and the journal is attached at a load only
-#   where that is done today (datparser.cpp, journalreconciler.cpp);
+#   them include each other: settings, storage (the durable write), data,
+#   history, coding, then export, agreement and scores, each including only
+#   areas before it. The history sits above the records and is reached from
+#   them only through data/editrecorder.h and data/recordersource.h, which
+#   whoever loads fills with a history;
 # - the coding session (src/gui/coding/codingsession.*) includes no widget.
 # Run as: cmake -DSOURCE_DIR=... -DGUI_HEADERS=dir|dir -P checklayout.cmake
 set(violations "")
 string(REPLACE "|" ";" GUI_HEADERS "${GUI_HEADERS}")
 
-# allowed_pattern, when given, names the includes that forbidden_pattern
-# lets through.
 function(check_folder folder forbidden_pattern)
-    set(allowed_pattern "${ARGV2}")
     file(GLOB_RECURSE files "${SOURCE_DIR}/src/${folder}/*.h" "${SOURCE_DIR}/src/${folder}/*.cpp")
     foreach(file IN LISTS files)
         file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
         foreach(line IN LISTS lines)
-            if(line MATCHES "${forbidden_pattern}" AND
-               (allowed_pattern STREQUAL "" OR NOT line MATCHES "${allowed_pattern}"))
+            if(line MATCHES "${forbidden_pattern}")
                 file(RELATIVE_PATH rel "${SOURCE_DIR}" "${file}")
                 list(APPEND violations "${rel}: ${line}")
             endif()
@@ -37,27 +31,13 @@ endfunction()
 check_folder(core "[<\"](gui|app|cli)/|<Qt(Gui|Widgets)[/>]")
 check_folder(gui "[<\"](app|cli)/")
 check_folder(cli "[<\"](app|gui)/")
-check_folder(core/settings "[<\"]core/(history|data|coding|export|agreement|scores)/")
-check_folder(core/data "[<\"]core/(history|coding|export|agreement|scores)/"
-             "[<\"]core/history/(changeorigin|storykey|journalaccess|companionfile|changejournal|storyoriginals|filejournal)\\.h[>\"]")
+check_folder(core/settings "[<\"]core/(storage|history|data|coding|export|agreement|scores)/")
+check_folder(core/storage "[<\"]core/(data|history|coding|export|agreement|scores)/")
+check_folder(core/data "[<\"]core/(history|coding|export|agreement|scores)/")
 check_folder(core/history "[<\"]core/(coding|export|agreement|scores)/")
 check_folder(core/coding "[<\"]core/(export|agreement|scores)/")
 check_folder(core/export "[<\"]core/(agreement|scores)/")
 check_folder(core/agreement "[<\"]core/scores/")
-
-# The journal is attached at a load by these files of the records only.
-file(GLOB data_files "${SOURCE_DIR}/src/core/data/*.h" "${SOURCE_DIR}/src/core/data/*.cpp")
-foreach(file IN LISTS data_files)
-    get_filename_component(name "${file}" NAME)
-    if(NOT name MATCHES "^(datparser|journalreconciler)\\.cpp$")
-        file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include")
-        foreach(line IN LISTS lines)
-            if(line MATCHES "[<\"]core/history/(changejournal|storyoriginals|filejournal)\\.h[>\"]")
-                list(APPEND violations "src/core/data/${name}: ${line}")
-            endif()
-        endforeach()
-    endif()
-endforeach()
 
 # A bare Qt class header (<QWidget>) belongs to QtGui or QtWidgets when it is
 # found in their include folders.

@@ -68,10 +68,10 @@ void requireSingleLineCells(const SubjectMap &subjects)
     }
 }
 
-void requireFileHoldsRecords(const QString &path, const QList<QStringList> &loaded,
-                             const SubjectMap &subjects)
+void requireFileHoldsRecords(const SaveStatus &status, const QString &path,
+                             const QList<QStringList> &loaded, const SubjectMap &subjects)
 {
-    require(SaveStatus::instance()->lastFailure(path).isEmpty(), "a save of the paste failed");
+    require(status.lastFailure(path).isEmpty(), "a save of the paste failed");
     DatParser reread(path);
     QString error;
     require(reread.check(error), "a pasted file no longer checks");
@@ -91,13 +91,16 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // Before the document, whose files report their saves to it.
+    SaveStatus status;
     Document document;
+    document.setLoadContext({&status});
     const SubjectMap &subjects = document.subjects();
     QList<QList<QStringList>> loaded;
     for (const Fixture &fixture : fixtures) {
         const QString path = scratchPath(fixture.name);
         writeFile(path, fixture.content);
-        DatParser parser(path);
+        DatParser parser(path, StoryFilter::defaults(), document.loadContext());
         QString error;
         require(parser.check(error) && parser.conflictWith(subjects).isEmpty(),
                 "a fixture does not load");
@@ -110,6 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 
     requireSingleLineCells(subjects);
     for (qsizetype i = 0; i < fixtures.size(); ++i)
-        requireFileHoldsRecords(scratchPath(fixtures.at(i).name), loaded.at(i), subjects);
+        requireFileHoldsRecords(status, scratchPath(fixtures.at(i).name), loaded.at(i), subjects);
     return 0;
 }

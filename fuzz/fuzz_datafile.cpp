@@ -41,19 +41,19 @@ SubjectFile *firstWithStory(SubjectMap &subjects)
 // Runs a step that saves; a save either writes the records or leaves the file
 // as it was before. A refused save ends the run of that input.
 template<typename Step>
-bool saves(const QString &path, Step step)
+bool saves(const SaveStatus &status, const QString &path, Step step)
 {
     const QByteArray before = readFile(path);
     step();
-    if (SaveStatus::instance()->lastFailure(path).isEmpty())
+    if (status.lastFailure(path).isEmpty())
         return true;
     require(readFile(path) == before, "a failed save changed the file");
     return false;
 }
 
-bool saveUnchanged(SubjectMap &subjects, const DatParser &parser)
+bool saveUnchanged(const SaveStatus &status, SubjectMap &subjects, const DatParser &parser)
 {
-    if (!saves(parser.fileName, [&subjects] {
+    if (!saves(status, parser.fileName, [&subjects] {
             for (SubjectFile &record : subjects)
                 record.save();
         }))
@@ -65,15 +65,16 @@ bool saveUnchanged(SubjectMap &subjects, const DatParser &parser)
 
 // A column added and removed again makes the writer encode every line anew
 // from its fields, which must give back the very bytes the fields were read from.
-bool reencodeEveryLine(SubjectMap &subjects, const DatParser &parser)
+bool reencodeEveryLine(const SaveStatus &status, SubjectMap &subjects, const DatParser &parser)
 {
     const QString column = QStringLiteral("fuzzcolumn");
     SubjectFile *record = firstWithStory(subjects);
     if (!record || record->fieldIndex(column) != -1)
         return true;
     const QByteArray before = readFile(parser.fileName);
-    if (!saves(parser.fileName, [&] { record->setValue(0, column, QStringLiteral("x")); }) ||
-        !saves(parser.fileName, [&] {
+    if (!saves(status, parser.fileName,
+               [&] { record->setValue(0, column, QStringLiteral("x")); }) ||
+        !saves(status, parser.fileName, [&] {
             record->removeField(column);
             record->save();
         }))
@@ -82,7 +83,7 @@ bool reencodeEveryLine(SubjectMap &subjects, const DatParser &parser)
     return true;
 }
 
-void editFirstStory(SubjectMap &subjects, const DatParser &parser)
+void editFirstStory(const SaveStatus &status, SubjectMap &subjects, const DatParser &parser)
 {
     SubjectFile *record = firstWithStory(subjects);
     if (!record)
@@ -90,8 +91,8 @@ void editFirstStory(SubjectMap &subjects, const DatParser &parser)
     const auto setValue = [record](const char *field, const QString &value) {
         record->setValue(0, QLatin1String(field), value);
     };
-    if (!saves(parser.fileName, [&] { setValue("response", editedResponse); }) ||
-        !saves(parser.fileName, [&] { setValue("note", QStringLiteral("a note")); }))
+    if (!saves(status, parser.fileName, [&] { setValue("response", editedResponse); }) ||
+        !saves(status, parser.fileName, [&] { setValue("note", QStringLiteral("a note")); }))
         return;
     require(record->value(0, QStringLiteral("response")) == FieldText::singleLine(editedResponse),
             "the record lost its edit");
@@ -117,7 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString path = scratchPath(QStringLiteral("subject.dat"));
     writeFile(path, QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
 
-    DatParser parser(path);
+    // The saves of this input report here.
+    SaveStatus status;
+    DatParser parser(path, StoryFilter::defaults(), {&status});
     QString error;
     const bool usable = parser.check(error);
     SubjectMap subjects;
@@ -128,7 +131,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     require(!subjects.isEmpty(), "a file that passed the check loaded no subject");
 
-    if (saveUnchanged(subjects, parser) && reencodeEveryLine(subjects, parser))
-        editFirstStory(subjects, parser);
+    if (saveUnchanged(status, subjects, parser) && reencodeEveryLine(status, subjects, parser))
+        editFirstStory(status, subjects, parser);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
+#include "support/loadservices.h"
 #include "support/storyfixtures.h"
 
 #include <QByteArray>
@@ -66,12 +67,13 @@ private:
 
 // Reads, checks and loads one file into subjects, as a program that writes
 // it does unless journals says otherwise, its stories under the row filter
-// given; false when it cannot load.
-inline bool load(const QString &path, SubjectMap &subjects,
+// given, its saves and journal reporting through context; false when it
+// cannot load.
+inline bool load(const LoadContext &context, const QString &path, SubjectMap &subjects,
                  JournalAccess journals = JournalAccess::ReadWrite,
                  const StoryFilter &stories = StoryFilter::defaults())
 {
-    DatParser parser(path, stories);
+    DatParser parser(path, stories, context);
     QString error;
     if (!parser.check(error) || !parser.conflictWith(subjects).isEmpty())
         return false;

@@ -12,11 +12,13 @@
 // saves RESPONSE into story STORY (from 0) once and prints "saved", or
 // "failed: " and the reason and exits with 1.
 
+#include "core/data/datafile.h"
 #include "core/data/datparser.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "support/loadservices.h"
 #include "support/storyfixtures.h"
 
 #include <QCoreApplication>
@@ -51,7 +53,7 @@ void print(const QByteArray &line)
 int saveOnce(SubjectFile &record, int story, const QString &response)
 {
     QString failure;
-    QObject::connect(SaveStatus::instance(), &SaveStatus::saveFailed,
+    QObject::connect(record.saveStatus, &SaveStatus::saveFailed,
                      [&failure](const QString &, const QString &reason) { failure = reason; });
     print("loaded");
     std::string go;
@@ -76,8 +78,10 @@ int main(int argc, char *argv[])
     AppSettings settings(arguments.at(2));
     StoryFixtures::useDefaultRowFilter();
 
+    // Before the records, whose file reports its saves and journal to it.
+    LoadServices services;
     SubjectMap subjects;
-    DatParser parser(arguments.at(1));
+    DatParser parser(arguments.at(1), StoryFilter::defaults(), services.context());
     QString error;
     if (!parser.canLoadInto(subjects, error))
         return 1;

@@ -84,7 +84,7 @@ void TestBackgroundSaves::failedSaveIsShownAsBefore()
     auto *label = session.widget<QLabel>("saveStatusLabel");
     QTRY_COMPARE(label->text(), QStringLiteral("Not saved: a.dat: The file no longer exists."));
     QVERIFY(label->isVisible());
-    QCOMPARE(SaveStatus::instance()->lastFailure(path),
+    QCOMPARE(session.dataView()->saveStatus().lastFailure(path),
              QStringLiteral("The file no longer exists."));
     QVERIFY(!QFile::exists(path));
 }

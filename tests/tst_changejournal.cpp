@@ -68,6 +68,8 @@ private slots:
     void manyFilesKeepTheirJournalsWithinTheFileLimit();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     SubjectFile &loadFile(JournalAccess journals = JournalAccess::ReadWrite);
     QList<HistoryEntry> entries();
     // Runs statement on the journal of m_file through a connection of its own.
@@ -138,7 +140,7 @@ void TestChangeJournal::cleanup()
 SubjectFile &TestChangeJournal::loadFile(JournalAccess journals)
 {
     m_subjects.clear();
-    if (!load(m_file, m_subjects, journals, m_stories) || m_subjects.isEmpty())
+    if (!load(services.context(), m_file, m_subjects, journals, m_stories) || m_subjects.isEmpty())
         qFatal("cannot load the fixture");
     return m_subjects.first();
 }
@@ -235,7 +237,7 @@ void TestChangeJournal::everyOriginIsRecordedBeforeTheSave()
     QCOMPARE(last.before, QStringLiteral("The second story"));
     QCOMPARE(last.after, QStringLiteral("A\tnew\\one"));
     QCOMPARE(last.target, 3);
-    QCOMPARE(last.session, HistoryStatus::instance()->session());
+    QCOMPARE(last.session, services.history.session());
     QVERIFY(readFile(m_file).contains("A new\\one"));
 
     // A value set to what it is already changes nothing and records nothing.
@@ -404,7 +406,7 @@ void TestChangeJournal::changesSinceTheLastLoadAreReconciled()
         QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_file).constData(), times, 0), 0);
     } else if (change == QLatin1String("entry")) {
         ChangeJournal killed(m_file, QFileInfo(m_file).canonicalFilePath(),
-                             JournalAccess::ReadWrite);
+                             JournalAccess::ReadWrite, services.history);
         HistoryEntry entry;
         entry.story = story;
         entry.field = response;
@@ -521,7 +523,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
     QCOMPARE(read->originals().size(), 0);
     QCOMPARE(read->recentChanges(10).size(), 0);
     QCOMPARE(read->readFailure(), QString());
-    QVERIFY(HistoryStatus::instance()->message(m_file).contains(QStringLiteral("left as it is")));
+    QVERIFY(services.history.message(m_file).contains(QStringLiteral("left as it is")));
     m_subjects.clear();
     QCOMPARE(FixtureFiles::treeOf(m_folder), before);
 
@@ -542,7 +544,7 @@ void TestChangeJournal::journalOfAnotherFileIsSetAside()
         {QStringLiteral(".s.dat.quillmar-history.other-file-*")}, QDir::Files | QDir::Hidden);
     QCOMPARE(setAside.size(), 1);
     // Said until the next change.
-    QVERIFY(HistoryStatus::instance()->message(m_file).contains(setAside.first()));
+    QVERIFY(services.history.message(m_file).contains(setAside.first()));
     QStringList afters;
     const QList<HistoryEntry> all = entries();
     QCOMPARE(all.size(), 7);
@@ -604,7 +606,7 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
     writeFile(m_file, edited);
     // Read before the first change, the journal is the file's.
     QCOMPARE(FileJournal::of(*loadFile(JournalAccess::ReadOnly).dataFile)->entries().size(), 7);
-    QVERIFY(HistoryStatus::instance()->message(m_file).isEmpty());
+    QVERIFY(services.history.message(m_file).isEmpty());
     loadFile().setValue(1, note, QStringLiteral("After the edit"));
     const QList<HistoryEntry> all = entries();
     QCOMPARE(all.last().after, QStringLiteral("After the edit"));
@@ -619,7 +621,7 @@ void TestChangeJournal::fileEditedElsewhereKeepsItsJournal()
     QCOMPARE(QDir(m_folder).entryList({QStringLiteral(".s.dat.quillmar-history.*")},
                                       QDir::Files | QDir::Hidden),
              QStringList());
-    QVERIFY(HistoryStatus::instance()->message(m_file).isEmpty());
+    QVERIFY(services.history.message(m_file).isEmpty());
     QCOMPARE(
         queryJournal(QStringLiteral("SELECT COUNT(*) FROM stories WHERE length(row) > 0")).toInt(),
         3);
@@ -640,7 +642,7 @@ void TestChangeJournal::readOnlyFolderKeepsTheJournalInTheDataLocation()
     record.setValue(0, response, QStringLiteral("Changed in a read-only folder"));
     QCOMPARE(FileJournal::of(*record.dataFile)->path(), journal);
     QVERIFY(QFileInfo::exists(journal));
-    QVERIFY(HistoryStatus::instance()->message(m_file).contains(QDir::toNativeSeparators(journal)));
+    QVERIFY(services.history.message(m_file).contains(QDir::toNativeSeparators(journal)));
     QCOMPARE(entries().size(), 7);
     QVERIFY(!QFileInfo::exists(JournalLocation::besideDataFile(m_file)));
 
@@ -676,7 +678,7 @@ void TestChangeJournal::readOnlyFolderReadsTheJournalBesideTheFile()
     QCOMPARE(all.size(), 7);
     QCOMPARE(all.first().after, QStringLiteral("The first story"));
     QCOMPARE(all.last().after, QStringLiteral("Scored =aff1"));
-    QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+    QCOMPARE(services.history.message(m_file), QString());
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^History is off for .*s\\.dat: the "
@@ -749,8 +751,7 @@ void TestChangeJournal::lockedJournalDoesNotHoldUpTheSave()
         // 5 s: a busy machine cannot stretch one into the other.
         QVERIFY2(timer.elapsed() < 4000, qPrintable(QString::number(timer.elapsed())));
         QVERIFY(readFile(m_file).contains("Saved all the same"));
-        QVERIFY(HistoryStatus::instance()->message(m_file).startsWith(
-            QStringLiteral("History is off for ")));
+        QVERIFY(services.history.message(m_file).startsWith(QStringLiteral("History is off for ")));
         QVERIFY(lock.exec(QStringLiteral("ROLLBACK")));
     }
     QSqlDatabase::removeDatabase(QStringLiteral("other program"));
@@ -759,7 +760,7 @@ void TestChangeJournal::lockedJournalDoesNotHoldUpTheSave()
     record.setValue(0, response, QStringLiteral("Journalled again"));
     QCOMPARE(entries().last().before, QStringLiteral("Saved all the same"));
     QCOMPARE(entries().last().after, QStringLiteral("Journalled again"));
-    QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+    QCOMPARE(services.history.message(m_file), QString());
 }
 
 void TestChangeJournal::fullDiskDoesNotStopTheSave()
@@ -782,7 +783,7 @@ void TestChangeJournal::fullDiskDoesNotStopTheSave()
 
     record.setValue(2, response, QStringLiteral("Room again"));
     QCOMPARE(entries().last().after, QStringLiteral("Room again"));
-    QCOMPARE(HistoryStatus::instance()->message(m_file), QString());
+    QCOMPARE(services.history.message(m_file), QString());
 }
 
 void TestChangeJournal::journalWithoutAWorkingLogIsOff_data()
@@ -812,17 +813,18 @@ void TestChangeJournal::journalWithoutAWorkingLogIsOff()
     SubjectFile &record = loadFile();
     record.setValue(0, response, QStringLiteral("Saved without a history"));
     QVERIFY(readFile(m_file).contains("Saved without a history"));
-    QVERIFY2(HistoryStatus::instance()->message(m_file).contains(
+    QVERIFY2(services.history.message(m_file).contains(
                  QDir::toNativeSeparators(journal + QStringLiteral("-shm")) +
                  QStringLiteral(" is no regular file")),
-             qPrintable(HistoryStatus::instance()->message(m_file)));
+             qPrintable(services.history.message(m_file)));
 }
 
 // Another Quillmar on the same file has a journal connection of its own.
 void TestChangeJournal::twoConnectionsLoseNoEntry()
 {
     loadFile();
-    ChangeJournal second(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadWrite);
+    ChangeJournal second(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadWrite,
+                         services.history);
     ChangeJournal *first = FileJournal::of(*m_subjects.first().dataFile);
     constexpr int rounds = 50;
     for (int i = 0; i < rounds; ++i) {
@@ -903,13 +905,13 @@ void TestChangeJournal::manyFilesKeepTheirJournalsWithinTheFileLimit()
     QCOMPARE(setrlimit(RLIMIT_NOFILE, &limit), 0);
     m_subjects.clear();
     for (const QString &path : std::as_const(paths))
-        load(path, m_subjects);
+        load(services.context(), path, m_subjects);
     for (auto record = m_subjects.begin(); record != m_subjects.end(); ++record)
         record->setValue(0, response, QStringLiteral("b"));
     setrlimit(RLIMIT_NOFILE, &saved);
     QCOMPARE(m_subjects.size(), files);
     for (const SubjectFile &record : std::as_const(m_subjects)) {
-        QCOMPARE(HistoryStatus::instance()->message(record.filePath), QString());
+        QCOMPARE(services.history.message(record.filePath), QString());
         const QList<HistoryEntry> kept = FileJournal::of(*record.dataFile)->entries();
         QCOMPARE(kept.size(), 3);
         QCOMPARE(kept.last().after, QStringLiteral("b"));

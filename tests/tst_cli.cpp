@@ -4,12 +4,12 @@
 #include "core/agreement/scoringset.h"
 #include "core/coding/matchrun.h"
 #include "core/coding/settingssnapshot.h"
-#include "core/data/inplacecopy.h"
 #include "core/export/clipboardtext.h"
 #include "core/export/counttable.h"
 #include "core/export/responsefiles.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "core/storage/inplacecopy.h"
 #include "datafiletesting.h"
 #include "matchlimittesting.h"
 
@@ -79,6 +79,8 @@ private slots:
     void helpAndVersion();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     using Run = CliTesting::Run;
 
     Run cli(const QStringList &arguments) const;
@@ -206,7 +208,7 @@ TestCli::Run TestCli::cli(const QStringList &arguments) const
 QList<const SubjectFile *> TestCli::loadReference(const QStringList &names)
 {
     for (const QString &name : names) {
-        if (!DataFileTesting::load(path(name), m_reference))
+        if (!DataFileTesting::load(services.context(), path(name), m_reference))
             qFatal("cannot load the fixture %s", qPrintable(name));
     }
     QList<const SubjectFile *> subjects;

@@ -6,6 +6,7 @@
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
 #include "fixturefiles.h"
+#include "support/loadservices.h"
 #include "support/storyfixtures.h"
 
 #include <QSettings>
@@ -38,6 +39,8 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<AppSettings> m_settings;
+    // Before the document, whose files report their saves to it.
+    LoadServices services;
     Document m_document;
     // What the document holds, as the checks read it.
     const SubjectMap &m_subjects = m_document.subjects();
@@ -71,7 +74,7 @@ QString TestClipboardImport::writeDataFile(const QString &name, const QString &h
 
 void TestClipboardImport::load(const QString &path)
 {
-    DatParser parser(path);
+    DatParser parser(path, StoryFilter::defaults(), m_document.loadContext());
     QString error;
     QVERIFY2(parser.check(error), qPrintable(error));
     m_document.load(parser);
@@ -83,6 +86,7 @@ void TestClipboardImport::init()
     QVERIFY(m_dir->isValid());
     m_settings = std::make_unique<AppSettings>(m_dir->filePath(QStringLiteral("settings.ini")));
     StoryFixtures::useDefaultRowFilter();
+    m_document.setLoadContext(services.context());
 }
 
 void TestClipboardImport::cleanup()

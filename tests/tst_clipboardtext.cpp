@@ -27,6 +27,8 @@ private slots:
     void utf8BlocksAreTheTextInUtf8();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     QTemporaryDir m_dir;
     std::unique_ptr<AppSettings> m_settings;
 };
@@ -148,7 +150,7 @@ void TestClipboardText::loadedFileWithoutNoteField()
                   header + "\n" + line("1", "story1", "A tale.") + "\n" +
                       line("1", "practice", "x") + "\n" + line("1", "story2", "Another."));
     SubjectMap subjects;
-    QVERIFY(load(path, subjects));
+    QVERIFY(load(services.context(), path, subjects));
     QCOMPARE(subjects.size(), 1);
 
     QCOMPARE(ClipboardText::forSubjects({&subjects.first()}),
@@ -199,7 +201,7 @@ void TestClipboardText::utf8BlocksAreTheTextInUtf8()
     const QString path =
         DataFileTesting::writeFile(m_dir.filePath(QStringLiteral("enc.dat")), bytes);
     SubjectMap subjects;
-    QVERIFY(DataFileTesting::load(path, subjects, JournalAccess::ReadOnly));
+    QVERIFY(DataFileTesting::load(services.context(), path, subjects, JournalAccess::ReadOnly));
     QCOMPARE(subjects.size(), 1);
 
     QByteArray utf8;

@@ -180,7 +180,7 @@ void TestCloseWithUnsaved::closingAsksAboutUnsavedStories()
     session.clickStory(1);
     Session::typeAtEnd(session.responseEdit(), QStringLiteral(" =pow2"));
     readFile(m_path);
-    QVERIFY(!SaveStatus::instance()->lastFailure(m_path).isEmpty());
+    QVERIFY(!session.dataView()->saveStatus().lastFailure(m_path).isEmpty());
 
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     const bool keepsTrying = button == "keepTryingButton";

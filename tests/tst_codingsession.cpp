@@ -9,6 +9,7 @@
 #include "gui/subjects/datamodel.h"
 #include "gui/subjects/subjectsearchfilter.h"
 #include "subjectlisttesting.h"
+#include "support/loadservices.h"
 #include "support/storyfixtures.h"
 
 #include <QFileInfo>
@@ -103,6 +104,8 @@ private slots:
     void allowingWordChangesHoldsForTheStoryOnly();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     void loadThreeSubjects();
     void select(int subjectRow, int storyRow = 0);
     void markScored(int subjectRow);
@@ -133,13 +136,14 @@ void TestCodingSession::init()
     m_settings = std::make_unique<AppSettings>(path(QStringLiteral("settings.ini")));
     StoryFixtures::useDefaultRowFilter();
     m_subjects = std::make_unique<DataModel>();
+    m_subjects->document().setLoadContext(services.context());
     m_shown = std::make_unique<SubjectSearchFilter>(m_subjects.get());
     m_subjectSelection = std::make_unique<QItemSelectionModel>(m_subjects.get());
     m_stories = std::make_unique<QStandardItemModel>();
     m_storySelection = std::make_unique<QItemSelectionModel>(m_stories.get());
-    m_session = std::make_unique<CodingSession>(
-        m_subjects.get(), m_shown.get(), m_storySelection.get(),
-        std::make_shared<PatternSearcher>(), HistoryStatus::instance()->session());
+    m_session =
+        std::make_unique<CodingSession>(m_subjects.get(), m_shown.get(), m_storySelection.get(),
+                                        std::make_shared<PatternSearcher>(), services.history);
     m_left.clear();
     m_searchesAgain.clear();
     m_startAgain = false;
@@ -197,7 +201,8 @@ void TestCodingSession::loadThreeSubjects()
     for (int i = 0; i < subjects.size(); ++i) {
         const QString file =
             writeFile(path(QStringLiteral("%1.dat").arg(i + 1)), table(withNote, subjects.at(i)));
-        files.append(QSharedPointer<DatParser>(new DatParser(file)));
+        files.append(QSharedPointer<DatParser>(
+            new DatParser(file, StoryFilter::defaults(), services.context())));
     }
     for (const FileSetLoader::Outcome &outcome : m_subjects->load(files))
         QVERIFY2(outcome.isLoaded(), qPrintable(outcome.reason));

@@ -1,9 +1,9 @@
 #include "codingwindowtesting.h"
 #include "core/coding/codepatterns.h"
-#include "core/data/inplacecopy.h"
 #include "core/data/matchdeadline.h"
 #include "core/settings/appconstants.h"
 #include "core/settings/settingskeys.h"
+#include "core/storage/inplacecopy.h"
 
 #include <QClipboard>
 #include <QDialog>

@@ -43,6 +43,8 @@ private slots:
     void killedUpgradeLeavesAJournalThatReads();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     // The file of m_file's stories, with originals and bursts in a journal
     // of the version before, as that version made it.
     void makeJournalOfTheVersionBefore(int stories, int burstsPerStory);
@@ -175,7 +177,8 @@ QVariant TestCompactJournal::queryJournal(const QString &statement)
 
 QList<HistoryEntry> TestCompactJournal::readEntries(QString *failure)
 {
-    ChangeJournal journal(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadOnly);
+    ChangeJournal journal(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadOnly,
+                          services.history);
     const QList<HistoryEntry> entries = journal.entries();
     if (failure)
         *failure = journal.readFailure();
@@ -283,7 +286,7 @@ void TestCompactJournal::textsReadBackAsRecorded()
     QList<HistoryEntry> recorded;
     {
         ChangeJournal journal(m_file, QFileInfo(m_file).canonicalFilePath(),
-                              JournalAccess::ReadWrite);
+                              JournalAccess::ReadWrite, services.history);
         HistoryEntry first;
         first.story = key;
         first.field = response;
@@ -317,7 +320,8 @@ void TestCompactJournal::textsReadBackAsRecorded()
     const QString last = keystrokes.last() + QStringLiteral(" =ach1");
 
     // One entry for the burst, or more where a slow moment split it.
-    ChangeJournal reader(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadOnly);
+    ChangeJournal reader(m_file, QFileInfo(m_file).canonicalFilePath(), JournalAccess::ReadOnly,
+                         services.history);
     const QList<QList<HistoryEntry>> readings = {reader.entries(), reader.entriesOf(key)};
     for (const QList<HistoryEntry> &read : readings) {
         QCOMPARE(reader.readFailure(), QString());
@@ -368,7 +372,7 @@ void TestCompactJournal::longHistoryOfOneFieldReadsBack()
     const QString original = story(7);
     FixtureFiles::writeFile(m_file, dataFileOf({original}));
     SubjectMap subjects;
-    QVERIFY(DataFileTesting::load(m_file, subjects));
+    QVERIFY(DataFileTesting::load(services.context(), m_file, subjects));
     SubjectFile &record = subjects.first();
     QStringList values = {original};
     for (int change = 0; change < 100; ++change) {
@@ -419,7 +423,7 @@ void TestCompactJournal::damagedChainIsAFailure()
     QStringList values = {original};
     {
         SubjectMap subjects;
-        QVERIFY(DataFileTesting::load(m_file, subjects));
+        QVERIFY(DataFileTesting::load(services.context(), m_file, subjects));
         for (const char *code : {" =a1", " =b2", " =c3"}) {
             values.append(values.last() + QLatin1String(code));
             subjects.first().setValue(0, response, values.last());
@@ -572,7 +576,7 @@ void TestCompactJournal::killedUpgradeLeavesAJournalThatReads()
         upgraded += version == 4;
 
         SubjectMap subjects;
-        QVERIFY(DataFileTesting::load(m_file, subjects));
+        QVERIFY(DataFileTesting::load(services.context(), m_file, subjects));
         subjects.first().setValue(0, response, QStringLiteral("after the kill"));
         subjects.clear();
         const QList<HistoryEntry> after = readEntries(&failure);

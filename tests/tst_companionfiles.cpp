@@ -1,11 +1,11 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
-#include "core/data/inplacecopy.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/filejournal.h"
 #include "core/history/journallocation.h"
 #include "core/settings/appconstants.h"
+#include "core/storage/inplacecopy.h"
 #include "datafiletesting.h"
 
 #include <QCryptographicHash>
@@ -56,6 +56,8 @@ private slots:
     void nameThatIsNotUtf8IsSaidSo();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     SubjectFile &loadFile();
     QString journal() const { return JournalLocation::besideDataFile(m_file); }
 
@@ -171,7 +173,7 @@ void TestCompanionFiles::cleanup()
 SubjectFile &TestCompanionFiles::loadFile()
 {
     m_subjects.clear();
-    if (!load(m_file, m_subjects) || m_subjects.isEmpty())
+    if (!load(services.context(), m_file, m_subjects) || m_subjects.isEmpty())
         qFatal("cannot load the fixture");
     return m_subjects.first();
 }
@@ -505,7 +507,7 @@ void TestCompanionFiles::longNamesKeepAHistoryBesideTheFile()
     const QString journalPath = journal->path();
     // A program that only reads finds it again.
     m_subjects.clear();
-    QVERIFY(load(m_file, m_subjects, JournalAccess::ReadOnly));
+    QVERIFY(load(services.context(), m_file, m_subjects, JournalAccess::ReadOnly));
     QCOMPARE(FileJournal::of(*m_subjects.first().dataFile)->entries().size(), 5);
     QCOMPARE(FileJournal::of(*m_subjects.first().dataFile)->path(), journalPath);
 

@@ -27,6 +27,8 @@ private slots:
     void loadsSameNameFromAnotherFolderWithOtherSubjects();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     QTemporaryDir m_dir;
     DefaultFilterSettings m_settings;
 };
@@ -199,7 +201,7 @@ void TestDatParser::refusesFileAlreadyLoaded()
     const QString path = writeFile(m_dir.filePath(QStringLiteral("one.dat")),
                                    header + "\n" + line("s", "story1", "x"));
     SubjectMap subjects;
-    QVERIFY(load(path, subjects));
+    QVERIFY(load(services.context(), path, subjects));
 
     DatParser again(m_dir.filePath(sameFile));
     QCOMPARE(again.conflictWith(subjects), LoadedFileIndex::alreadyLoadedReason());
@@ -216,7 +218,7 @@ void TestDatParser::refusesSubjectKeysOfAnotherFile()
                                      header + "\n" + line("t", "story1", "own") + "\n" +
                                          line("s", "story1", "second"));
     SubjectMap subjects;
-    QVERIFY(load(first, subjects));
+    QVERIFY(load(services.context(), first, subjects));
     const SubjectMap before = subjects;
 
     DatParser parser(second);
@@ -236,8 +238,8 @@ void TestDatParser::loadsSameNameFromAnotherFolderWithOtherSubjects()
     SubjectMap subjects;
     // A default-constructed record holds its key for nobody.
     subjects.insert({"t", "same.dat"}, SubjectFile());
-    QVERIFY(load(first, subjects));
-    QVERIFY(load(second, subjects));
+    QVERIFY(load(services.context(), first, subjects));
+    QVERIFY(load(services.context(), second, subjects));
     QCOMPARE(subjects.value({"s", "same.dat"}).filePath, first);
     QCOMPARE(subjects.value({"t", "same.dat"}).filePath, second);
 }

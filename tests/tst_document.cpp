@@ -6,6 +6,7 @@
 #include "core/data/savestatus.h"
 #include "core/settings/appsettings.h"
 #include "fixturefiles.h"
+#include "support/loadservices.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -71,6 +72,8 @@ private slots:
     void handlesAreNeverGivenTwice();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     SubjectHandle load();
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -102,7 +105,7 @@ void TestDocument::cleanup()
 // Subject 1 of the file, its edits recorded by the fake.
 SubjectHandle TestDocument::load()
 {
-    DatParser parser(m_path);
+    DatParser parser(m_path, StoryFilter::defaults(), services.context());
     const FileSetLoader::Outcome outcome = m_document->load(parser);
     if (!outcome.isLoaded())
         return {};
@@ -126,7 +129,7 @@ void TestDocument::editChangesRecordsAndSaves()
     QVERIFY(!subject.isNull());
     if (inBackground)
         m_document->find(subject)->dataFile->startSavingInBackground();
-    QSignalSpy saved(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+    QSignalSpy saved(&services.saves, &SaveStatus::saveSucceeded);
 
     // Story 2 of the subject is the file's third data line.
     const Document::Result result =

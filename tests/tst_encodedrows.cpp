@@ -19,6 +19,8 @@ private slots:
     void editsKeepTheEncodingAndTheOtherBytes();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<DefaultFilterSettings> m_settings;
 };
@@ -144,7 +146,7 @@ void TestEncodedRows::editsKeepTheEncodingAndTheOtherBytes()
 
     const QString file = writeFile(m_dir->filePath(QStringLiteral("rows.dat")), before);
     SubjectMap subjects;
-    QVERIFY(load(file, subjects));
+    QVERIFY(load(services.context(), file, subjects));
     QCOMPARE(subjects.size(), 2);
     SubjectFile &s = subjects[{QStringLiteral("s"), QStringLiteral("rows.dat")}];
     SubjectFile &t = subjects[{QStringLiteral("t"), QStringLiteral("rows.dat")}];
@@ -161,7 +163,7 @@ void TestEncodedRows::editsKeepTheEncodingAndTheOtherBytes()
     QCOMPARE(readFile(file), after);
 
     SubjectMap reloaded;
-    QVERIFY(load(file, reloaded));
+    QVERIFY(load(services.context(), file, reloaded));
     const SubjectFile again = reloaded.value({QStringLiteral("s"), QStringLiteral("rows.dat")});
     QCOMPARE(again.value(0, QStringLiteral("response")), first);
     QCOMPARE(again.value(1, QStringLiteral("response")), edit);

@@ -32,6 +32,8 @@ private slots:
     void refusesFileThatGrowsWhileRead();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     QString dataFile(const QString &name, const QByteArray &subject);
 
     QTemporaryDir m_dir;
@@ -77,7 +79,7 @@ void TestFileSetLoader::countsSubjectsLoadedBefore()
 {
     const QString a = dataFile(QStringLiteral("before/a.dat"), "7");
     SubjectMap subjects;
-    QVERIFY(load(a, subjects));
+    QVERIFY(load(services.context(), a, subjects));
 
     FileSetLoader loader(subjects);
     QCOMPARE(loader.load(a).reason, QStringLiteral("This file is already loaded."));

@@ -39,6 +39,8 @@ private slots:
     void fuseFolderKeepsTheJournalInTheDataLocation();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     // Changes the first story of path and returns the journal it went to.
     QString changeFirstStory(const QString &path, const QString &text);
 
@@ -91,7 +93,7 @@ void TestNetworkFolders::cleanup()
 QString TestNetworkFolders::changeFirstStory(const QString &path, const QString &text)
 {
     m_subjects.clear();
-    if (!load(path, m_subjects) || m_subjects.isEmpty())
+    if (!load(services.context(), path, m_subjects) || m_subjects.isEmpty())
         qFatal("cannot load the fixture");
     SubjectFile &record = m_subjects.first();
     record.setValue(0, response, text);
@@ -165,7 +167,7 @@ void TestNetworkFolders::journalIsKeptInTheDataLocation()
     QVERIFY(QFileInfo::exists(journal));
     QCOMPARE(QDir(m_folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("s.dat")});
-    QVERIFY(HistoryStatus::instance()->message(m_file).contains(QDir::toNativeSeparators(journal)));
+    QVERIFY(services.history.message(m_file).contains(QDir::toNativeSeparators(journal)));
     // Yours only, whatever the data file's mode.
     QCOMPARE(QFileInfo(journal).permissions() & 0x0077, QFileDevice::Permissions());
 
@@ -195,10 +197,9 @@ void TestNetworkFolders::journalBesideTheFileIsLeftAlone()
                                                            "folder is on a network drive .* is "
                                                            "left as it is\\.$")));
     m_subjects.clear();
-    QVERIFY(load(m_file, m_subjects));
+    QVERIFY(load(services.context(), m_file, m_subjects));
     QVERIFY(FileJournal::of(*m_subjects.first().dataFile)->entries().isEmpty());
-    QVERIFY(HistoryStatus::instance()->message(m_file).startsWith(
-        QStringLiteral("History is off for ")));
+    QVERIFY(services.history.message(m_file).startsWith(QStringLiteral("History is off for ")));
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("its folder is on a network drive "

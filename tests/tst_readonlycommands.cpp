@@ -31,6 +31,8 @@ private slots:
     void historyThatCannotBeReadWholeFails();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     using Run = CliTesting::Run;
 
     Run cli(const QStringList &arguments) const;
@@ -226,7 +228,7 @@ void TestReadOnlyCommands::historyThatCannotBeReadWholeFails()
     {
         AppSettings settings(m_settings);
         SubjectMap subjects;
-        QVERIFY(DataFileTesting::load(path("study/b.dat"), subjects));
+        QVERIFY(DataFileTesting::load(services.context(), path("study/b.dat"), subjects));
         // Enough entries for many pages; the last one on the last page written.
         for (int i = 0; i < 400; ++i) {
             subjects.first().setValue(0, QStringLiteral("response"),

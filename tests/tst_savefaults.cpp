@@ -1,11 +1,11 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
-#include "core/data/filelock.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
 #include "core/history/filejournal.h"
 #include "core/history/historystatus.h"
+#include "core/storage/filelock.h"
 #include "datafiletesting.h"
 
 #include <QDateTime>
@@ -111,6 +111,8 @@ private slots:
     void loadLeavesTheCopyOfASaveThatHoldsTheLock();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     void inject(Fault fault);
     void remove(Fault fault);
 
@@ -296,10 +298,10 @@ void TestSaveFaults::failedSaveLeavesAWholeVersion()
         QSKIP("root writes into read-only files and folders");
 
     SubjectMap subjects;
-    QVERIFY(load(m_file, subjects));
+    QVERIFY(load(services.context(), m_file, subjects));
     SubjectFile &record = subjects.first();
-    QSignalSpy failed(SaveStatus::instance(), &SaveStatus::saveFailed);
-    QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+    QSignalSpy failed(&services.saves, &SaveStatus::saveFailed);
+    QSignalSpy succeeded(&services.saves, &SaveStatus::saveSucceeded);
 
     inject(fault);
     if (onDisk != NewVersion)
@@ -330,12 +332,12 @@ void TestSaveFaults::failedSaveLeavesAWholeVersion()
     QCOMPARE(left, entries);
     QCOMPARE(record.value(0, response), QString::fromUtf8(edit));
     QCOMPARE(failed.size(), onDisk == NewVersion ? 0 : 1);
-    QCOMPARE(SaveStatus::instance()->lastFailure(m_file).isEmpty(), onDisk == NewVersion);
+    QCOMPARE(services.saves.lastFailure(m_file).isEmpty(), onDisk == NewVersion);
 
     remove(fault);
     record.setValue(0, note, QStringLiteral("later"));
     QCOMPARE(readFile(m_file), laterVersion);
-    QVERIFY(SaveStatus::instance()->lastFailure(m_file).isEmpty());
+    QVERIFY(services.saves.lastFailure(m_file).isEmpty());
     QCOMPARE(succeeded.size(), onDisk == NewVersion ? 2 : 1);
 }
 
@@ -403,32 +405,32 @@ void TestSaveFaults::killedWhileSavingLeavesAWholeVersion()
         // What the load and the save after it told the scorer, for a failure.
         QStringList notices;
         const QMetaObject::Connection noticed =
-            connect(SaveStatus::instance(), &SaveStatus::noticed,
+            connect(&services.saves, &SaveStatus::noticed,
                     [&notices](const QString &, const QString &text) { notices.append(text); });
         const auto noticedConnection = qScopeGuard([&noticed] { disconnect(noticed); });
         SubjectMap subjects;
-        QVERIFY2(load(m_file, subjects), "the killed save left a file that does not load");
+        QVERIFY2(load(services.context(), m_file, subjects),
+                 "the killed save left a file that does not load");
         const QString saved = subjects.first().value(0, response);
         QVERIFY2(version.match(saved).hasMatch() || (firstWrite && saved == u"before"),
                  qPrintable(saved));
         QCOMPARE(readFile(m_file), dataFile(saved.toUtf8(), {}, otherRowsOfLargeFile));
 
         // The lock of the killed save is not left stuck.
-        QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+        QSignalSpy succeeded(&services.saves, &SaveStatus::saveSucceeded);
         subjects.first().setValue(0, response, QStringLiteral("after the kill"));
         QCOMPARE(succeeded.size(), 1);
         QCOMPARE(readFile(m_file), dataFile("after the kill", {}, otherRowsOfLargeFile));
         // No copy outlives a confirmed write.
         const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
         const QStringList left = copies.entryList(QDir::Files);
-        QVERIFY2(
-            left.isEmpty(),
-            qPrintable(QStringLiteral("left in %1: %2 (all: %3); notices: %4; last failure: "
-                                      "%5; history: %6")
-                           .arg(copies.path(), left.join(u", "),
-                                copies.entryList(QDir::Files | QDir::Hidden).join(u", "),
-                                notices.join(u" | "), SaveStatus::instance()->lastFailure(m_file),
-                                HistoryStatus::instance()->message(m_file))));
+        QVERIFY2(left.isEmpty(),
+                 qPrintable(QStringLiteral("left in %1: %2 (all: %3); notices: %4; last failure: "
+                                           "%5; history: %6")
+                                .arg(copies.path(), left.join(u", "),
+                                     copies.entryList(QDir::Files | QDir::Hidden).join(u", "),
+                                     notices.join(u" | "), services.saves.lastFailure(m_file),
+                                     services.history.message(m_file))));
 
         // The original as the first load found it, whatever was cut off.
         ChangeJournal *journal = FileJournal::of(*subjects.first().dataFile);
@@ -504,7 +506,7 @@ void TestSaveFaults::concurrentSavesLoseNoChange()
         QCOMPARE(saved.count(true), 1);
 
         SubjectMap subjects;
-        QVERIFY(load(m_file, subjects));
+        QVERIFY(load(services.context(), m_file, subjects));
         for (int story = 0; story < 2; ++story) {
             const QString expected = saved.at(story)
                                          ? QString::fromUtf8(responses.at(story))
@@ -527,7 +529,7 @@ void TestSaveFaults::concurrentSavesLoseNoChange()
                                     .arg(round)
                                     .arg(story)
                                     .arg(found.join(QStringLiteral(" | ")), journal->readFailure(),
-                                         HistoryStatus::instance()->message(m_file))));
+                                         services.history.message(m_file))));
         }
     }
 }
@@ -543,7 +545,7 @@ void TestSaveFaults::otherProgramsEditIsKept()
 {
     QFETCH(OtherEdit, otherEdit);
     SubjectMap subjects;
-    QVERIFY(load(m_file, subjects));
+    QVERIFY(load(services.context(), m_file, subjects));
     SubjectFile &record = subjects.first();
 
     // The same size, another byte, the old modification time.
@@ -566,8 +568,7 @@ void TestSaveFaults::otherProgramsEditIsKept()
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("changed on disk")));
     record.setValue(0, response, QString::fromUtf8(edit));
     QCOMPARE(readFile(m_file), othersVersion);
-    QVERIFY(
-        SaveStatus::instance()->lastFailure(m_file).contains(QStringLiteral("changed on disk")));
+    QVERIFY(services.saves.lastFailure(m_file).contains(QStringLiteral("changed on disk")));
 }
 
 void TestSaveFaults::saveKeepsMetadata_data()
@@ -674,9 +675,9 @@ void TestSaveFaults::saveKeepsMetadata()
     const QByteArray aclBefore = attribute(m_file, aclName);
 
     SubjectMap subjects;
-    QVERIFY(load(m_file, subjects));
-    QSignalSpy noticed(SaveStatus::instance(), &SaveStatus::noticed);
-    QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+    QVERIFY(load(services.context(), m_file, subjects));
+    QSignalSpy noticed(&services.saves, &SaveStatus::noticed);
+    QSignalSpy succeeded(&services.saves, &SaveStatus::saveSucceeded);
     subjects.first().setValue(0, response, QString::fromUtf8(edit));
     subjects.first().setValue(0, note, QStringLiteral("later"));
 
@@ -753,11 +754,11 @@ void TestSaveFaults::staleInPlaceCopyNeverOverwritesLaterWork()
     const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
     {
         SubjectMap subjects;
-        QVERIFY(load(m_file, subjects));
+        QVERIFY(load(services.context(), m_file, subjects));
         copyRemovalFails = true;
         subjects.first().setValue(0, response, QString::fromUtf8(edit));
         copyRemovalFails = false;
-        QVERIFY(SaveStatus::instance()->lastFailure(m_file).isEmpty());
+        QVERIFY(services.saves.lastFailure(m_file).isEmpty());
     }
     QCOMPARE(readFile(m_file), newVersion);
     QCOMPARE(copies.entryList(QDir::Files).size(), 2);
@@ -781,10 +782,10 @@ void TestSaveFaults::staleInPlaceCopyNeverOverwritesLaterWork()
     }
     QCOMPARE(readFile(m_file), laterBytes);
 
-    QSignalSpy noticed(SaveStatus::instance(), &SaveStatus::noticed);
+    QSignalSpy noticed(&services.saves, &SaveStatus::noticed);
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^.*subject.dat ")));
     SubjectMap subjects;
-    QVERIFY(load(m_file, subjects));
+    QVERIFY(load(services.context(), m_file, subjects));
     QCOMPARE(noticed.size(), 1);
     const QString notice = noticed.first().at(1).toString();
     if (putBack) {
@@ -816,11 +817,11 @@ void TestSaveFaults::loadLeavesTheCopyOfASaveThatHoldsTheLock()
     const QDir copies(m_dir->filePath(QStringLiteral("user-data/Quillmar/in-place-copies")));
     {
         SubjectMap subjects;
-        QVERIFY(load(m_file, subjects));
+        QVERIFY(load(services.context(), m_file, subjects));
         copyRemovalFails = true;
         subjects.first().setValue(0, response, QString::fromUtf8(edit));
         copyRemovalFails = false;
-        QVERIFY(SaveStatus::instance()->lastFailure(m_file).isEmpty());
+        QVERIFY(services.saves.lastFailure(m_file).isEmpty());
     }
     const QStringList kept = copies.entryList(QDir::Files);
     QCOMPARE(kept.size(), 2);
@@ -832,11 +833,11 @@ void TestSaveFaults::loadLeavesTheCopyOfASaveThatHoldsTheLock()
         newVersion.left(newVersion.indexOf("\r\n", newVersion.size() / 2));
     QVERIFY(QFile::resize(m_file, halfWritten.size()));
 
-    QSignalSpy noticed(SaveStatus::instance(), &SaveStatus::noticed);
+    QSignalSpy noticed(&services.saves, &SaveStatus::noticed);
     std::optional<FileLock> liveSave(std::in_place, m_file);
     QVERIFY(liveSave->isLocked());
     SubjectMap halfLoaded;
-    QVERIFY(load(m_file, halfLoaded));
+    QVERIFY(load(services.context(), m_file, halfLoaded));
     QCOMPARE(readFile(m_file), halfWritten);
     QCOMPARE(copies.entryList(QDir::Files), kept);
     QCOMPARE(readFile(copyPath), oldVersion);
@@ -848,7 +849,7 @@ void TestSaveFaults::loadLeavesTheCopyOfASaveThatHoldsTheLock()
     liveSave.reset();
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Saving .* failed")));
     halfLoaded.first().setValue(0, note, QStringLiteral("after the load"));
-    const QString failure = SaveStatus::instance()->lastFailure(m_file);
+    const QString failure = services.saves.lastFailure(m_file);
     QVERIFY2(failure.contains(QStringLiteral("still needed")), qPrintable(failure));
     QCOMPARE(readFile(m_file), halfWritten);
     QCOMPARE(copies.entryList(QDir::Files), kept);
@@ -856,7 +857,7 @@ void TestSaveFaults::loadLeavesTheCopyOfASaveThatHoldsTheLock()
 
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^.*subject.dat ")));
     SubjectMap subjects;
-    QVERIFY(load(m_file, subjects));
+    QVERIFY(load(services.context(), m_file, subjects));
     QCOMPARE(readFile(m_file), oldVersion);
     QVERIFY(!noticed.isEmpty());
     const QString notice = noticed.last().at(1).toString();

@@ -13,7 +13,8 @@ private slots:
 
 void TestSaveStatus::failureStaysUntilTheNextGoodSave()
 {
-    SaveStatus *status = SaveStatus::instance();
+    SaveStatus saves;
+    SaveStatus *status = &saves;
     QSignalSpy failed(status, &SaveStatus::saveFailed);
     QSignalSpy succeeded(status, &SaveStatus::saveSucceeded);
     const QString first = QStringLiteral("/data/first.dat");

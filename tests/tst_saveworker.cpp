@@ -1,4 +1,5 @@
-#include "core/data/saveworker.h"
+#include "core/data/recordvalues.h"
+#include "core/storage/saveworker.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -11,7 +12,9 @@
 
 namespace {
 
-SaveWorker::Record record(const QString &subject, int value)
+using Worker = SaveWorker<RecordValues>;
+
+RecordValues record(const QString &subject, int value)
 {
     return {subject, {QStringLiteral("response")}, {{QString::number(value)}}, QStringLiteral("f")};
 }
@@ -26,16 +29,16 @@ struct Disk
     std::atomic<bool> onCallersThread{false};
     Qt::HANDLE callersThread = QThread::currentThreadId();
 
-    SaveWorker::Write write()
+    Worker::Write write()
     {
-        return [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &) {
+        return [this](QList<RecordValues> &batch, const Worker::Superseded &) {
             if (++writing > 1)
                 overlapped = true;
             if (QThread::currentThreadId() == callersThread)
                 onCallersThread = true;
             QThread::msleep(20);
             QList<QPair<QString, int>> written;
-            for (const SaveWorker::Record &record : batch)
+            for (const RecordValues &record : batch)
                 written.append({record.subjectId, record.rows.cell(0, 0).toInt()});
             batches.append(written);
             --writing;
@@ -55,9 +58,9 @@ struct PartedDisk
     std::atomic<bool> goOn{true};
     std::atomic<bool> started{false};
 
-    SaveWorker::Write write()
+    Worker::Write write()
     {
-        return [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded) {
+        return [this](QList<RecordValues> &batch, const Worker::Superseded &superseded) {
             started = true;
             for (int part = 0; part < 10; ++part) {
                 while (part == 1 && !goOn)
@@ -70,7 +73,7 @@ struct PartedDisk
                 QThread::msleep(5);
             }
             QList<QPair<QString, int>> written;
-            for (const SaveWorker::Record &record : batch)
+            for (const RecordValues &record : batch)
                 written.append({record.subjectId, record.rows.cell(0, 0).toInt()});
             const std::lock_guard<std::mutex> lock(mutex);
             batches.append(written);
@@ -106,7 +109,7 @@ private slots:
 void TestSaveWorker::burstEndsWithItsLastValues()
 {
     Disk disk;
-    SaveWorker worker(disk.write());
+    Worker worker(disk.write());
     for (int i = 0; i < 100; ++i) {
         worker.hand(record(QStringLiteral("s"), i));
         if (i == 50)
@@ -132,7 +135,7 @@ void TestSaveWorker::destructionWritesWhatWasHanded()
 {
     Disk disk;
     {
-        SaveWorker worker(disk.write());
+        Worker worker(disk.write());
         worker.hand(record(QStringLiteral("s"), 1));
         worker.hand(record(QStringLiteral("s"), 2));
     }
@@ -143,7 +146,7 @@ void TestSaveWorker::destructionWritesWhatWasHanded()
 void TestSaveWorker::workerStartsAgainAfterFinishing()
 {
     Disk disk;
-    SaveWorker worker(disk.write());
+    Worker worker(disk.write());
     for (int round = 1; round <= 3; ++round) {
         worker.hand(record(QStringLiteral("s"), round));
         worker.finish();
@@ -161,7 +164,7 @@ void TestSaveWorker::pausesStartNoThread()
     std::atomic<int> threads{0};
     std::atomic<bool> onCallersThread{false};
     const Qt::HANDLE callersThread = QThread::currentThreadId();
-    SaveWorker worker([&](QList<SaveWorker::Record> &, const SaveWorker::Superseded &) {
+    Worker worker([&](QList<RecordValues> &, const Worker::Superseded &) {
         if (!seenByThisThread) {
             seenByThisThread = true;
             ++threads;
@@ -184,7 +187,7 @@ void TestSaveWorker::writeGivenUpLeavesItsValuesToTheNext()
 {
     PartedDisk disk;
     disk.goOn = false;
-    SaveWorker worker(disk.write());
+    Worker worker(disk.write());
     worker.hand(record(QStringLiteral("s"), 1));
     QTRY_VERIFY(disk.started);
     worker.hand(record(QStringLiteral("s"), 2));
@@ -200,7 +203,7 @@ void TestSaveWorker::writeGivenUpLeavesItsValuesToTheNext()
 void TestSaveWorker::steadyHandingStillReachesTheDisk()
 {
     PartedDisk disk;
-    SaveWorker worker(disk.write());
+    Worker worker(disk.write());
     QElapsedTimer handing;
     handing.start();
     int value = 0;

@@ -34,6 +34,8 @@ private slots:
     void normalPatternsRunToTheEnd();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     using Run = CliTesting::Run;
 
     Run cli(const QStringList &arguments) const;
@@ -122,7 +124,7 @@ TestSlowMatching::Run TestSlowMatching::cli(const QStringList &arguments) const
 
 QList<const SubjectFile *> TestSlowMatching::load(const QString &name)
 {
-    if (!DataFileTesting::load(path(name), m_subjects))
+    if (!DataFileTesting::load(services.context(), path(name), m_subjects))
         qFatal("cannot load %s", qPrintable(name));
     QList<const SubjectFile *> subjects;
     for (const SubjectFile &subject : std::as_const(m_subjects))

@@ -44,6 +44,8 @@ private slots:
     void recordNotLoadedFromItsFileWritesNothing();
 
 private:
+    // Before whatever holds loaded files, which report to it.
+    LoadServices services;
     QString path(const QString &name) const { return m_dir->filePath(name); }
     SubjectFile &loaded(const QString &filePath, const QString &subjectId);
 
@@ -111,7 +113,7 @@ void TestWriteBack::cleanup()
 SubjectFile &TestWriteBack::loaded(const QString &filePath, const QString &subjectId)
 {
     if (m_subjects.isEmpty() || m_subjects.first().filePath != filePath)
-        load(filePath, m_subjects);
+        load(services.context(), filePath, m_subjects);
     const SubjectKey key(subjectId, QFileInfo(filePath).fileName());
     if (!m_subjects.contains(key))
         qFatal("subject %s was not loaded", qPrintable(subjectId));
@@ -170,7 +172,7 @@ void TestWriteBack::unchangedSaveKeepsEveryByte()
 
     const QString file = writeFile(path(QStringLiteral("same.dat")), content);
     SubjectFile &record = loaded(file, QStringLiteral("s"));
-    QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+    QSignalSpy succeeded(&services.saves, &SaveStatus::saveSucceeded);
     record.setValue(0, response, record.value(0, response));
     QCOMPARE(succeeded.size(), 1);
     QCOMPARE(readFile(file), saved);
@@ -220,7 +222,7 @@ void TestWriteBack::characterOutsideTheEncodingFailsTheSave()
     const QByteArray before = crlf({header, line("s\xE4", "story1", "x")});
     const QString file = writeFile(path(QStringLiteral("latin.dat")), before);
     SubjectFile &record = loaded(file, QStringLiteral("sä"));
-    QSignalSpy failed(SaveStatus::instance(), &SaveStatus::saveFailed);
+    QSignalSpy failed(&services.saves, &SaveStatus::saveFailed);
 
     expectFailureWarning();
     record.setValue(0, response, QStringLiteral("Łódź"));
@@ -229,12 +231,12 @@ void TestWriteBack::characterOutsideTheEncodingFailsTheSave()
     const QString reason = failed.first().at(1).toString();
     QVERIFY2(reason.contains(QStringLiteral("\"Ł\"")) && reason.contains(QStringLiteral("U+0141")),
              qPrintable(reason));
-    QCOMPARE(SaveStatus::instance()->lastFailure(file), reason);
+    QCOMPARE(services.saves.lastFailure(file), reason);
     QCOMPARE(record.value(0, response), QStringLiteral("Łódź"));
 
     record.setValue(0, response, QStringLiteral("Lodz"));
     QCOMPARE(readFile(file), crlf({header, line("s\xE4", "story1", "Lodz")}));
-    QVERIFY(SaveStatus::instance()->lastFailure(file).isEmpty());
+    QVERIFY(services.saves.lastFailure(file).isEmpty());
 }
 
 void TestWriteBack::fileThatWouldReadBackAsOtherTextIsNotOverwritten_data()
@@ -264,7 +266,7 @@ void TestWriteBack::fileThatWouldReadBackAsOtherTextIsNotOverwritten()
     QFETCH(QByteArray, after);
     const QString file = writeFile(path(QStringLiteral("latin.dat")), before);
     SubjectFile &record = loaded(file, QStringLiteral("s"));
-    QSignalSpy failed(SaveStatus::instance(), &SaveStatus::saveFailed);
+    QSignalSpy failed(&services.saves, &SaveStatus::saveFailed);
 
     if (after.isEmpty())
         expectFailureWarning();
@@ -413,8 +415,8 @@ void TestWriteBack::readOnlyFileIsLeftUntouched()
     const QString file = writeFile(path(QStringLiteral("locked.dat")), before);
     SubjectFile &record = loaded(file, QStringLiteral("s"));
     QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
-    QSignalSpy failed(SaveStatus::instance(), &SaveStatus::saveFailed);
-    QSignalSpy succeeded(SaveStatus::instance(), &SaveStatus::saveSucceeded);
+    QSignalSpy failed(&services.saves, &SaveStatus::saveFailed);
+    QSignalSpy succeeded(&services.saves, &SaveStatus::saveSucceeded);
 
     expectFailureWarning();
     record.setValue(0, response, QStringLiteral("kept in memory"));
@@ -428,7 +430,7 @@ void TestWriteBack::readOnlyFileIsLeftUntouched()
     record.save();
     QCOMPARE(readFile(file), crlf({header, line("s", "story1", "kept in memory")}));
     QCOMPARE(succeeded.size(), 1);
-    QVERIFY(SaveStatus::instance()->lastFailure(file).isEmpty());
+    QVERIFY(services.saves.lastFailure(file).isEmpty());
 }
 
 void TestWriteBack::missingFileIsNotCreated_data()
@@ -447,12 +449,12 @@ void TestWriteBack::missingFileIsNotCreated()
     QVERIFY(QFile::remove(file));
     if (replaceByFolder)
         QVERIFY(QDir().mkdir(file));
-    QSignalSpy failed(SaveStatus::instance(), &SaveStatus::saveFailed);
+    QSignalSpy failed(&services.saves, &SaveStatus::saveFailed);
 
     expectFailureWarning();
     record.setValue(0, response, QStringLiteral("y"));
     QCOMPARE(failed.size(), 1);
-    QVERIFY(!SaveStatus::instance()->lastFailure(file).isEmpty());
+    QVERIFY(!services.saves.lastFailure(file).isEmpty());
     QCOMPARE(QFileInfo(file).isDir(), replaceByFolder);
     QCOMPARE(QFileInfo::exists(file), replaceByFolder);
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList());
@@ -479,7 +481,7 @@ void TestWriteBack::fileChangedByAnotherProgramIsNotOverwritten()
     writeFile(file, theirs);
     if (sameSizeAndTime)
         setModified(file, wholeSecond);
-    QSignalSpy failed(SaveStatus::instance(), &SaveStatus::saveFailed);
+    QSignalSpy failed(&services.saves, &SaveStatus::saveFailed);
 
     expectFailureWarning();
     record.setValue(0, response, QStringLiteral("mine"));
@@ -499,7 +501,7 @@ void TestWriteBack::wholeSecondTimesStillSave()
     record.setValue(0, response, QStringLiteral("one"));
     record.setValue(0, response, QStringLiteral("two"));
     QCOMPARE(readFile(file), crlf({header, line("s", "story1", "two")}));
-    QVERIFY(SaveStatus::instance()->lastFailure(file).isEmpty());
+    QVERIFY(services.saves.lastFailure(file).isEmpty());
 }
 
 void TestWriteBack::folderThatRefusesTemporaryFilesIsWrittenInPlace()
@@ -512,7 +514,7 @@ void TestWriteBack::folderThatRefusesTemporaryFilesIsWrittenInPlace()
     QVERIFY(QFile::setPermissions(m_dir->path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     record.setValue(0, response, QStringLiteral("in place"));
     QCOMPARE(readFile(file), crlf({header, line("s", "story1", "in place")}));
-    QVERIFY(SaveStatus::instance()->lastFailure(file).isEmpty());
+    QVERIFY(services.saves.lastFailure(file).isEmpty());
 }
 
 void TestWriteBack::permissionsAreKept()
@@ -533,10 +535,11 @@ void TestWriteBack::recordNotLoadedFromItsFileWritesNothing()
     const QString file = writeFile(path(QStringLiteral("scratch.dat")), before);
     SubjectFile record(QString::fromLatin1(header).split('\t'),
                        QString::fromLatin1(line("s", "story1", "x")).split('\t'), file);
+    record.saveStatus = &services.saves;
     expectFailureWarning();
     record.setValue(0, response, QStringLiteral("z"));
     QCOMPARE(readFile(file), before);
-    QVERIFY(!SaveStatus::instance()->lastFailure(file).isEmpty());
+    QVERIFY(!services.saves.lastFailure(file).isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestWriteBack)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cli/command.h"
-#include "core/history/journalaccess.h"
+#include "core/data/journalaccess.h"
 
 class DataFileSet;
 

@@ -7,6 +7,12 @@
 
 #include <algorithm>
 
+DataFileSet::DataFileSet()
+    : m_journals(m_historyStatus)
+{
+    m_document.setLoadContext({&m_saveStatus, &m_journals});
+}
+
 void DataFileSet::load(const QStringList &paths, JournalAccess journals, const StoryFilter &stories)
 {
     ProgressReport progress(QStringLiteral("Reading data file"), int(paths.size()));

@@ -2,8 +2,11 @@
 
 #include "core/data/document.h"
 #include "core/data/filesetloader.h"
+#include "core/data/journalaccess.h"
+#include "core/data/savestatus.h"
 #include "core/data/subjectfile.h"
-#include "core/history/journalaccess.h"
+#include "core/history/historystatus.h"
+#include "core/history/journalattacher.h"
 
 #include <QList>
 #include <QString>
@@ -12,10 +15,15 @@
 class ChangeJournal;
 
 // The data files named on the command line, read, checked and loaded one after
-// the other by the loader a drop on the subject list uses.
+// the other by the loader a drop on the subject list uses. Their saves and
+// journals report to this set's own status objects.
 class DataFileSet
 {
 public:
+    DataFileSet();
+    DataFileSet(const DataFileSet &) = delete;
+    DataFileSet &operator=(const DataFileSet &) = delete;
+
     // As the loader gives it, with the path as given on the command line and
     // the reason on one line.
     using Outcome = FileSetLoader::Outcome;
@@ -34,12 +42,18 @@ public:
     const SubjectMap &subjects() const { return m_document.subjects(); }
     // Every change of a subject goes through the document.
     Document &document() { return m_document; }
+    // How the saves of the loaded files went.
+    SaveStatus &saveStatus() { return m_saveStatus; }
     // The change journal of a loaded file, or null (not loaded, or no subject).
     ChangeJournal *journalOf(const Outcome &outcome) const;
     // The subjects in the order the subject list shows them.
     QList<const SubjectFile *> subjectList() const;
 
 private:
+    // Before the document, whose files report to them until they go.
+    SaveStatus m_saveStatus;
+    HistoryStatus m_historyStatus;
+    JournalAttacher m_journals;
     Document m_document;
     QList<Outcome> m_outcomes;
 };

@@ -21,9 +21,9 @@ const QCommandLineOption
 class SaveFailures
 {
 public:
-    SaveFailures()
+    explicit SaveFailures(SaveStatus &status)
         : m_connection(QObject::connect(
-              SaveStatus::instance(), &SaveStatus::saveFailed,
+              &status, &SaveStatus::saveFailed,
               [this](const QString &filePath, const QString &) { m_files.insert(filePath); }))
     {}
     ~SaveFailures() { QObject::disconnect(m_connection); }
@@ -76,7 +76,7 @@ ExitStatus ImportTextCommand::process(const QCommandLineParser &parser, DataFile
     const QString text =
         encoding.decode(QByteArrayView(bytes).sliced(encoding.byteOrderMark().size()));
 
-    const SaveFailures saveFailures;
+    const SaveFailures saveFailures(files.saveStatus());
     const QStringList warnings = ClipboardImport::apply(text, files.document(), ChangeOrigin::Cli);
     for (const QString &warning : warnings)
         Console::printLine(warning);

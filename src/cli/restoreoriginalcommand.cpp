@@ -90,7 +90,7 @@ ExitStatus RestoreOriginalCommand::process(const QCommandLineParser &parser, Dat
     }
     files.document().apply(
         Edit::setValue(subject, index, FieldNames::response, *original, ChangeOrigin::Restore));
-    const QString failure = SaveStatus::instance()->lastFailure(record->filePath);
+    const QString failure = files.saveStatus().lastFailure(record->filePath);
     if (!failure.isEmpty()) {
         printError(QStringLiteral("%1 could not be saved: %2").arg(outcome.path, failure));
         return ExitStatus::InvalidInput;

@@ -3,13 +3,14 @@
 #include "core/data/datafilereader.h"
 #include "core/data/editrecorder.h"
 #include "core/data/fieldtext.h"
-#include "core/data/filelock.h"
-#include "core/data/filemetadata.h"
-#include "core/data/inplacecopy.h"
 #include "core/data/savestatus.h"
 #include "core/data/subjectrows.h"
+#include "core/storage/filelock.h"
+#include "core/storage/filemetadata.h"
+#include "core/storage/inplacecopy.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -179,7 +180,7 @@ enum class PartsWritten
 
 // Writes all of bytes, part by part, unless superseded says so before a part.
 PartsWritten writeInParts(QFileDevice &file, QByteArrayView bytes,
-                          const SaveWorker::Superseded &superseded, QString *failure)
+                          const DataFile::Worker::Superseded &superseded, QString *failure)
 {
     for (qsizetype offset = 0; offset < bytes.size(); offset += partBytes) {
         if (superseded && superseded())
@@ -222,12 +223,13 @@ DataFile::~DataFile()
         m_recorder->waitUntilRecorded();
 }
 
-QSharedPointer<DataFile> DataFile::read(const QString &path)
+QSharedPointer<DataFile> DataFile::read(const QString &path, SaveStatus *status)
 {
     QSharedPointer<DataFile> file(new DataFile(path));
+    file->m_status = status;
     const QString restored = InPlaceCopy::restoreIfTorn(path, file->m_canonicalPath);
     if (!restored.isEmpty())
-        SaveStatus::instance()->reportNotice(path, restored);
+        file->tell(restored);
     FileStamp stamp;
     QByteArray bytes;
     // Half a file must never become the table that a save writes back.
@@ -404,8 +406,8 @@ bool DataFile::save(const QString &subject, const QStringList &header, SubjectRo
 void DataFile::startSavingInBackground()
 {
     if (!m_worker)
-        m_worker = std::make_unique<SaveWorker>(
-            [this](QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded) {
+        m_worker = std::make_unique<Worker>(
+            [this](QList<RecordValues> &batch, const Worker::Superseded &superseded) {
                 return writeBatch(batch, superseded);
             });
     // Whoever does not wait for the disk to save waits for it no more to journal.
@@ -420,7 +422,7 @@ void DataFile::attachRecorder(const QSharedPointer<EditRecorder> &recorder)
         m_recorder->recordInBackground();
 }
 
-void DataFile::saveInBackground(const SaveWorker::Record &record)
+void DataFile::saveInBackground(const RecordValues &record)
 {
     m_worker->hand(record);
 }
@@ -433,15 +435,15 @@ void DataFile::finishSaves()
     // A change that saved nothing new still started the journal.
     if (m_recorder)
         m_recorder->waitUntilRecorded();
-    SaveStatus::instance()->deliverPosted();
+    if (m_status)
+        m_status->deliverPosted();
 }
 
 // Each record merged as save() merges it, then one write for them all. A
 // record that cannot be merged is reported even when the others were written.
 // A write given up for newer values is reported with the write that takes its
 // values along.
-bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
-                          const SaveWorker::Superseded &superseded)
+bool DataFile::writeBatch(QList<RecordValues> &batch, const Worker::Superseded &superseded)
 {
     // The journal's start, running on its worker, reads this file's state.
     if (m_recorder)
@@ -451,7 +453,7 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
         bool merged = false;
-        for (SaveWorker::Record &record : batch) {
+        for (RecordValues &record : batch) {
             QString reason;
             if (merge(record.subjectId, record.header, record.rows, &reason))
                 merged = true;
@@ -466,8 +468,8 @@ bool DataFile::writeBatch(QList<SaveWorker::Record> &batch,
         if (progress == Failed)
             failure = reason;
     }
-    if (progress != GivenUp || !failure.isEmpty())
-        SaveStatus::instance()->postResult(batch.last().filePath, failure);
+    if (m_status && (progress != GivenUp || !failure.isEmpty()))
+        m_status->postResult(batch.last().filePath, failure);
     return progress != GivenUp;
 }
 
@@ -619,7 +621,7 @@ bool DataFile::isColumnEmpty(int column) const
 // only changed lines are encoded again. Unchanged lines that already follow
 // one another with this line end between them are copied as one run, so that
 // a save of one edit costs little more than the copy of the file's bytes.
-DataFile::Progress DataFile::encodeLines(QString *failure, const SaveWorker::Superseded &superseded)
+DataFile::Progress DataFile::encodeLines(QString *failure, const Worker::Superseded &superseded)
 {
     const QByteArray lineEnd = m_encoding.encode(u"\r\n", nullptr);
     const QByteArray fieldSeparator = m_encoding.encode(u"\t", nullptr);
@@ -711,7 +713,7 @@ DataFile::Progress DataFile::encodeLines(QString *failure, const SaveWorker::Sup
 // The one place where a save checks the file, writes it and commits it. The
 // lock is held from the change-on-disk check to the new stamp, so that a save
 // of another process either comes before it or sees its change.
-DataFile::Progress DataFile::write(QString *failure, const SaveWorker::Superseded &superseded)
+DataFile::Progress DataFile::write(QString *failure, const Worker::Superseded &superseded)
 {
     // Values replaced while they were merged are not worth the lock nor a copy.
     if (superseded && superseded())
@@ -756,8 +758,15 @@ void DataFile::tellWrittenInPlace(const char *notice)
     if (m_toldWrittenInPlace)
         return;
     m_toldWrittenInPlace = true;
-    SaveStatus::instance()->reportNotice(m_path,
-                                         translated(notice).arg(QFileInfo(m_path).fileName()));
+    tell(translated(notice).arg(QFileInfo(m_path).fileName()));
+}
+
+void DataFile::tell(const QString &notice) const
+{
+    if (m_status)
+        m_status->reportNotice(m_path, notice);
+    else
+        qInfo().noquote() << notice;
 }
 
 bool DataFile::checkTarget(const FileLock &lock, QString *failure) const
@@ -809,7 +818,7 @@ bool DataFile::holdsTable() const
 // A new file beside the old one, with the old one's metadata, renamed over it
 // once it is whole.
 DataFile::Replacement DataFile::replace(const FileMetadata &metadata,
-                                        const SaveWorker::Superseded &superseded, QString *failure)
+                                        const Worker::Superseded &superseded, QString *failure)
 {
     QSaveFile file(m_path);
     file.setDirectWriteFallback(false);

@@ -1,9 +1,10 @@
 #pragma once
 
 #include "core/data/fileencoding.h"
-#include "core/data/filestamp.h"
 #include "core/data/linetable.h"
-#include "core/data/saveworker.h"
+#include "core/data/recordvalues.h"
+#include "core/storage/filestamp.h"
+#include "core/storage/saveworker.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -18,6 +19,7 @@
 class EditRecorder;
 class FileLock;
 class FileMetadata;
+class SaveStatus;
 class SubjectRows;
 
 // One data file on disk and its whole table, shared by every subject record
@@ -33,8 +35,14 @@ class SubjectRows;
 class DataFile
 {
 public:
+    // Saves the records in the background.
+    using Worker = SaveWorker<RecordValues>;
+
     // Reads the whole file at once. A file that cannot be read has no lines.
-    static QSharedPointer<DataFile> read(const QString &path);
+    // What the file reports itself (a torn file put back, a file written in
+    // place, how a save in the background went) goes to status, which
+    // outlives the file; without one a notice is only logged.
+    static QSharedPointer<DataFile> read(const QString &path, SaveStatus *status = nullptr);
 
     QString path() const { return m_path; }
     // Empty when the file did not exist when it was read.
@@ -90,10 +98,10 @@ public:
     bool savesInBackground() const { return m_worker != nullptr; }
     // Hands the record's values to the worker and returns; the worker
     // merges and writes them as save() does and posts the outcome to
-    // SaveStatus. Values handed over before and not yet written are skipped.
-    void saveInBackground(const SaveWorker::Record &record);
+    // the save status. Values handed over before and not yet written are skipped.
+    void saveInBackground(const RecordValues &record);
     // Returns once every save handed over is written, with its outcome
-    // reported to SaveStatus.
+    // reported to the save status.
     void finishSaves();
 
     // Of the record's rows given, those that hold a value the file on disk
@@ -114,7 +122,7 @@ public:
 private:
     explicit DataFile(const QString &path);
 
-    bool writeBatch(QList<SaveWorker::Record> &batch, const SaveWorker::Superseded &superseded);
+    bool writeBatch(QList<RecordValues> &batch, const Worker::Superseded &superseded);
 
     void parse(const QByteArray &bytes);
 
@@ -137,8 +145,8 @@ private:
         Failed,
         GivenUp,
     };
-    Progress encodeLines(QString *failure, const SaveWorker::Superseded &superseded);
-    Progress write(QString *failure, const SaveWorker::Superseded &superseded = {});
+    Progress encodeLines(QString *failure, const Worker::Superseded &superseded);
+    Progress write(QString *failure, const Worker::Superseded &superseded = {});
     bool checkTarget(const FileLock &lock, QString *failure) const;
     // isUnchangedOnDisk() under the lock held.
     bool holdsTable() const;
@@ -151,16 +159,18 @@ private:
         // Given up for newer values; the old file stays.
         Abandoned,
     };
-    Replacement replace(const FileMetadata &metadata, const SaveWorker::Superseded &superseded,
+    Replacement replace(const FileMetadata &metadata, const Worker::Superseded &superseded,
                         QString *failure);
     bool writeInPlace(QString *failure);
     void tellWrittenInPlace(const char *notice);
+    void tell(const QString &notice) const;
     void takeStamp(const FileStamp &written);
     void syncFolder() const;
     bool readsBackAsWritten(QString *failure) const;
     bool restoreAfterFailedWrite();
 
     QString m_path;
+    SaveStatus *m_status = nullptr;
     QString m_canonicalPath;
     QString m_readFailure;
     FileEncoding m_encoding;
@@ -193,5 +203,5 @@ private:
     // a worker may save.
     mutable std::mutex m_mutex;
     // Last, so that it finishes its saves before the rest goes.
-    std::unique_ptr<SaveWorker> m_worker;
+    std::unique_ptr<Worker> m_worker;
 };

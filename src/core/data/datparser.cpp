@@ -1,18 +1,18 @@
 #include "core/data/datparser.h"
 
 #include "core/data/datafile.h"
-#include "core/data/journalreconciler.h"
 #include "core/data/loadedfileindex.h"
-#include "core/history/changejournal.h"
-#include "core/history/filejournal.h"
+#include "core/data/recordersource.h"
 #include "core/settings/fieldnames.h"
 
 #include <QFileInfo>
 
-DatParser::DatParser(const QString &fileName, const StoryFilter &stories)
+DatParser::DatParser(const QString &fileName, const StoryFilter &stories,
+                     const LoadContext &context)
     : fileName(fileName)
-    , m_file(DataFile::read(fileName))
+    , m_file(DataFile::read(fileName, context.saves))
     , m_stories(stories)
+    , m_context(context)
 {
     m_usable = runCheck(m_checkError);
     if (m_usable)
@@ -90,6 +90,7 @@ void DatParser::makeRecords()
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
         record.dataFile = m_file;
+        record.saveStatus = m_context.saves;
         record.setStoryFilter(m_stories);
         m_keys.append({subjectId, name});
         m_records.append(record);
@@ -107,61 +108,18 @@ void DatParser::addTo(SubjectMap &subjects, JournalAccess journals)
 {
     for (qsizetype i = 0; i < m_records.size(); ++i)
         subjects.insert(m_keys.at(i), m_records.at(i));
-    attachJournal(journals, m_stories);
+    attachJournal(journals);
 }
 
 void DatParser::openJournal(int recentChanges)
 {
-    if (!m_usable || !attachJournal(JournalAccess::ReadWrite, m_stories))
-        return;
-    FileJournal::of(*m_file)->prefetchRecentChanges(recentChanges);
-    FileJournal::of(*m_file)->close();
+    if (m_usable && attachJournal(JournalAccess::ReadWrite))
+        m_context.history->prefetch(*m_file, recentChanges);
 }
 
-bool DatParser::attachJournal(JournalAccess access, const StoryFilter &stories)
+bool DatParser::attachJournal(JournalAccess access)
 {
-    if (!ChangeJournal::isEnabled() || m_file->recorder())
-        return false;
-    const auto journal =
-        QSharedPointer<ChangeJournal>::create(fileName, m_file->canonicalPath(), access);
-    // The records as loaded: the change-on-disk guard keeps the file holding
-    // them until the first save, which the first entry precedes. Without
-    // their data file, which holds the journal.
-    QList<SubjectFile> loaded = m_records;
-    for (SubjectFile &record : loaded)
-        record.dataFile.reset();
-    const auto pointersTo = [](const QList<SubjectFile> &records) {
-        QList<const SubjectFile *> pointers;
-        pointers.reserve(records.size());
-        for (const SubjectFile &record : records)
-            pointers.append(&record);
-        return pointers;
-    };
-    // Read on whichever thread reads first, with the filter of the load.
-    journal->belongsIf([loaded, stories, pointersTo](ChangeJournal &read) {
-        return JournalReconciler::isJournalOf(read, pointersTo(loaded), stories);
-    });
-    if (access == JournalAccess::ReadWrite) {
-        const QWeakPointer<DataFile> file = m_file;
-        // Entries made after the load, by programs that write the file at the
-        // same time, are not this one's to gainsay.
-        const qint64 loadedUpTo = journal->lastEntryId();
-        // The start takes no reference to the file, whose last one must not
-        // go on the journal's worker: the file waits for the start before it
-        // goes.
-        DataFile *const held = m_file.data();
-        journal->startWith(
-            [loaded, stories, file, held, loadedUpTo, pointersTo](ChangeJournal &started) {
-                // Neither are any, once another program saved the file: the save
-                // of this change will fail.
-                const bool asLoaded = !file.isNull() && held->isUnchangedOnDisk();
-                // Under the filter of the load, as the records were loaded.
-                return JournalReconciler::reconcile(started, pointersTo(loaded), stories,
-                                                    asLoaded ? loadedUpTo : 0);
-            });
-    }
-    m_file->attachRecorder(journal);
-    return true;
+    return m_context.history && m_context.history->attach(m_file, m_records, m_stories, access);
 }
 
 QString DatParser::canonicalPath() const

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/data/journalaccess.h"
+#include "core/data/loadcontext.h"
 #include "core/data/subjectfile.h"
-#include "core/history/journalaccess.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -20,9 +21,11 @@ class DatParser
 public:
     // The records take stories as the row filter of the settings says; they
     // are found at once, on the thread that parses, rather than at their
-    // first look on the window's.
+    // first look on the window's. The file reports its saves, and finds its
+    // history, through context.
     explicit DatParser(const QString &fileName,
-                       const StoryFilter &stories = StoryFilter::defaults());
+                       const StoryFilter &stories = StoryFilter::defaults(),
+                       const LoadContext &context = {});
 
     bool check(QString &error) const;
     // Finds every subject's stories now, where a load would find them at its
@@ -64,14 +67,14 @@ public:
     QString fileName;
 
 private:
-    // Attaches the journal, once per file. One that may be written is brought
-    // in line with the records as loaded at its first entry.
-    bool attachJournal(JournalAccess access, const StoryFilter &stories);
+    // Attaches the journal, once per file, where the load hands a history in.
+    bool attachJournal(JournalAccess access);
     bool runCheck(QString &error) const;
     void makeRecords();
 
     QSharedPointer<DataFile> m_file;
     StoryFilter m_stories;
+    LoadContext m_context;
     bool m_usable = false;
     // Empty when the check passed or found no reason.
     QString m_checkError;

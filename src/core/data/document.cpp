@@ -38,7 +38,7 @@ SubjectFile *Document::record(SubjectHandle subject)
 void Document::load(JournalAccess journals, const StoryFilter &stories,
                     const std::function<void(FileSetLoader &)> &load)
 {
-    FileSetLoader loader(m_subjects, journals, stories);
+    FileSetLoader loader(m_subjects, journals, stories, m_context);
     load(loader);
     giveHandles();
 }

@@ -2,9 +2,10 @@
 
 #include "core/data/edit.h"
 #include "core/data/filesetloader.h"
+#include "core/data/journalaccess.h"
+#include "core/data/loadcontext.h"
 #include "core/data/subjectfile.h"
 #include "core/data/subjecthandle.h"
-#include "core/history/journalaccess.h"
 
 #include <QHash>
 #include <QList>
@@ -40,6 +41,11 @@ public:
     Document &operator=(Document &&) = default;
 
     const SubjectMap &subjects() const { return m_subjects; }
+
+    // What the files loaded from now on report their saves to and find their
+    // history through; it outlives them.
+    LoadContext loadContext() const { return m_context; }
+    void setLoadContext(const LoadContext &context) { m_context = context; }
 
     // Null for a key that is not loaded.
     SubjectHandle handleOf(const SubjectKey &key) const;
@@ -79,6 +85,7 @@ private:
     SubjectFile *record(SubjectHandle subject);
     void giveHandles();
 
+    LoadContext m_context;
     SubjectMap m_subjects;
     QHash<SubjectKey, SubjectHandle> m_handles;
     QHash<SubjectHandle, SubjectKey> m_keys;

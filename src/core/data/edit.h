@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/data/changeorigin.h"
 #include "core/data/subjecthandle.h"
-#include "core/history/changeorigin.h"
 
 #include <QString>
 

@@ -11,16 +11,17 @@ QString FileSetLoader::Outcome::shownName() const
 }
 
 FileSetLoader::FileSetLoader(SubjectMap &subjects, JournalAccess journals,
-                             const StoryFilter &stories)
+                             const StoryFilter &stories, const LoadContext &context)
     : m_subjects(subjects)
     , m_journals(journals)
     , m_stories(stories)
+    , m_context(context)
     , m_loaded(subjects)
 {}
 
 FileSetLoader::Outcome FileSetLoader::load(const QString &path)
 {
-    DatParser parser(QFileInfo(path).absoluteFilePath(), m_stories);
+    DatParser parser(QFileInfo(path).absoluteFilePath(), m_stories, m_context);
     return load(parser);
 }
 

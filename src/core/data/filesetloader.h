@@ -1,8 +1,9 @@
 #pragma once
 
+#include "core/data/journalaccess.h"
+#include "core/data/loadcontext.h"
 #include "core/data/loadedfileindex.h"
 #include "core/data/subjectfile.h"
-#include "core/history/journalaccess.h"
 
 #include <QCoreApplication>
 #include <QList>
@@ -43,9 +44,11 @@ public:
     };
 
     // Files are loaded into subjects, which may hold subjects already. Only
-    // a program that writes the files keeps their journals.
+    // a program that writes the files keeps their journals. The files
+    // read report their saves, and find their history, through context.
     explicit FileSetLoader(SubjectMap &subjects, JournalAccess journals = JournalAccess::ReadOnly,
-                           const StoryFilter &stories = StoryFilter::defaults());
+                           const StoryFilter &stories = StoryFilter::defaults(),
+                           const LoadContext &context = {});
 
     // Reads, checks and loads the file at path, its stories under the row
     // filter given.
@@ -69,5 +72,6 @@ private:
     SubjectMap &m_subjects;
     JournalAccess m_journals;
     StoryFilter m_stories;
+    LoadContext m_context;
     LoadedFileIndex m_loaded;
 };

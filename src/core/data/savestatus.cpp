@@ -1,21 +1,11 @@
 #include "core/data/savestatus.h"
 
-#include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
 
-SaveStatus::SaveStatus()
-{
-    // Whichever thread asks first, the reports go out on the application's.
-    if (const QCoreApplication *application = QCoreApplication::instance())
-        moveToThread(application->thread());
-}
-
-SaveStatus *SaveStatus::instance()
-{
-    static SaveStatus status;
-    return &status;
-}
+SaveStatus::SaveStatus(QObject *parent)
+    : QObject(parent)
+{}
 
 void SaveStatus::reportSaving(const QString &filePath)
 {

@@ -8,17 +8,18 @@
 #include <mutex>
 #include <vector>
 
-// The one process-wide channel through which saves of data files report how
-// they went. Saving itself returns nothing to its callers; the main window
-// listens here and shows failures until the next good save of that file.
-// Its signals come on the thread it lives on, the application's: what a save
-// or a read on another thread reports is posted and handed on from there.
+// The channel through which saves of data files report how they went, one
+// for each program (the window, a command), handed to every file it loads.
+// Saving itself returns nothing to its callers; the main window listens here
+// and shows failures until the next good save of that file. Its signals come
+// on the thread it lives on, the one that made it: what a save or a read on
+// another thread reports is posted and handed on from there.
 class SaveStatus : public QObject
 {
     Q_OBJECT
 
 public:
-    static SaveStatus *instance();
+    explicit SaveStatus(QObject *parent = nullptr);
 
     // A record of the file changed and goes to be saved; its outcome follows.
     void reportSaving(const QString &filePath);
@@ -51,7 +52,6 @@ private:
         QString text;
     };
 
-    SaveStatus();
     void post(const Posted &posted);
 
     QHash<QString, QString> m_failures;

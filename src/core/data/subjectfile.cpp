@@ -347,16 +347,20 @@ void SubjectFile::endTypingBurst() const
 
 void SubjectFile::save()
 {
-    SaveStatus::instance()->reportSaving(filePath);
+    if (saveStatus)
+        saveStatus->reportSaving(filePath);
     if (dataFile && dataFile->savesInBackground()) {
         dataFile->saveInBackground({subjectId, header, rows, filePath});
         return;
     }
     QString failure = QCoreApplication::translate("SubjectFile", notLoadedReason);
-    if (dataFile && dataFile->save(subjectId, header, rows, &failure))
-        SaveStatus::instance()->reportSuccess(filePath);
-    else
-        SaveStatus::instance()->reportFailure(filePath, failure);
+    const bool saved = dataFile && dataFile->save(subjectId, header, rows, &failure);
+    if (saveStatus && saved)
+        saveStatus->reportSuccess(filePath);
+    else if (saveStatus)
+        saveStatus->reportFailure(filePath, failure);
+    else if (!saved)
+        qWarning().noquote() << "Saving" << filePath << "failed:" << failure;
 }
 
 void SubjectFile::removeField(const QString &field, const ChangeCause &cause)

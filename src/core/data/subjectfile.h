@@ -1,10 +1,10 @@
 #pragma once
 
+#include "core/data/changeorigin.h"
 #include "core/data/storyfilter.h"
+#include "core/data/storykey.h"
 #include "core/data/subjectkey.h"
 #include "core/data/subjectrows.h"
-#include "core/history/changeorigin.h"
-#include "core/history/storykey.h"
 
 #include <QList>
 #include <QMap>
@@ -13,6 +13,7 @@
 #include <QStringList>
 
 class DataFile;
+class SaveStatus;
 
 // The in-memory record of one subject: the data file's header, the subject's
 // rows in file order and the path of the file they came from. A plain value
@@ -52,8 +53,9 @@ public:
     // saved; cause says why it changed.
     void setValue(int i, const QString &field, const QString &value,
                   const ChangeCause &cause = ChangeOrigin::Menu);
-    // Writes the record into its data file and reports to SaveStatus; where
-    // the file saves in the background, hands the record over and returns.
+    // Writes the record into its data file and reports to saveStatus (or,
+    // without one, logs a failure); where the file saves in the background,
+    // hands the record over and returns.
     void save();
 
     // Removes a column from this subject. While a row of another subject of
@@ -91,6 +93,9 @@ public:
     // The data file this record was loaded from, shared by every record of
     // that file; null for scratch records that were never loaded.
     QSharedPointer<DataFile> dataFile;
+    // Where its saves report: the status of the program that loaded it,
+    // which outlives the record; null for nobody.
+    SaveStatus *saveStatus = nullptr;
 
 private:
     // Which rows are stories under the row-filter settings they were found with.

@@ -63,10 +63,12 @@ bool isNoteLine(const QString &line)
 class SaveFailureCollector
 {
 public:
-    explicit SaveFailureCollector(QStringList &warnings)
+    SaveFailureCollector(SaveStatus *status, QStringList &warnings)
     {
+        if (!status)
+            return;
         m_connection =
-            QObject::connect(SaveStatus::instance(), &SaveStatus::saveFailed,
+            QObject::connect(status, &SaveStatus::saveFailed,
                              [this, &warnings](const QString &filePath, const QString &reason) {
                                  if (m_reportedFiles.contains(filePath))
                                      return;
@@ -92,7 +94,7 @@ QStringList apply(const QString &text, Document &document, ChangeOrigin origin)
     const QStringList lines = text.split(lineEnd, Qt::SkipEmptyParts);
 
     QStringList warnings;
-    const SaveFailureCollector saveFailures(warnings);
+    const SaveFailureCollector saveFailures(document.loadContext().saves, warnings);
     // Blocks already met per subject key and trialcode: the next one goes to
     // the story after them, so a pasted copy restores stories that share a trialcode.
     QHash<QPair<SubjectKey, QString>, int> blocksMet;

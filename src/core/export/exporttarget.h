@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/filestamp.h"
+#include "core/storage/filestamp.h"
 
 #include <QCoreApplication>
 #include <QList>

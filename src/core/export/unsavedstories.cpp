@@ -9,7 +9,8 @@
 UnsavedStories::UnsavedStories(const SubjectMap &subjects)
 {
     for (const SubjectFile &subject : subjects) {
-        const QString failure = SaveStatus::instance()->lastFailure(subject.filePath);
+        const QString failure =
+            subject.saveStatus ? subject.saveStatus->lastFailure(subject.filePath) : QString();
         if (failure.isEmpty() || !subject.dataFile)
             continue;
         const QList<qsizetype> rows = subject.dataFile->unsavedRows(

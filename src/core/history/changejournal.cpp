@@ -1,9 +1,9 @@
 #include "core/history/changejournal.h"
 
-#include "core/history/companionfile.h"
 #include "core/history/historystatus.h"
 #include "core/history/journallocation.h"
 #include "core/history/linkrefusingvfs.h"
+#include "core/storage/companionfile.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -212,10 +212,11 @@ bool isDriverAvailable()
 } // namespace
 
 ChangeJournal::ChangeJournal(const QString &dataFilePath, const QString &canonicalPath,
-                             JournalAccess access)
+                             JournalAccess access, HistoryStatus &status)
     : m_dataFilePath(dataFilePath)
     , m_canonicalPath(canonicalPath)
     , m_access(access)
+    , m_status(status)
     , m_connection(QStringLiteral("quillmar-history-%1").arg(quintptr(this), 0, 16))
 {}
 
@@ -372,8 +373,8 @@ bool ChangeJournal::belongs()
             return false;
         m_belonging = belonging;
         if (!belonging)
-            HistoryStatus::instance()->reportIgnoredForOtherFile(
-                m_dataFilePath, m_path, m_access == JournalAccess::ReadWrite);
+            m_status.reportIgnoredForOtherFile(m_dataFilePath, m_path,
+                                               m_access == JournalAccess::ReadWrite);
     }
     return *m_belonging;
 }
@@ -391,7 +392,7 @@ bool ChangeJournal::openForReading()
         // An empty history would pass for the one left beside the file.
         if (!m_whyElsewhere.isEmpty() &&
             QFileInfo::exists(JournalLocation::besideDataFile(m_dataFilePath)))
-            HistoryStatus::instance()->reportOff(m_dataFilePath, m_whyElsewhere);
+            m_status.reportOff(m_dataFilePath, m_whyElsewhere);
         return false;
     }
     // What a planted link leads to is nobody's history of this file.
@@ -437,7 +438,7 @@ bool ChangeJournal::openForReading()
     }
     m_packedColumns = *packed;
     if (!m_setAsideSaid)
-        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
+        m_status.reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return true;
 }
 
@@ -456,16 +457,16 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
 {
     *setAside = false;
     if (!isDriverAvailable()) {
-        HistoryStatus::instance()->reportOff(
-            m_dataFilePath, QCoreApplication::translate(
-                                "ChangeJournal", "the SQLite driver of Qt SQL is not installed"));
+        m_status.reportOff(m_dataFilePath,
+                           QCoreApplication::translate(
+                               "ChangeJournal", "the SQLite driver of Qt SQL is not installed"));
         return false;
     }
     LinkRefusingVfs::install();
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
     // SQLite writes its log beside the journal.
     if (m_beside && !QFileInfo(QFileInfo(m_path).absolutePath()).isWritable()) {
-        HistoryStatus::instance()->reportOff(
+        m_status.reportOff(
             m_dataFilePath,
             QCoreApplication::translate("ChangeJournal",
                                         "the folder %1 is read-only; its journal is only read")
@@ -473,14 +474,14 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
         return false;
     }
     if (!m_beside && !QDir().mkpath(QFileInfo(m_path).absolutePath())) {
-        HistoryStatus::instance()->reportOff(
+        m_status.reportOff(
             m_dataFilePath,
             QCoreApplication::translate("ChangeJournal", "the folder %1 cannot be created")
                 .arg(QDir::toNativeSeparators(QFileInfo(m_path).absolutePath())));
         return false;
     }
     if (const QString refusal = linkRefusal(); !refusal.isEmpty()) {
-        HistoryStatus::instance()->reportOff(m_dataFilePath, refusal);
+        m_status.reportOff(m_dataFilePath, refusal);
         return false;
     }
     const CompanionFile::Permissions permissions = companionPermissions();
@@ -494,7 +495,7 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
         if (!CompanionFile::create(m_path, {}, permissions, &failure)) {
             existed = QFileInfo::exists(m_path) && CompanionFile::refusal(m_path).isEmpty();
             if (!existed) {
-                HistoryStatus::instance()->reportOff(m_dataFilePath, failure);
+                m_status.reportOff(m_dataFilePath, failure);
                 return false;
             }
         }
@@ -606,7 +607,7 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
             const QString detail =
                 QCoreApplication::translate("ChangeJournal", "SQLite keeps it in %1 mode")
                     .arg(refusedMode);
-            HistoryStatus::instance()->reportOff(m_dataFilePath, logUnusableReason(detail));
+            m_status.reportOff(m_dataFilePath, logUnusableReason(detail));
             return false;
         }
         *setAside = handleFailure(error);
@@ -625,7 +626,7 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
     for (const QString &companion : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
         CompanionFile::conform(m_path + companion, permissions);
     if (foundEmpty && madeTables)
-        HistoryStatus::instance()->reportStartedInEmpty(m_dataFilePath, m_path);
+        m_status.reportStartedInEmpty(m_dataFilePath, m_path);
     m_packedColumns = true;
     m_insert.emplace(db);
     m_insert->prepare(QStringLiteral("INSERT INTO entries (time, subject, trialcode, occurrence, "
@@ -647,7 +648,7 @@ bool ChangeJournal::tryOpenForWriting(bool *setAside)
         "AND occurrence = ? AND field = ? ORDER BY id DESC LIMIT 1"));
     // What became of the journal set aside is said until the next change.
     if (!m_setAsideSaid)
-        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
+        m_status.reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     return true;
 }
 
@@ -735,8 +736,8 @@ bool ChangeJournal::handleFailure(const QSqlError &error)
         // A journal that may be written and still refuses writes lacks the
         // log's shared index, which SQLite could not make here.
         const bool logUnusable = isReadOnly(error) && QFileInfo(m_path).isWritable();
-        HistoryStatus::instance()->reportOff(
-            m_dataFilePath, logUnusable ? logUnusableReason(textOf(error)) : reasonOf(error));
+        m_status.reportOff(m_dataFilePath,
+                           logUnusable ? logUnusableReason(textOf(error)) : reasonOf(error));
         return false;
     }
     return setAside(SetAsideReason::Damaged);
@@ -745,7 +746,7 @@ bool ChangeJournal::handleFailure(const QSqlError &error)
 void ChangeJournal::readFailed(const QString &reason)
 {
     m_readFailure = reason;
-    HistoryStatus::instance()->reportOff(m_dataFilePath, reason);
+    m_status.reportOff(m_dataFilePath, reason);
 }
 
 bool ChangeJournal::setAsideForOtherFile()
@@ -769,9 +770,8 @@ bool ChangeJournal::setAside(SetAsideReason reason)
                     : QT_TRANSLATE_NOOP("ChangeJournal",
                                         "the journal %1 was written for another file of this "
                                         "name and cannot be set aside");
-        HistoryStatus::instance()->reportOff(m_dataFilePath,
-                                             QCoreApplication::translate("ChangeJournal", cannot)
-                                                 .arg(QDir::toNativeSeparators(m_path)));
+        m_status.reportOff(m_dataFilePath, QCoreApplication::translate("ChangeJournal", cannot)
+                                               .arg(QDir::toNativeSeparators(m_path)));
         return false;
     }
     // The log and its index belong to the damaged file; beside a new journal
@@ -785,9 +785,9 @@ bool ChangeJournal::setAside(SetAsideReason reason)
     ++m_setAsides;
     m_setAsideSaid = true;
     if (damaged)
-        HistoryStatus::instance()->reportSetAside(m_dataFilePath, setAsidePath);
+        m_status.reportSetAside(m_dataFilePath, setAsidePath);
     else
-        HistoryStatus::instance()->reportSetAsideForOtherFile(m_dataFilePath, setAsidePath);
+        m_status.reportSetAsideForOtherFile(m_dataFilePath, setAsidePath);
     return true;
 }
 
@@ -801,7 +801,7 @@ void ChangeJournal::report(const HistoryEntry &entry)
         m_unreported.append(entry);
         return;
     }
-    HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+    m_status.reportRecorded(m_dataFilePath, entry);
 }
 
 void ChangeJournal::deliverReports()
@@ -812,7 +812,7 @@ void ChangeJournal::deliverReports()
         entries.swap(m_unreported);
     }
     for (const HistoryEntry &entry : std::as_const(entries))
-        HistoryStatus::instance()->reportRecorded(m_dataFilePath, entry);
+        m_status.reportRecorded(m_dataFilePath, entry);
 }
 
 bool ChangeJournal::record(HistoryEntry &entry)
@@ -908,7 +908,7 @@ void ChangeJournal::startWithPendingChanges()
             m_pendingOriginals.clear();
         }
         m_startEnded.notify_all();
-        HistoryStatus::instance()->reportStartEnded(m_dataFilePath);
+        m_status.reportStartEnded(m_dataFilePath);
         return;
     }
 }
@@ -922,7 +922,7 @@ bool ChangeJournal::recordAt(HistoryEntry &entry, const QString &time, Clock::ti
     if (m_handedBurst)
         m_burst = std::exchange(m_handedBurst, std::nullopt);
     entry.time = time;
-    entry.session = HistoryStatus::instance()->session();
+    entry.session = m_status.session();
     const bool continues = entry.origin == ChangeOrigin::Typing && m_burst &&
                            m_burst->story == entry.story && m_burst->field == entry.field &&
                            madeAt - m_burst->lastKey < burstPause;
@@ -960,7 +960,7 @@ bool ChangeJournal::recordAt(HistoryEntry &entry, const QString &time, Clock::ti
     // What became of a journal set aside by this change is said until the next one.
     if (m_setAsides == setAsides) {
         m_setAsideSaid = false;
-        HistoryStatus::instance()->reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
+        m_status.reportOn(m_dataFilePath, m_path, m_beside, m_whyElsewhere);
     }
     report(entry);
     return true;
@@ -1160,7 +1160,7 @@ bool ChangeJournal::recordAll(QList<HistoryEntry> &entries,
     QHash<QString, std::optional<StoredEntry::Previous>> previousOfField;
     for (HistoryEntry &entry : entries) {
         entry.time = time;
-        entry.session = HistoryStatus::instance()->session();
+        entry.session = m_status.session();
         const QString chain = chainOf(entry.story, entry.field);
         auto previous = previousOfField.find(chain);
         if (previous == previousOfField.end()) {

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/data/editrecorder.h"
-#include "core/history/companionfile.h"
+#include "core/data/journalaccess.h"
 #include "core/history/historyentry.h"
-#include "core/history/journalaccess.h"
 #include "core/history/journalworker.h"
 #include "core/history/storedentry.h"
 #include "core/history/storydigest.h"
+#include "core/storage/companionfile.h"
 
 #include <QHash>
 #include <QList>
@@ -21,6 +21,7 @@
 #include <mutex>
 #include <optional>
 
+class HistoryStatus;
 struct sqlite3;
 
 // The change journal of one data file: an SQLite database (write-ahead log,
@@ -36,7 +37,9 @@ struct sqlite3;
 class ChangeJournal : public EditRecorder
 {
 public:
-    ChangeJournal(const QString &dataFilePath, const QString &canonicalPath, JournalAccess access);
+    // The journal reports to status, which outlives it.
+    ChangeJournal(const QString &dataFilePath, const QString &canonicalPath, JournalAccess access,
+                  HistoryStatus &status);
     ~ChangeJournal() override;
 
     ChangeJournal(const ChangeJournal &) = delete;
@@ -248,6 +251,7 @@ private:
     QString m_dataFilePath;
     QString m_canonicalPath;
     JournalAccess m_access;
+    HistoryStatus &m_status;
     QString m_connection;
     QString m_path;
     Connection m_open = Connection::None;

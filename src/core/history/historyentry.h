@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/history/changeorigin.h"
-#include "core/history/storykey.h"
+#include "core/data/changeorigin.h"
+#include "core/data/storykey.h"
 
 #include <QString>
 

@@ -5,15 +5,10 @@
 #include <QDir>
 #include <QUuid>
 
-HistoryStatus::HistoryStatus()
-    : m_session(QUuid::createUuid().toString(QUuid::WithoutBraces))
+HistoryStatus::HistoryStatus(QObject *parent)
+    : QObject(parent)
+    , m_session(QUuid::createUuid().toString(QUuid::WithoutBraces))
 {}
-
-HistoryStatus *HistoryStatus::instance()
-{
-    static HistoryStatus status;
-    return &status;
-}
 
 QString HistoryStatus::offMessage(const QString &dataFilePath, const QString &reason)
 {

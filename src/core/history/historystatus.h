@@ -8,7 +8,8 @@
 
 #include <mutex>
 
-// The one process-wide channel through which the change journals report:
+// The channel through which the change journals of one program (the window,
+// a command) report, handed to each journal it opens:
 // where a data file's history is kept, when it is off and why, and every entry
 // recorded. A journal never fails a save; it says so here instead. Journals
 // report from whichever thread uses them: the signals reach receivers of
@@ -18,7 +19,7 @@ class HistoryStatus : public QObject
     Q_OBJECT
 
 public:
-    static HistoryStatus *instance();
+    explicit HistoryStatus(QObject *parent = nullptr);
 
     // This run of the program, as the journal's entries name it.
     QString session() const { return m_session; }
@@ -58,7 +59,6 @@ signals:
     void startEnded(const QString &dataFilePath);
 
 private:
-    HistoryStatus();
     void setMessage(const QString &dataFilePath, const QString &message);
 
     QString m_session;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history/storykey.h"
+#include "core/data/storykey.h"
 
 #include <QHash>
 #include <QString>

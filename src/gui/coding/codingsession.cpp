@@ -39,21 +39,19 @@ bool isForward(CodingSession::Search search)
 
 CodingSession::CodingSession(DataModel *subjects, const SubjectSearchFilter *shown,
                              QItemSelectionModel *storySelection,
-                             std::shared_ptr<PatternSearcher> searcher,
-                             const QString &historySession, QObject *parent)
+                             std::shared_ptr<PatternSearcher> searcher, HistoryStatus &history,
+                             QObject *parent)
     : QObject(parent)
     , m_subjects(subjects)
     , m_shown(shown)
     , m_storySelection(storySelection)
     , m_searcher(std::move(searcher))
-    , m_undo(historySession)
+    , m_undo(history.session())
 {
     connect(subjects, &DataModel::currentItemDeleted, this, [this] { m_subject = {}; });
     // Every entry a journal records is a step that Undo may take back.
-    connect(HistoryStatus::instance(), &HistoryStatus::entryRecorded, this,
-            &CodingSession::recordEntry);
-    connect(HistoryStatus::instance(), &HistoryStatus::startEnded, this,
-            &CodingSession::journalStarted);
+    connect(&history, &HistoryStatus::entryRecorded, this, &CodingSession::recordEntry);
+    connect(&history, &HistoryStatus::startEnded, this, &CodingSession::journalStarted);
 }
 
 CodingSession::~CodingSession() = default;

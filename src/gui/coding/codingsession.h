@@ -2,10 +2,10 @@
 
 #include "core/coding/settingssnapshot.h"
 #include "core/coding/storylabels.h"
+#include "core/data/changeorigin.h"
 #include "core/data/matchdeadline.h"
+#include "core/data/storykey.h"
 #include "core/data/subjecthandle.h"
-#include "core/history/changeorigin.h"
-#include "core/history/storykey.h"
 #include "core/history/undohistory.h"
 #include "gui/coding/changedwords.h"
 
@@ -20,6 +20,7 @@
 #include <optional>
 
 class DataModel;
+class HistoryStatus;
 class PatternSearcher;
 class QItemSelectionModel;
 class SubjectFile;
@@ -55,9 +56,10 @@ public:
 
     // The story list's selection tells the current story row and whether a
     // story is selected; the searcher is shared by every match of the window.
+    // Every entry that the journals reporting to history record is a step to undo.
     CodingSession(DataModel *subjects, const SubjectSearchFilter *shown,
                   QItemSelectionModel *storySelection, std::shared_ptr<PatternSearcher> searcher,
-                  const QString &historySession, QObject *parent = nullptr);
+                  HistoryStatus &history, QObject *parent = nullptr);
     ~CodingSession() override;
 
     // The settings it goes by until the next ones.

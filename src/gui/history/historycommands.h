@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/history/changeorigin.h"
+#include "core/data/changeorigin.h"
 #include "core/history/undohistory.h"
 
 #include <QCoreApplication>

@@ -2,14 +2,13 @@
 
 #include "core/history/historystatus.h"
 
-HistoryStatusLabel::HistoryStatusLabel(QWidget *parent)
+HistoryStatusLabel::HistoryStatusLabel(HistoryStatus &status, QWidget *parent)
     : QLabel(parent)
 {
     setObjectName(QStringLiteral("historyStatusLabel"));
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
-    connect(HistoryStatus::instance(), &HistoryStatus::messageChanged, this,
-            &HistoryStatusLabel::update);
+    connect(&status, &HistoryStatus::messageChanged, this, &HistoryStatusLabel::update);
 }
 
 void HistoryStatusLabel::update(const QString &dataFilePath, const QString &message)

@@ -59,7 +59,7 @@ MainWindow::MainWindow(QWidget *parent)
     screenFitter = new ScreenFitter(this);
     session = new CodingSession(ui->dataView->dataModel(), ui->dataView->shownSubjects(),
                                 ui->listWidget->selectionModel(), patternSearcher,
-                                HistoryStatus::instance()->session(), this);
+                                ui->dataView->historyStatus(), this);
     aids = std::make_unique<CodingAids>(CodingAids::Widgets{ui->responseEdit, ui->codesPanel,
                                                             ui->labelInfoWordCount,
                                                             ui->labelInfoCodes},
@@ -132,21 +132,22 @@ MainWindow::~MainWindow() = default;
 
 void MainWindow::addStatusLabels()
 {
-    ui->statusBar->addWidget(new SaveStatusLabel(ui->statusBar), 1);
+    ui->statusBar->addWidget(new SaveStatusLabel(ui->dataView->saveStatus(), ui->statusBar), 1);
     // What the scorer should know about a data file besides a failed save: a
     // torn file put back from its copy, a file written in place.
     auto *noticeLabel = new QLabel(ui->statusBar);
     noticeLabel->setObjectName(QStringLiteral("dataFileNoticeLabel"));
     noticeLabel->setTextFormat(Qt::PlainText);
     ui->statusBar->addWidget(noticeLabel, 1);
-    QObject::connect(SaveStatus::instance(), &SaveStatus::noticed, noticeLabel,
+    QObject::connect(&ui->dataView->saveStatus(), &SaveStatus::noticed, noticeLabel,
                      [noticeLabel](const QString &, const QString &text) {
                          noticeLabel->setText(text);
                          noticeLabel->setToolTip(text.toHtmlEscaped());
                      });
     ui->statusBar->addPermanentWidget(scoredFigure);
     updateScoredFigure();
-    ui->statusBar->addWidget(new HistoryStatusLabel(ui->statusBar), 1);
+    ui->statusBar->addWidget(new HistoryStatusLabel(ui->dataView->historyStatus(), ui->statusBar),
+                             1);
 }
 
 void MainWindow::connectActions()

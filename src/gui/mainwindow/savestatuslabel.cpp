@@ -14,7 +14,7 @@ const QColor warningColor(0xc0, 0x00, 0x00);
 
 } // namespace
 
-SaveStatusLabel::SaveStatusLabel(QWidget *parent)
+SaveStatusLabel::SaveStatusLabel(SaveStatus &status, QWidget *parent)
     : QLabel(parent)
 {
     setObjectName(QStringLiteral("saveStatusLabel"));
@@ -24,9 +24,8 @@ SaveStatusLabel::SaveStatusLabel(QWidget *parent)
     setPalette(warning);
     hide();
 
-    connect(SaveStatus::instance(), &SaveStatus::saveFailed, this, &SaveStatusLabel::addFailure);
-    connect(SaveStatus::instance(), &SaveStatus::saveSucceeded, this,
-            &SaveStatusLabel::removeFailure);
+    connect(&status, &SaveStatus::saveFailed, this, &SaveStatusLabel::addFailure);
+    connect(&status, &SaveStatus::saveSucceeded, this, &SaveStatusLabel::removeFailure);
 }
 
 void SaveStatusLabel::addFailure(const QString &filePath, const QString &reason)

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QMap>
 
+class SaveStatus;
+
 // The status bar's warning about data files whose last save failed. Every
 // keystroke saves, so a failure must not open a box; the warning stays until
 // the next good save of that file instead.
@@ -11,7 +13,7 @@ class SaveStatusLabel : public QLabel
     Q_OBJECT
 
 public:
-    explicit SaveStatusLabel(QWidget *parent = nullptr);
+    explicit SaveStatusLabel(SaveStatus &status, QWidget *parent = nullptr);
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -74,6 +74,7 @@ void showReport(const QString &text)
 
 DataView::DataView(QWidget *parent)
     : QListView(parent)
+    , m_journals(m_historyStatus)
     , m_dataModel(new DataModel(this))
     , m_shown(new SubjectSearchFilter(m_dataModel, this))
     , m_loader(new SubjectLoader(m_dataModel, this))
@@ -89,8 +90,10 @@ DataView::DataView(QWidget *parent)
     // The list hides what the search filter leaves out, also after a reset.
     connect(m_dataModel, &QAbstractItemModel::modelReset, this, &DataView::hideFilteredRows);
     // An edited story goes to be saved: the search must see it anew.
-    connect(SaveStatus::instance(), &SaveStatus::saving, m_shown,
-            &SubjectSearchFilter::forgetMatches);
+    connect(&m_saveStatus, &SaveStatus::saving, m_shown, &SubjectSearchFilter::forgetMatches);
+    const LoadContext context{&m_saveStatus, &m_journals};
+    m_dataModel->document().setLoadContext(context);
+    m_loader->setLoadContext(context);
     connect(m_loader, &SubjectLoader::feedbackShown, this, &DataView::showFeedback);
     connect(m_loader, &SubjectLoader::feedbackHidden, viewport(), qOverload<>(&QWidget::update));
     connect(m_loader->feedback(), &QAbstractItemModel::dataChanged, viewport(),
@@ -108,6 +111,15 @@ DataView::DataView(QWidget *parent)
     m_cancelShortcut->setEnabled(false);
     connect(m_cancelShortcut, &QShortcut::activated, this, &DataView::cancelLoading);
     updateSelectionMode();
+}
+
+// Whatever holds the loaded files goes before the status objects they
+// report to: the loader's workers end, the document's saves are written.
+DataView::~DataView()
+{
+    delete m_loader;
+    delete m_shown;
+    delete m_dataModel;
 }
 
 void DataView::setSettings(const SettingsSnapshot &settings)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "core/data/filesetloader.h"
+#include "core/data/savestatus.h"
+#include "core/history/historystatus.h"
+#include "core/history/journalattacher.h"
 #include "gui/subjects/infodataviewdelegate.h"
 
 #include <QList>
@@ -27,6 +30,11 @@ class DataView : public QListView
 
 public:
     explicit DataView(QWidget *parent = nullptr);
+    ~DataView() override;
+
+    // Where the saves of the files loaded here report, and their journals.
+    SaveStatus &saveStatus() { return m_saveStatus; }
+    HistoryStatus &historyStatus() { return m_historyStatus; }
 
     // The list's own model, also while a drag shows the feedback row instead.
     DataModel *dataModel() const { return m_dataModel; }
@@ -110,6 +118,11 @@ private:
     int visibleRowNear(int row) const;
 
     InfoDataViewDelegate infoDelegate;
+    // The window's: every file loaded reports to these until it goes, also
+    // from the workers that read and save it.
+    SaveStatus m_saveStatus;
+    HistoryStatus m_historyStatus;
+    JournalAttacher m_journals;
     DataModel *m_dataModel;
     SubjectSearchFilter *m_shown;
     SubjectLoader *m_loader;

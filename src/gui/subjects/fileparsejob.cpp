@@ -54,6 +54,7 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
     for (qsizetype i = 0; i < paths.size(); ++i)
         tasks.append({paths.at(i), previous.value(i)});
     const StoryFilter stories = m_stories;
+    const LoadContext context = m_context;
     // A file named twice (or through a link) has one journal, read and
     // checked against its file by one worker only: the window keeps one of
     // the files.
@@ -68,10 +69,11 @@ void FileParseJob::run(const QStringList &paths, const QList<ParsedFile> &previo
     const bool openJournals = journalsBut.has_value();
     const std::atomic<bool> *ending = &m_ending;
     m_watcher.setFuture(QtConcurrent::mapped(
-        &m_pool, tasks, [stories, journals, openJournals, ending](const Task &task) -> ParsedFile {
+        &m_pool, tasks,
+        [stories, context, journals, openJournals, ending](const Task &task) -> ParsedFile {
             ParsedFile parsed = task.previous && task.previous->isCurrent()
                                     ? task.previous
-                                    : ParsedFile(new DatParser(task.path, stories));
+                                    : ParsedFile(new DatParser(task.path, stories, context));
             parsed->findStories();
             if (!openJournals)
                 return parsed;

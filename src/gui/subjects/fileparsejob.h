@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/loadcontext.h"
 #include "core/data/storyfilter.h"
 
 #include <QFutureWatcher>
@@ -41,6 +42,9 @@ public:
                       const QSet<QString> &loadedFiles);
     // The row filter of the runs started from now on.
     void setStoryFilter(const StoryFilter &stories) { m_stories = stories; }
+    // What the files of the runs started from now on report their saves to
+    // and find their history through; it outlives this job.
+    void setLoadContext(const LoadContext &context) { m_context = context; }
     // Stops the run; finished() does not come for it.
     void cancel();
 
@@ -67,6 +71,7 @@ private:
     // Once set, the workers left start no journal work.
     std::atomic<bool> m_ending = false;
     StoryFilter m_stories = StoryFilter::defaults();
+    LoadContext m_context;
     QFutureWatcher<ParsedFile> m_watcher;
     QStringList m_paths;
     QList<ParsedFile> m_results;

@@ -154,6 +154,11 @@ void SubjectLoader::setStoryFilter(const StoryFilter &stories)
     m_parse.setStoryFilter(stories);
 }
 
+void SubjectLoader::setLoadContext(const LoadContext &context)
+{
+    m_parse.setLoadContext(context);
+}
+
 QString SubjectLoader::checkDraggedFiles()
 {
     QString problems;

@@ -38,6 +38,8 @@ public:
     void load(const QList<QUrl> &urls);
     // Files read from now on have their stories under this row filter.
     void setStoryFilter(const StoryFilter &stories);
+    // Where the files read from now on report their saves and find their history.
+    void setLoadContext(const LoadContext &context);
     // Stops the running load; nothing of it is loaded.
     void cancel();
 

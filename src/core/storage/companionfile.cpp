@@ -1,4 +1,4 @@
-#include "core/history/companionfile.h"
+#include "core/storage/companionfile.h"
 
 #include <QDir>
 #include <QFile>

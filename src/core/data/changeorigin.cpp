@@ -1,4 +1,4 @@
-#include "core/history/changeorigin.h"
+#include "core/data/changeorigin.h"
 
 #include <QHash>
 

@@ -1,4 +1,4 @@
-#include "core/data/filestamp.h"
+#include "core/storage/filestamp.h"
 
 #include <QDateTime>
 #include <QFile>

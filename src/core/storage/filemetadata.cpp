@@ -1,4 +1,4 @@
-#include "core/data/filemetadata.h"
+#include "core/storage/filemetadata.h"
 
 #include <QFile>
 

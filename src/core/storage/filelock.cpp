@@ -1,4 +1,4 @@
-#include "core/data/filelock.h"
+#include "core/storage/filelock.h"
 
 #include <QDeadlineTimer>
 #include <QFile>

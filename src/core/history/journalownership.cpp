@@ -1,4 +1,4 @@
-#include "core/data/journalownership.h"
+#include "core/history/journalownership.h"
 
 void JournalOwnership::addResponse(const QString &now, bool recorded)
 {

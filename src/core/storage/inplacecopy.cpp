@@ -1,9 +1,9 @@
-#include "core/data/inplacecopy.h"
+#include "core/storage/inplacecopy.h"
 
-#include "core/data/filelock.h"
-#include "core/data/filestamp.h"
-#include "core/history/companionfile.h"
 #include "core/settings/appconstants.h"
+#include "core/storage/companionfile.h"
+#include "core/storage/filelock.h"
+#include "core/storage/filestamp.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

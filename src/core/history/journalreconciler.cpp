@@ -1,9 +1,9 @@
-#include "core/data/journalreconciler.h"
+#include "core/history/journalreconciler.h"
 
-#include "core/data/journalownership.h"
 #include "core/data/storyfilter.h"
 #include "core/data/subjectfile.h"
 #include "core/history/changejournal.h"
+#include "core/history/journalownership.h"
 #include "core/history/storyoriginals.h"
 #include "core/settings/fieldnames.h"
 
