@@ -854,11 +854,15 @@ void TestChangeJournal::journalMadeByManyAtOnceKeepsEveryEntry()
         std::condition_variable allOpen;
         int open = 0;
         std::vector<char> recorded(writers, 0);
+        // Each writer stands for a program of its own, with its own status.
+        std::vector<std::unique_ptr<HistoryStatus>> statuses;
         std::vector<std::unique_ptr<QThread>> threads;
         for (int writer = 0; writer < writers; ++writer) {
-            threads.emplace_back(QThread::create([&, writer] {
+            statuses.push_back(std::make_unique<HistoryStatus>());
+            HistoryStatus *status = statuses.back().get();
+            threads.emplace_back(QThread::create([&, writer, status] {
                 ChangeJournal journal(file, QFileInfo(file).canonicalFilePath(),
-                                      JournalAccess::ReadWrite);
+                                      JournalAccess::ReadWrite, *status);
                 {
                     std::unique_lock<std::mutex> lock(mutex);
                     ++open;
@@ -877,12 +881,12 @@ void TestChangeJournal::journalMadeByManyAtOnceKeepsEveryEntry()
         for (const auto &thread : threads)
             QVERIFY(thread->wait());
         for (int writer = 0; writer < writers; ++writer)
-            QVERIFY2(recorded[writer],
-                     qPrintable(QStringLiteral("round %1, writer %2: %3")
-                                    .arg(round)
-                                    .arg(writer)
-                                    .arg(HistoryStatus::instance()->message(file))));
-        ChangeJournal reader(file, QFileInfo(file).canonicalFilePath(), JournalAccess::ReadOnly);
+            QVERIFY2(recorded[writer], qPrintable(QStringLiteral("round %1, writer %2: %3")
+                                                      .arg(round)
+                                                      .arg(writer)
+                                                      .arg(statuses[writer]->message(file))));
+        ChangeJournal reader(file, QFileInfo(file).canonicalFilePath(), JournalAccess::ReadOnly,
+                             services.history);
         QCOMPARE(reader.entries().size(), writers);
     }
 }
