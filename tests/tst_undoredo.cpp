@@ -10,9 +10,11 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMap>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -61,6 +63,7 @@ private slots:
     void undoLeavesAnotherProgramsEditAlone();
     // Typing that the journal could not record, its disk being full.
     void redoLeavesTextTheJournalMissed();
+    void historyOffLeavesTheEditorsOwnUndo();
 
 private:
     QTemporaryDir m_files;
@@ -531,4 +534,31 @@ void TestUndoRedo::redoLeavesTextTheJournalMissed()
 }
 
 QTEST_MAIN(TestUndoRedo)
+// Where the history is off, the editor's own undo takes back the typing.
+void TestUndoRedo::historyOffLeavesTheEditorsOwnUndo()
+{
+    qputenv("QUILLMAR_NO_HISTORY", "1");
+    const auto historyOn = qScopeGuard([] { qunsetenv("QUILLMAR_NO_HISTORY"); });
+    Session session;
+    const QString path = SubjectListTesting::writeFile(m_files.filePath(QStringLiteral("off.dat")),
+                                                       table(withNote, subjectOne));
+    session.drop({path});
+    session.clickSubject(0);
+    session.clickStory(1);
+    ResponseEdit *editor = session.responseEdit();
+    Session::typeAtEnd(editor, QStringLiteral(" =aff1"));
+    QCOMPARE(readFile(path),
+             table(withNote, withResponse(subjectOne, 1, QStringLiteral("A girl sings. =aff1"))));
+    auto *undo = session.widget<QAction>("actionUndo");
+    QVERIFY(undo->isEnabled());
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("A girl sings."));
+    QCOMPARE(readFile(path), table(withNote, subjectOne));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(editor->toPlainText(), QStringLiteral("A girl sings. =aff1"));
+    QCOMPARE(readFile(path),
+             table(withNote, withResponse(subjectOne, 1, QStringLiteral("A girl sings. =aff1"))));
+    QVERIFY(!QFileInfo::exists(m_files.filePath(QStringLiteral(".off.dat.quillmar-history"))));
+}
+
 #include "tst_undoredo.moc"

@@ -18,7 +18,7 @@ QString HistoryStatus::offMessage(const QString &dataFilePath, const QString &re
 
 void HistoryStatus::reportOff(const QString &dataFilePath, const QString &reason)
 {
-    setMessage(dataFilePath, offMessage(dataFilePath, reason));
+    setMessage(dataFilePath, offMessage(dataFilePath, reason), true);
 }
 
 void HistoryStatus::reportOn(const QString &dataFilePath, const QString &journalPath,
@@ -105,10 +105,20 @@ QString HistoryStatus::message(const QString &dataFilePath) const
     return m_messages.value(dataFilePath);
 }
 
-void HistoryStatus::setMessage(const QString &dataFilePath, const QString &message)
+bool HistoryStatus::isOff(const QString &dataFilePath) const
+{
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_off.contains(dataFilePath);
+}
+
+void HistoryStatus::setMessage(const QString &dataFilePath, const QString &message, bool off)
 {
     {
         const std::lock_guard<std::mutex> lock(m_mutex);
+        if (off)
+            m_off.insert(dataFilePath);
+        else
+            m_off.remove(dataFilePath);
         const auto known = m_messages.constFind(dataFilePath);
         if (known != m_messages.cend() && *known == message)
             return;

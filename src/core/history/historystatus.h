@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <mutex>
@@ -51,6 +52,8 @@ public:
     // What the status bar says about the file's history; empty when the
     // history is kept beside the data file and works.
     QString message(const QString &dataFilePath) const;
+    // Whether the file's history is off: reported off, and not working since.
+    bool isOff(const QString &dataFilePath) const;
 
 signals:
     // Sent when the message of a file changes.
@@ -59,9 +62,10 @@ signals:
     void startEnded(const QString &dataFilePath);
 
 private:
-    void setMessage(const QString &dataFilePath, const QString &message);
+    void setMessage(const QString &dataFilePath, const QString &message, bool off = false);
 
     QString m_session;
     mutable std::mutex m_mutex;
     QHash<QString, QString> m_messages;
+    QSet<QString> m_off;
 };

@@ -46,12 +46,15 @@ CodingSession::CodingSession(DataModel *subjects, const SubjectSearchFilter *sho
     , m_shown(shown)
     , m_storySelection(storySelection)
     , m_searcher(std::move(searcher))
+    , m_history(history)
     , m_undo(history.session())
 {
     connect(subjects, &DataModel::currentItemDeleted, this, [this] { m_subject = {}; });
     // Every entry a journal records is a step that Undo may take back.
     connect(&history, &HistoryStatus::entryRecorded, this, &CodingSession::recordEntry);
     connect(&history, &HistoryStatus::startEnded, this, &CodingSession::journalStarted);
+    // A history that goes off, or works again, changes where Undo goes.
+    connect(&history, &HistoryStatus::messageChanged, this, &CodingSession::undoChanged);
 }
 
 CodingSession::~CodingSession() = default;
@@ -112,6 +115,8 @@ void CodingSession::selectSubjects(const QModelIndexList &selected)
         leaveSubject();
     m_subject = next;
     listStories();
+    // Another file may keep its history, or not.
+    emit undoChanged();
 }
 
 bool CodingSession::takeOnlySubject()
@@ -442,6 +447,16 @@ void CodingSession::recordEntry(const QString &filePath, const HistoryEntry &ent
 {
     m_undo.add(filePath, entry);
     emit undoChanged();
+}
+
+bool CodingSession::keepsHistory() const
+{
+    const SubjectFile *current = subject();
+    if (!current || !current->dataFile || !FileJournal::of(*current->dataFile))
+        return false;
+    // A journal that failed once, a disk being full, still holds the steps
+    // it took.
+    return !m_history.isOff(current->filePath) || nextUndo() || nextRedo();
 }
 
 bool CodingSession::hasUnreportedChange() const

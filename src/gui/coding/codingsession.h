@@ -126,6 +126,10 @@ public:
     // Whether the current subject's file has a change that its journal's
     // worker has yet to report: undo() takes it in first.
     bool hasUnreportedChange() const;
+    // Whether Undo goes through the journal of the current subject's file:
+    // where it has none, or one that is off and holds no step, the editors
+    // keep an undo of their own.
+    bool keepsHistory() const;
     void undo();
     void redo();
     // What the journal of the current subject's file recorded on its worker
@@ -203,6 +207,7 @@ private:
     SubjectHandle m_subject;
     QList<StoryLabels::Label> m_stories;
 
+    HistoryStatus &m_history;
     UndoHistory m_undo;
     QSet<QString> m_followedFiles;
 

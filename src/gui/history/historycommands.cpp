@@ -15,20 +15,25 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTextDocument>
 
 HistoryCommands::HistoryCommands(QWidget *window, CodingSession *session, const Actions &actions,
                                  const QList<ResponseEdit *> &editors)
     : m_window(window)
     , m_session(session)
     , m_actions(actions)
+    , m_editors(editors)
 {
     actions.undo->setShortcuts(QKeySequence::Undo);
     actions.redo->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
-    for (ResponseEdit *editor : editors)
+    for (ResponseEdit *editor : editors) {
         editor->setUndoRedoEnabled(false);
-    QObject::connect(actions.undo, &QAction::triggered, session, &CodingSession::undo);
-    QObject::connect(actions.redo, &QAction::triggered, session, &CodingSession::redo);
+        QObject::connect(editor, &QTextEdit::undoAvailable, window, [this] { updateActions(); });
+        QObject::connect(editor, &QTextEdit::redoAvailable, window, [this] { updateActions(); });
+    }
+    QObject::connect(actions.undo, &QAction::triggered, window, [this] { undo(); });
+    QObject::connect(actions.redo, &QAction::triggered, window, [this] { redo(); });
     QObject::connect(actions.storyHistory, &QAction::triggered, window,
                      [this] { openStoryHistory(); });
     QObject::connect(session, &CodingSession::undoChanged, window, [this] { updateActions(); });
@@ -51,8 +56,48 @@ QString HistoryCommands::stepDescription(const UndoHistory::Step &step) const
     return description;
 }
 
+ResponseEdit *HistoryCommands::focusedEditor() const
+{
+    for (ResponseEdit *editor : m_editors) {
+        if (editor->hasFocus())
+            return editor;
+    }
+    return nullptr;
+}
+
+void HistoryCommands::undo()
+{
+    if (m_session->keepsHistory())
+        m_session->undo();
+    else if (ResponseEdit *editor = focusedEditor())
+        editor->undo();
+}
+
+void HistoryCommands::redo()
+{
+    if (m_session->keepsHistory())
+        m_session->redo();
+    else if (ResponseEdit *editor = focusedEditor())
+        editor->redo();
+}
+
 void HistoryCommands::updateActions()
 {
+    // Without a working history, the editors' own undo is all there is; it
+    // is dropped once the history works, so that no change is undone twice.
+    const bool history = m_session->keepsHistory();
+    for (ResponseEdit *editor : m_editors) {
+        if (editor->isUndoRedoEnabled() == history)
+            editor->setUndoRedoEnabled(!history);
+    }
+    if (!history) {
+        const ResponseEdit *editor = focusedEditor();
+        m_actions.undo->setEnabled(editor && editor->document()->isUndoAvailable());
+        m_actions.redo->setEnabled(editor && editor->document()->isRedoAvailable());
+        m_actions.undo->setText(tr("&Undo"));
+        m_actions.redo->setText(tr("&Redo"));
+        return;
+    }
     const auto undo = m_session->nextUndo();
     const auto redo = m_session->nextRedo();
     m_actions.undo->setEnabled(undo || m_session->hasUnreportedChange());

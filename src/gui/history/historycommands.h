@@ -14,7 +14,8 @@ class ResponseEdit;
 // The Edit menu's Undo, Redo and Story history. Undo and Redo step through the
 // journals of the loaded files, across stories, one journal entry per press;
 // the editors keep no undo of their own, which would take back part of a step
-// or, journalled as typing, give a later Undo the change back.
+// or, journalled as typing, give a later Undo the change back. Only where the
+// current file's history is off do the editors' own undo serve instead.
 class HistoryCommands
 {
     // Its texts are the main window's own.
@@ -29,7 +30,7 @@ public:
     };
 
     // The boxes and the dialog open over window; the editors' own undo is
-    // turned off.
+    // turned off while the history works.
     HistoryCommands(QWidget *window, CodingSession *session, const Actions &actions,
                     const QList<ResponseEdit *> &editors);
 
@@ -42,6 +43,9 @@ public:
 
 private:
     void openStoryHistoryOn(bool original);
+    ResponseEdit *focusedEditor() const;
+    void undo();
+    void redo();
     QString stepDescription(const UndoHistory::Step &step) const;
     void reportLostStep(const UndoHistory::Step &step);
     void offerHistoryForChangedStory(const UndoHistory::Step &step, ChangeOrigin origin);
@@ -49,4 +53,5 @@ private:
     QWidget *m_window;
     CodingSession *m_session;
     Actions m_actions;
+    QList<ResponseEdit *> m_editors;
 };

@@ -38,11 +38,11 @@ bool JournalKeyFilter::eventFilter(QObject *watched, QEvent *event)
 {
     const auto editor = std::find(m_editors.cbegin(), m_editors.cend(), watched);
     const bool inEditor = editor != m_editors.cend();
-    // The editors keep no undo of their own. The key undoes here rather than
-    // through the Edit menu's action, which stays disabled until the journal
-    // reports the first change of a file.
+    // The editors keep no undo of their own while the history works. The key
+    // undoes here rather than through the Edit menu's action, which stays
+    // disabled until the journal reports the first change of a file.
     const bool key = event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress;
-    if (inEditor && key) {
+    if (inEditor && key && m_session->keepsHistory()) {
         const auto *keyEvent = static_cast<QKeyEvent *>(event);
         const bool undo = keyEvent->matches(QKeySequence::Undo);
         if (undo || isRedo(keyEvent)) {
