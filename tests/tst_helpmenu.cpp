@@ -47,8 +47,8 @@ void TestHelpMenu::helpMenuHasItsEntries()
             entries.append(entry->text() + QLatin1Char('|') + entry->shortcut().toString());
     }
     QCOMPARE(entries,
-             (QStringList{QStringLiteral("User guide|F1"), QStringLiteral("Try the sample data|"),
-                          QStringLiteral("About Quillmar|"), QStringLiteral("About Qt|")}));
+             (QStringList{QStringLiteral("User &guide|F1"), QStringLiteral("&Try the sample data|"),
+                          QStringLiteral("&About Quillmar|"), QStringLiteral("About &Qt|")}));
 }
 
 void TestHelpMenu::scorerSections_data()

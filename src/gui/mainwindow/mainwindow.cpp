@@ -313,7 +313,10 @@ void MainWindow::updateScoredFigure()
 void MainWindow::subjectSelectionChanged(const QModelIndexList &selected)
 {
     updateScoredFigure();
-    ui->tabCoding->setEnabled(false);
+    // Disabled only while no subject is selected: disabling it for every
+    // change would throw the caret out of the response.
+    if (selected.isEmpty())
+        ui->tabCoding->setEnabled(false);
     session->selectSubjects(selected);
 }
 
@@ -350,6 +353,7 @@ void MainWindow::fillStoryList()
 {
     ui->listWidget->clear();
     ui->responseEdit->clear();
+    ui->noteEdit->clear();
     ui->tabCoding->setEnabled(!session->stories().isEmpty());
     storyItems->fill();
 }
@@ -374,6 +378,19 @@ void MainWindow::showStory(int row)
         ui->actionAllowEditingParticipantText->setChecked(session->wordChangesAllowed());
     }
     updateStoryInfo();
+    keepCaretInResponse();
+}
+
+// After a story change the scorer types on in the response, unless the caret
+// was put in a field of its own: the note, the search or one of the lists.
+void MainWindow::keepCaretInResponse()
+{
+    const QWidget *focus = focusWidget();
+    const QList<const QWidget *> chosen = {ui->noteEdit, ui->searchEdit, ui->dataView,
+                                           ui->listWidget};
+    if (focus && focus->isVisible() && focus->isEnabled() && chosen.contains(focus))
+        return;
+    ui->responseEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showCurrentStoryAgain()
