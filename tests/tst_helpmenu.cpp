@@ -1,8 +1,8 @@
 #include "codingwindowtesting.h"
 #include "core/data/subjectfile.h"
-#include "gui/mainwindow/recentfiles.h"
 #include "core/settings/settingskeys.h"
 #include "gui/help/userguidedialog.h"
+#include "gui/mainwindow/recentfiles.h"
 #include "gui/subjects/datamodel.h"
 
 #include <QDir>
