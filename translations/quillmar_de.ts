@@ -1090,6 +1090,10 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>Die Scores wurden geschrieben, aber beachten Sie:</translation>
     </message>
     <message>
+        <source>The scores were written to %1.</source>
+        <translation>Die Scores wurden in %1 geschrieben.</translation>
+    </message>
+    <message>
         <source>Matching the codes of this story took too long and stopped after %1 s: its codes are not all marked, checked or counted. The code syntax or the codes in the settings may repeat within a repetition or refer back.</source>
         <translation>Die Suche nach den Codes dieser Geschichte dauerte zu lange und wurde nach %1 s abgebrochen: ihre Codes sind nicht alle markiert, geprüft oder gezählt. Die Code-Syntax oder die Codes in den Einstellungen wiederholen womöglich innerhalb einer Wiederholung oder verweisen zurück.</translation>
     </message>
