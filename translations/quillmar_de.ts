@@ -243,14 +243,6 @@ Wählen Sie eine andere Datei für den Bericht.</translation>
         <translation>Konsens schreiben…</translation>
     </message>
     <message>
-        <source>Edit the consensus response</source>
-        <translation>Konsensantwort bearbeiten</translation>
-    </message>
-    <message>
-        <source>The response both scorers agree on, codes included:</source>
-        <translation>Die Antwort, auf die sich beide Kodierer einigen, samt Codes:</translation>
-    </message>
-    <message>
         <source>Choose a folder for the consensus copy</source>
         <translation>Ordner für die Konsenskopie wählen</translation>
     </message>
@@ -331,6 +323,17 @@ Durch die Konsenskopie ersetzen?</translation>
     <message>
         <source>A compared data file is named %1, as the consensus copy&apos;s description is. Rename the data file first.</source>
         <translation>Eine der verglichenen Datendateien heißt %1, wie die Beschreibung der Konsenskopie. Benennen Sie die Datendatei zuerst um.</translation>
+    </message>
+</context>
+<context>
+    <name>ConsensusEditDialog</name>
+    <message>
+        <source>Edit the consensus response</source>
+        <translation>Konsensantwort bearbeiten</translation>
+    </message>
+    <message>
+        <source>The response both scorers agree on, codes included:</source>
+        <translation>Die Antwort, auf die sich beide Kodierer einigen, samt Codes:</translation>
     </message>
 </context>
 <context>

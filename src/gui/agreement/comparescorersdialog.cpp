@@ -10,6 +10,7 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "gui/agreement/consensuseditdialog.h"
 #include "gui/agreement/disagreementmodel.h"
 #include "ui_comparescorersdialog.h"
 
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QRegExp>
 #include <QSettings>
@@ -221,14 +221,10 @@ void CompareScorersDialog::editSelectedStory()
     const int story = selectedStory();
     if (story < 0)
         return;
-    bool accepted = false;
-    const QString response = QInputDialog::getMultiLineText(
-        this, tr("Edit the consensus response"),
-        tr("The response both scorers agree on, codes included:"),
-        m_consensus->stories().at(story).chosenResponse(), &accepted);
-    if (!accepted)
+    ConsensusEditDialog dialog(m_consensus->stories().at(story).chosenResponse(), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    m_consensus->edit(story, response);
+    m_consensus->edit(story, dialog.response());
     m_model->consensusChanged();
 }
 
