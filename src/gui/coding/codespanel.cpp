@@ -1,5 +1,7 @@
 #include "gui/coding/codespanel.h"
 
+#include "gui/coding/readablecolor.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QGridLayout>
@@ -115,8 +117,10 @@ void CodesPanel::clearRows()
 
 void CodesPanel::addGroupHeader(const QString &name, const QString &color)
 {
-    auto *header = new QLabel(QStringLiteral("<b style=\"color:%1\">%2</b>")
-                                  .arg(color.toHtmlEscaped(), name.toHtmlEscaped()));
+    const QString shown =
+        ReadableColor::on(QColor(color), palette().color(QPalette::Window)).name();
+    auto *header =
+        new QLabel(QStringLiteral("<b style=\"color:%1\">%2</b>").arg(shown, name.toHtmlEscaped()));
     header->setObjectName(QStringLiteral("groupHeader"));
     m_grid->addWidget(header, m_grid->rowCount(), 0, 1, 3);
     m_rowWidgets << header;
@@ -130,7 +134,9 @@ void CodesPanel::addCodeRow(int index, const LegalCode &code, const QString &col
     button->setAutoRaise(true);
     button->setText(code.text.isEmpty() ? code.pattern : code.text);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(color));
+    // Raised only under the mouse: the code stands on the panel's background.
+    palette.setColor(QPalette::ButtonText,
+                     ReadableColor::on(QColor(color), palette.color(QPalette::Window)));
     button->setPalette(palette);
     if (code.text.isEmpty()) {
         button->setEnabled(false);
