@@ -12,6 +12,7 @@
 #include "core/settings/settingskeys.h"
 #include "gui/agreement/consensuseditdialog.h"
 #include "gui/agreement/disagreementmodel.h"
+#include "gui/mainwindow/dialogfitter.h"
 #include "ui_comparescorersdialog.h"
 
 #include <QDir>
@@ -56,6 +57,7 @@ CompareScorersDialog::CompareScorersDialog(const QStringList &filesOfA, const QS
     , m_folderOfB(folderOfB)
 {
     ui->setupUi(this);
+    DialogFitter::watch(this);
     MatchRun run;
     const StoryFilter &stories = settings.storyFilter();
     m_report = ScorerAgreement::compare(ScoringSet::load(filesOfA, stories),

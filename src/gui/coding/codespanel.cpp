@@ -7,6 +7,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -28,14 +29,15 @@ QLabel *countLabel(const QString &objectName)
 CodesPanel::CodesPanel(QWidget *parent)
     : QWidget(parent)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *rows = new QWidget;
     m_grid = new QGridLayout(rows);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setColumnStretch(0, 1);
-    scroll->setWidget(rows);
+    m_scroll->setWidget(rows);
 
     m_emptyNote = new QLabel;
     m_emptyNote->setObjectName(QStringLiteral("codesPanelNote"));
@@ -46,7 +48,7 @@ CodesPanel::CodesPanel(QWidget *parent)
     m_title = new QLabel(tr("Codes:"));
     layout->addWidget(m_title);
     layout->addWidget(m_emptyNote);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
 
     // The shortcuts live as long as the panel; a number without a code does nothing.
     for (int number = 0; number < shortcutCount; ++number) {
@@ -94,6 +96,9 @@ void CodesPanel::setScheme(const CodeScheme &scheme)
         addCodeRow(index, code, scheme.groupColor(group));
     }
     m_grid->setRowStretch(m_grid->rowCount(), 1);
+    // As wide as the codes and their counts: narrower, the panel would cut them.
+    m_scroll->setMinimumWidth(m_scroll->widget()->minimumSizeHint().width() +
+                              m_scroll->verticalScrollBar()->sizeHint().width());
 }
 
 void CodesPanel::setCounts(const QList<int> &inStory, const QList<int> &inSubject)
