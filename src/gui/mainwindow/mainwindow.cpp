@@ -46,7 +46,9 @@
 namespace {
 
 // Narrower than the layout allows: the window shrinks as far as it can.
-constexpr int narrowestWidth = 300;
+constexpr int narrowestWidth = 200;
+// Room for a story of a few lines beside the subject list and the codes panel.
+constexpr QSize codingSize(1060, 700);
 
 } // namespace
 
@@ -329,6 +331,9 @@ void MainWindow::subjectsChanged()
 
     updateSubjectsTitle(subjects);
     const bool loaded = subjects != 0;
+    // The narrow empty window grows with its first subjects to room for
+    // coding, not only to the least its layout needs.
+    const bool firstLoaded = loaded && !ui->tabWidget->isVisibleTo(this);
     ui->searchEdit->setVisible(loaded);
     ui->searchEditLabel->setVisible(loaded);
     ui->tabWidget->setVisible(loaded);
@@ -340,6 +345,8 @@ void MainWindow::subjectsChanged()
     if (!loaded) {
         screenFitter->limitMinimumSize();
         resize(narrowestWidth, height());
+    } else if (firstLoaded) {
+        screenFitter->grow(codingSize);
     }
 }
 
