@@ -144,7 +144,13 @@ void TestScreenFit::dialogsFitTheScreen()
 // With a subject shown, at the size of a first start.
 void TestScreenFit::mainWindowFitsTheScreen()
 {
-    Session session;
+    // The sample data's codes and group names.
+    Session session({{SettingsKeys::legalCodes(0).key, QStringLiteral("aff1 aff2 aff3")},
+                     {SettingsKeys::legalCodes(1).key, QStringLiteral("ach1 ach2 ach3")},
+                     {SettingsKeys::legalCodes(2).key, QStringLiteral("pow1 pow2 pow3")},
+                     {SettingsKeys::groupName(0).key, QStringLiteral("Affiliation")},
+                     {SettingsKeys::groupName(1).key, QStringLiteral("Achievement")},
+                     {SettingsKeys::groupName(2).key, QStringLiteral("Power")}});
     const QString response =
         QStringLiteral("The young boxer stares at the floor. =pow3 ").repeated(8);
     session.drop(
@@ -161,6 +167,11 @@ void TestScreenFit::mainWindowFitsTheScreen()
     // the note are in view without scrolling.
     QTRY_VERIFY(!content->horizontalScrollBar()->isVisible());
     QVERIFY(content->widget()->width() <= content->viewport()->width());
+    // The codes panel shows its codes and counts whole: nothing scrolls sideways.
+    auto *panel = session.widget<QWidget>("codesPanel");
+    auto *codes = panel->findChild<QScrollArea *>();
+    QVERIFY(codes->widget()->width() >= codes->widget()->minimumSizeHint().width());
+    QVERIFY(codes->viewport()->width() >= codes->widget()->minimumSizeHint().width());
     if (window.devicePixelRatio() > 1)
         return;
     for (QWidget *editor : {static_cast<QWidget *>(session.responseEdit()),
@@ -171,9 +182,6 @@ void TestScreenFit::mainWindowFitsTheScreen()
         QTRY_VERIFY2(content->viewport()->rect().contains(shown()),
                      qPrintable(editor->objectName()));
     }
-    // The codes panel is as wide as its codes ask.
-    auto *panel = session.widget<QWidget>("codesPanel");
-    QVERIFY(panel->width() >= panel->minimumSizeHint().width());
 }
 
 int main(int argc, char **argv)

@@ -395,7 +395,8 @@ void MainWindow::keepCaretInResponse()
     const QWidget *focus = focusWidget();
     const QList<const QWidget *> chosen = {ui->noteEdit, ui->searchEdit, ui->dataView,
                                            ui->listWidget};
-    if (focus && focus->isVisible() && focus->isEnabled() && chosen.contains(focus))
+    if ((focus && focus->isVisible() && focus->isEnabled() && chosen.contains(focus)) ||
+        !ui->responseEdit->isVisible())
         return;
     ui->responseEdit->setFocus(Qt::OtherFocusReason);
 }
