@@ -49,7 +49,7 @@ CodingSession::CodingSession(DataModel *subjects, const SubjectSearchFilter *sho
     , m_undo(historySession)
 {
     connect(subjects, &DataModel::currentItemDeleted, this, [this] { m_subject = {}; });
-    // The search hides or shows rows by resetting the filter's rows.
+    // The search hides and shows subjects through the filter's rows.
     for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
         connect(shown, changed, this, &CodingSession::followSearch);
     connect(shown, &QAbstractItemModel::layoutChanged, this, &CodingSession::followSearch);

@@ -478,7 +478,7 @@ void DataView::reselectLastSubject()
     scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
-// The list comes back with every row shown, until the next search. Shown
+// The feedback row stands alone; the search holds again once it is gone. Shown
 // at once: the reading that follows may hold the window up.
 void DataView::showFeedback()
 {
