@@ -120,7 +120,7 @@ public:
     static void typeAtEnd(ResponseEdit *editor, const QString &text)
     {
         editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(editor, text);
     }
 

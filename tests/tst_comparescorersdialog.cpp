@@ -3,6 +3,7 @@
 #include "core/settings/settingskeys.h"
 #include "datafiletesting.h"
 #include "gui/agreement/comparescorersdialog.h"
+#include "gui/agreement/consensuseditdialog.h"
 #include "gui/agreement/disagreementmodel.h"
 #include "gui/mainwindow/mainwindow.h"
 #include "gui/settings/programtranslation.h"
@@ -18,7 +19,6 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -28,6 +28,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSortFilterProxyModel>
 #include <QTabBar>
@@ -159,8 +161,8 @@ private:
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             texts.append(box->text());
             QTimer::singleShot(0, box, [box] { answerBox(box); });
-        } else if (auto *input = qobject_cast<QInputDialog *>(modal)) {
-            texts.append(input->textValue());
+        } else if (auto *input = qobject_cast<ConsensusEditDialog *>(modal)) {
+            texts.append(input->response());
             const QString text = m_paths.isEmpty() ? QString() : m_paths.takeFirst();
             QTimer::singleShot(0, input, [input, text] { answerInput(input, text); });
         } else if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
@@ -177,17 +179,18 @@ private:
             QTest::keyClick(box, Qt::Key_Escape);
     }
 
-    // Types the text as the whole new value and accepts it; no text cancels.
-    static void answerInput(QInputDialog *input, const QString &text)
+    // Types the text as the whole new value and accepts it with Enter; no
+    // text cancels.
+    static void answerInput(ConsensusEditDialog *input, const QString &text)
     {
         if (text.isEmpty()) {
             QTest::keyClick(input, Qt::Key_Escape);
             return;
         }
-        auto *edit = input->findChild<QPlainTextEdit *>();
+        auto *edit = input->findChild<QTextEdit *>(QStringLiteral("responseEdit"));
         edit->selectAll();
         QTest::keyClicks(edit, text);
-        input->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        QTest::keyClick(edit, Qt::Key_Return);
     }
 
     static void answerFileDialog(QFileDialog *dialog, const QString &path)
@@ -272,6 +275,7 @@ private slots:
     void neverReplacesADataFile_data();
     void neverReplacesADataFile();
     void choosesTheConsensusStoryByStory();
+    void consensusEditWrapsAndEnterAccepts();
     void neverWritesTheConsensusIntoAFolderOfEitherSide_data();
     void neverWritesTheConsensusIntoAFolderOfEitherSide();
     void calibratesAgainstScorerBAsTheExpert();
@@ -480,6 +484,48 @@ void clickRow(QTableView *view, int row)
                       view->visualRect(view->model()->index(row, 0)).center());
 }
 
+// A long response wraps in a box that the screen holds; Enter accepts the
+// text and puts no line break into it.
+void TestCompareScorersDialog::consensusEditWrapsAndEnterAccepts()
+{
+    openDialog();
+    QTabBar *tabs = child<QTabWidget>(m_dialog.get(), "tabWidget")->tabBar();
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    clickRow(disagreementView(), 1);
+    const QString longText = QStringLiteral("=ach2 ") + QStringLiteral("agreed word ").repeated(40);
+    bool seen = false;
+    const auto answer = [&](ConsensusEditDialog *box) {
+        const QRect screen = box->screen()->availableGeometry();
+        QVERIFY(box->frameGeometry().width() <= screen.width());
+        QVERIFY(box->frameGeometry().height() <= screen.height());
+        auto *edit = box->findChild<QTextEdit *>(QStringLiteral("responseEdit"));
+        QTRY_COMPARE(QApplication::focusWidget(), edit);
+        edit->selectAll();
+        QTest::keyClicks(edit, longText);
+        // Wider than the box, the text takes several lines and no scroll bar.
+        QVERIFY(edit->document()->size().height() > 3 * edit->fontMetrics().height());
+        QVERIFY(!edit->horizontalScrollBar()->isVisible());
+        QTest::keyClick(edit, Qt::Key_Return);
+        QVERIFY(!box->isVisible());
+        QCOMPARE(box->result(), int(QDialog::Accepted));
+    };
+    QTimer::singleShot(0, m_dialog.get(), [&] {
+        auto *box = qobject_cast<ConsensusEditDialog *>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        seen = true;
+        answer(box);
+        // A failed check leaves the box open: it is closed, not waited for.
+        if (box->isVisible())
+            box->reject();
+    });
+    QTest::mouseClick(child<QPushButton>(m_dialog.get(), "buttonEdit"), Qt::LeftButton);
+    QVERIFY(seen);
+    const QModelIndex consensus =
+        disagreementView()->model()->index(1, DisagreementModel::ConsensusColumn);
+    QCOMPARE(consensus.data().toString(), QStringLiteral("edited"));
+    QCOMPARE(consensus.data(Qt::ToolTipRole).toString(), longText);
+}
+
 void TestCompareScorersDialog::choosesTheConsensusStoryByStory()
 {
     openDialog();
@@ -679,7 +725,7 @@ void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow()
     QVERIFY(QTest::qWaitForWindowActive(&window));
     auto *compare = window.findChild<QAction *>(QStringLiteral("actionCompareScorers"));
     QVERIFY(compare);
-    QCOMPARE(compare->text(), QStringLiteral("Compare scorers…"));
+    QCOMPARE(compare->text(), QStringLiteral("&Compare scorers…"));
     QVERIFY(!compare->isEnabled());
 
     auto *subjects = child<DataView>(&window, "dataView");
@@ -694,7 +740,7 @@ void TestCompareScorersDialog::doubleClickShowsTheStoryInTheWindow()
     const ModalAnswerer answerer({m_study->folderOfB});
     auto *menuBar = child<QMenuBar>(&window, "menuBar");
     auto *tools = child<QMenu>(&window, "menuTools");
-    QCOMPARE(tools->title(), QStringLiteral("Tools"));
+    QCOMPARE(tools->title(), QStringLiteral("&Tools"));
     QTest::mouseClick(menuBar, Qt::LeftButton, Qt::NoModifier,
                       menuBar->actionGeometry(tools->menuAction()).center());
     QVERIFY(QTest::qWaitForWindowExposed(tools));

@@ -258,10 +258,6 @@ void TestContextMenu::deleteRemovesOnlyChosenFiles()
     const QByteArray cBytes = readFile(c);
     load({a, b, c});
     select({2, 0});
-    if (answer == QMessageBox::Ok) {
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(c)));
-        QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(a)));
-    }
 
     choose(Delete, answer);
 
@@ -294,7 +290,6 @@ void TestContextMenu::deleteKeepsOtherSubjectsOfDeletedFile()
     const QByteArray gBytes = readFile(g);
     load({f, g});
     select({rowOf(QStringLiteral("A"))});
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(f)));
 
     choose(Delete);
 
@@ -330,8 +325,6 @@ void TestContextMenu::failedDeletionIsReportedWithItsReason()
     load({kept, gone});
     select({rowOf(QStringLiteral("1")), rowOf(QStringLiteral("2"))});
     QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(kept)));
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(gone)));
 
     choose(Delete);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

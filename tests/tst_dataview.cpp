@@ -75,6 +75,7 @@ private slots:
     void longListsAreShortened();
     void dropWithoutUrlsKeepsSubjects();
     void notWritableFileIsReportedAndLoaded();
+    void dropReselectsSubjectsOfLastFile_data();
     void dropReselectsSubjectsOfLastFile();
     void reselectingManySubjectsIsOneSelectionChange();
     void dropSelectsNothingForUnknownLastFile();
@@ -573,8 +574,22 @@ void TestDataView::notWritableFileIsReportedAndLoaded()
     QVERIFY(!m_view->model()->index(0, 0).data(DataModel::WritableRole).toBool());
 }
 
+void TestDataView::dropReselectsSubjectsOfLastFile_data()
+{
+    QTest::addColumn<QString>("lastId");
+    QTest::addColumn<int>("selected");
+    // 1a.dat, the thirty subjects of b.dat, then 3a.dat.
+    QTest::newRow("the subject shown last") << QStringLiteral("3") << 31;
+    // Settings of a version that kept only the file.
+    QTest::newRow("no subject stored") << QString() << 0;
+    QTest::newRow("subject gone from the file") << QStringLiteral("2") << -1;
+}
+
+// Only the subject shown last comes back selected, not the others of its file.
 void TestDataView::dropReselectsSubjectsOfLastFile()
 {
+    QFETCH(QString, lastId);
+    QFETCH(int, selected);
     const QString a =
         validFile(QStringLiteral("a.dat"), {QStringLiteral("1"), QStringLiteral("3")});
     QStringList many;
@@ -582,22 +597,22 @@ void TestDataView::dropReselectsSubjectsOfLastFile()
         many.append(QStringLiteral("2_%1").arg(i, 2, 10, QLatin1Char('0')));
     const QString b = validFile(QStringLiteral("b.dat"), many);
     appSettings()->setValue(SettingsKeys::lastSubject, a);
+    if (!lastId.isEmpty())
+        appSettings()->setValue(SettingsKeys::lastSubjectId, lastId);
     QSignalSpy selection(m_view.get(), &DataView::selectionChangedSignal);
 
     dropFiles({a, b});
 
-    // 1a.dat, the thirty subjects of b.dat, then 3a.dat.
-    QCOMPARE(selectedRows(), QList<int>({0, 31}));
-    QVERIFY(!selection.isEmpty());
-    QCOMPARE(selection.last().first().value<QModelIndexList>().size(), 2);
-    const QRect last = m_view->visualRect(m_view->model()->index(31, 0));
-    QVERIFY(m_view->viewport()->rect().intersects(last));
-    QVERIFY(
-        !m_view->viewport()->rect().intersects(m_view->visualRect(m_view->model()->index(0, 0))));
+    QCOMPARE(selectedRows(), selected < 0 ? QList<int>() : QList<int>{selected});
+    if (selected < 0)
+        return;
+    QCOMPARE(selection.last().first().value<QModelIndexList>().size(), 1);
+    const QRect shown = m_view->visualRect(m_view->model()->index(selected, 0));
+    QVERIFY(m_view->viewport()->rect().intersects(shown));
 }
 
-// A file of more subjects than the list shows: the window is told once, not
-// once per subject, and the last of them is scrolled into view.
+// A file of more subjects than the list shows: the window is told once, and
+// the subject shown last is scrolled into view.
 void TestDataView::reselectingManySubjectsIsOneSelectionChange()
 {
     QStringList many;
@@ -605,15 +620,14 @@ void TestDataView::reselectingManySubjectsIsOneSelectionChange()
         many.append(QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')));
     const QString path = validFile(QStringLiteral("many.dat"), many);
     appSettings()->setValue(SettingsKeys::lastSubject, path);
+    appSettings()->setValue(SettingsKeys::lastSubjectId, QStringLiteral("299"));
     QSignalSpy selection(m_view.get(), &DataView::selectionChangedSignal);
 
     dropFiles({path});
 
     QCOMPARE(selection.size(), 1);
-    QCOMPARE(selection.first().first().value<QModelIndexList>().size(), 300);
-    QList<int> all(300);
-    std::iota(all.begin(), all.end(), 0);
-    QCOMPARE(selectedRows(), all);
+    QCOMPARE(selection.first().first().value<QModelIndexList>().size(), 1);
+    QCOMPARE(selectedRows(), QList<int>{299});
     const QRect last = m_view->visualRect(m_view->model()->index(299, 0));
     QVERIFY(m_view->viewport()->rect().intersects(last));
 }

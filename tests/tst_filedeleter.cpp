@@ -31,6 +31,7 @@ private slots:
 
     void questionNamesEachFileAndTheSubjectsThatGoToo();
     void trashedFileKeepsItsBytes();
+    void freshAccountGetsATrash();
     void failedTrashAsksBeforeRemovingForGood_data();
     void failedTrashAsksBeforeRemovingForGood();
     void failedRemovalIsReportedWithItsReason();
@@ -143,13 +144,42 @@ void TestFileDeleter::trashedFileKeepsItsBytes()
     const QByteArray bytes = readFile(path);
     load({path});
     selectSubjects({QStringLiteral("1")});
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(path)));
 
     QCOMPARE(deleteSelected({QMessageBox::Ok}).size(), 1);
 
     QVERIFY(!QFile::exists(path));
     QCOMPARE(readFile(trashFolder() + QStringLiteral("/files/a.dat")), bytes);
     QVERIFY(QFile::exists(trashFolder() + QStringLiteral("/info/a.dat.trashinfo")));
+    QVERIFY(listedSubjects().isEmpty());
+}
+
+// An account whose data folder (~/.local/share) was never made: the folder
+// is made, as desktop programs do, and the file goes to the trash in it,
+// with no line on the terminal.
+void TestFileDeleter::freshAccountGetsATrash()
+{
+    const QString dataHome = m_dir->filePath(QStringLiteral("fresh/.local/share"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome));
+    const QString path = write(QStringLiteral("a.dat"), {QStringLiteral("1")});
+    const QByteArray bytes = readFile(path);
+    load({path});
+    selectSubjects({QStringLiteral("1")});
+    static QStringList messages;
+    messages.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            // The test platform's own warnings are none of the program's lines.
+            if (type == QtDebugMsg || !text.startsWith(QLatin1String("This plugin")))
+                messages.append(text);
+        });
+
+    const QStringList texts = deleteSelected({QMessageBox::Ok});
+
+    qInstallMessageHandler(before);
+    QCOMPARE(texts.size(), 1);
+    QCOMPARE(messages, QStringList());
+    QVERIFY(!QFile::exists(path));
+    QCOMPARE(readFile(dataHome + QStringLiteral("/Trash/files/a.dat")), bytes);
     QVERIFY(listedSubjects().isEmpty());
 }
 
@@ -169,7 +199,6 @@ void TestFileDeleter::failedTrashAsksBeforeRemovingForGood()
     const QByteArray bytes = readFile(path);
     load({path});
     selectSubjects({QStringLiteral("1")});
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(path)));
 
     const QStringList texts = deleteSelected({QMessageBox::Ok, secondAnswer});
 
@@ -200,7 +229,6 @@ void TestFileDeleter::failedRemovalIsReportedWithItsReason()
     QVERIFY(QFile::setPermissions(m_dir->filePath(QStringLiteral("locked")),
                                   QFile::ReadOwner | QFile::ExeOwner));
     selectSubjects({QStringLiteral("1")});
-    QTest::ignoreMessage(QtDebugMsg, qPrintable(QStringLiteral("del: \"%1\"").arg(path)));
 
     const QStringList texts = deleteSelected({QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok});
 

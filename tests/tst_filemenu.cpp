@@ -1,6 +1,6 @@
 #include "codingwindowtesting.h"
-#include "gui/mainwindow/recentfiles.h"
 #include "core/settings/settingskeys.h"
+#include "gui/mainwindow/recentfiles.h"
 #include "gui/mainwindow/recentfilesmenu.h"
 #include "gui/subjects/datamodel.h"
 
@@ -197,8 +197,9 @@ void TestFileMenu::fileMenuHasItsEntries()
         if (!action->isSeparator())
             entries.append(action->text() + QLatin1Char('|') + action->shortcut().toString());
     }
-    QCOMPARE(entries, (QStringList{QStringLiteral("Open data files…|Ctrl+O"),
-                                   QStringLiteral("Open Recent|"), QStringLiteral("Quit|Ctrl+Q")}));
+    QCOMPARE(entries,
+             (QStringList{QStringLiteral("&Open data files…|Ctrl+O"),
+                          QStringLiteral("Open &Recent|"), QStringLiteral("&Quit|Ctrl+Q")}));
 }
 
 void TestFileMenu::openDialogLoadsSeveralFiles()
@@ -294,7 +295,7 @@ void TestFileMenu::recentFilesReopen()
     QCOMPARE(actions.at(0)->text(), QStringLiteral("&1 ") + QDir::toNativeSeparators(b));
     QCOMPARE(actions.at(1)->text(), QStringLiteral("&2 ") + QDir::toNativeSeparators(a));
     QVERIFY(actions.at(2)->isSeparator());
-    QCOMPARE(actions.at(3)->text(), QStringLiteral("Clear list"));
+    QCOMPARE(actions.at(3)->text(), QStringLiteral("&Clear list"));
     QVERIFY(!RecentFilesMenu::isMissingEntry(actions.at(0)));
 
     actions.at(1)->trigger();

@@ -1,8 +1,8 @@
 #include "codingwindowtesting.h"
 #include "core/data/subjectfile.h"
-#include "gui/mainwindow/recentfiles.h"
 #include "core/settings/settingskeys.h"
 #include "gui/help/userguidedialog.h"
+#include "gui/mainwindow/recentfiles.h"
 #include "gui/subjects/datamodel.h"
 
 #include <QDir>
@@ -50,8 +50,8 @@ void TestHelpMenu::helpMenuHasItsEntries()
             entries.append(entry->text() + QLatin1Char('|') + entry->shortcut().toString());
     }
     QCOMPARE(entries,
-             (QStringList{QStringLiteral("User guide|F1"), QStringLiteral("Try the sample data|"),
-                          QStringLiteral("About Quillmar|"), QStringLiteral("About Qt|")}));
+             (QStringList{QStringLiteral("User &guide|F1"), QStringLiteral("&Try the sample data|"),
+                          QStringLiteral("&About Quillmar|"), QStringLiteral("About &Qt|")}));
 }
 
 void TestHelpMenu::scorerSections_data()

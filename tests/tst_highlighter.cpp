@@ -14,7 +14,8 @@
 
 namespace {
 
-const QColor red(Qt::red);
+// Dark enough to be shown as it is on the white of the default palette.
+const QColor red(QStringLiteral("#cc0000"));
 const QColor blue(Qt::blue);
 const QColor grey(QStringLiteral("#6f6f6f"));
 

@@ -58,7 +58,7 @@ void TestKeystrokeReads::typingReadsNoSettingAndCompilesNoPattern()
              (QStringList{QStringLiteral("story1"), QStringLiteral("story2")}));
     ResponseEdit *editor = session.responseEdit();
     editor->setFocus();
-    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     // The guard lets codes through but no new words: the edit must take effect.
     session.window()
         .findChild<QAction *>(QStringLiteral("actionAllowEditingParticipantText"))
@@ -67,7 +67,7 @@ void TestKeystrokeReads::typingReadsNoSettingAndCompilesNoPattern()
         QTest::keyClicks(session.widget<QLineEdit>("searchEdit"), search);
         QVERIFY(!session.dataView()->isRowHidden(0));
         editor->setFocus();
-        QTest::keyClick(editor, Qt::Key_End);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
     }
     const QString before = editor->toPlainText();
 

@@ -48,9 +48,9 @@ void TestMainWindow::startsEmptyAndNarrow()
     QCOMPARE(session.widget<QTabWidget>("tabWidget")->currentWidget()->objectName(),
              QStringLiteral("tabCoding"));
     QVERIFY(!session.widget<QWidget>("tabCoding")->isEnabled());
-    // As narrow as the layout allows: the subject group alone needs 350 pixels.
+    // As narrow as the layout allows: the subject group alone needs 240 pixels.
     QCOMPARE(window.width(), window.minimumSizeHint().width());
-    QVERIFY(window.width() >= 350);
+    QVERIFY(window.width() >= 240);
     QVERIFY(window.width() < 910);
 }
 

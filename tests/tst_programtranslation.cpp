@@ -132,7 +132,7 @@ void TestProgramTranslation::languageChangesAtOnce()
 
     chooseLanguageInSettings(session.window(), QStringLiteral("Deutsch"));
     QTRY_COMPARE(fileMenu(), QStringLiteral("&Datei"));
-    QCOMPARE(session.widget<QAction>("actionQuit")->text(), QStringLiteral("Beenden"));
+    QCOMPARE(session.widget<QAction>("actionQuit")->text(), QStringLiteral("&Beenden"));
     QCOMPARE(session.widget<QMenu>("menuEdit")->title(), QStringLiteral("&Bearbeiten"));
     QCOMPARE(session.widget<QAction>("actionUndo")->text(), QStringLiteral("&Rückgängig"));
     QCOMPARE(subjectsTitle(), QStringLiteral("Versuchspersonen (1):"));
@@ -140,22 +140,22 @@ void TestProgramTranslation::languageChangesAtOnce()
     QCOMPARE(shown("codesPanelNote"),
              QStringLiteral("Noch keine Codes: legen Sie sie in Einstellungen › Codes an."));
     QCOMPARE(subjectTitle(), QStringLiteral("Versuchsperson: 1"));
-    QCOMPARE(recentMenu()->title(), QStringLiteral("Zuletzt geöffnet"));
-    QCOMPARE(recentMenu()->actions().constLast()->text(), QStringLiteral("Liste leeren"));
+    QCOMPARE(recentMenu()->title(), QStringLiteral("&Zuletzt geöffnet"));
+    QCOMPARE(recentMenu()->actions().constLast()->text(), QStringLiteral("Liste &leeren"));
     QCOMPARE(guide->windowTitle(), QStringLiteral("Quillmar-Benutzerhandbuch"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     QCOMPARE(appSettings()->value(SettingsKeys::language).toString(), QStringLiteral("de"));
 
     chooseLanguageInSettings(session.window(), QStringLiteral("English"));
     QTRY_COMPARE(fileMenu(), QStringLiteral("&File"));
-    QCOMPARE(session.widget<QAction>("actionQuit")->text(), QStringLiteral("Quit"));
+    QCOMPARE(session.widget<QAction>("actionQuit")->text(), QStringLiteral("&Quit"));
     QCOMPARE(session.widget<QAction>("actionUndo")->text(), QStringLiteral("&Undo"));
     QCOMPARE(subjectsTitle(), QStringLiteral("Subjects (1):"));
     QCOMPARE(shown("scoredFigure"), QStringLiteral("0 of 1 subjects scored"));
     QCOMPARE(shown("codesPanelNote"),
              QStringLiteral("No legal codes yet: add them in Settings › Codes."));
     QCOMPARE(subjectTitle(), QStringLiteral("Subject: 1"));
-    QCOMPARE(recentMenu()->title(), QStringLiteral("Open Recent"));
+    QCOMPARE(recentMenu()->title(), QStringLiteral("Open &Recent"));
     QCOMPARE(guide->windowTitle(), QStringLiteral("Quillmar user guide"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }

@@ -329,7 +329,9 @@ void TestScoresExport::selectedSubjectsOnly()
     });
     m_commands->exportScores();
 
-    QCOMPARE(answerer.messages(), QStringList());
+    // No warning: the export says that it is done, and where.
+    QCOMPARE(answerer.messages(), QStringList{"The scores were written to " +
+                                              QDir::toNativeSeparators(path("s.csv")) + "."});
     QCOMPARE(FixtureFiles::readFile(path("s.csv")),
              QByteArray("file,subject,trialcode,occurrence,position,blocknum,wc,sentences,A1,"
                         "Group_1_sum,Group_1_codes\r\n"

@@ -37,7 +37,7 @@ private slots:
     void placeholderStaysVisible();
     void deleteActsOnVisibleSelectionAndKeepsFilter();
     void contextMenuActsOnVisibleSelection();
-    void dragShowsEveryRowUntilNextFilter();
+    void dragKeepsTheFilter();
     void typingOnNarrowsAndSeesEdits();
 
 private:
@@ -228,7 +228,7 @@ void TestSearchFilter::typingOnNarrowsAndSeesEdits()
     QCOMPARE(visibleRows(), QList<int>({0, 1, 3}));
 }
 
-void TestSearchFilter::dragShowsEveryRowUntilNextFilter()
+void TestSearchFilter::dragKeepsTheFilter()
 {
     loadFixture();
     m_view->applyFilter(QStringLiteral("beta"));
@@ -237,11 +237,13 @@ void TestSearchFilter::dragShowsEveryRowUntilNextFilter()
     QMimeData data;
     data.setUrls(fileUrls({m_alpha}));
     dragEnter(m_view->viewport(), &data);
+    QVERIFY(m_view->isShowingFeedback());
     dragLeave(m_view->viewport());
-    QCOMPARE(visibleRows(), QList<int>({0, 1, 2, 3, 4, 5}));
-
-    m_view->applyFilter(QStringLiteral("beta"));
+    // The search still shown in its field holds again once the feedback is gone.
     QCOMPARE(visibleRows(), QList<int>({3, 4, 5}));
+
+    m_view->applyFilter(QString());
+    QCOMPARE(visibleRows(), QList<int>({0, 1, 2, 3, 4, 5}));
 }
 
 QTEST_MAIN(TestSearchFilter)

@@ -70,11 +70,11 @@ void TestSubjectMenu::menusShowTheShortcuts()
 {
     Session session;
     QCOMPARE(actionTexts(session.widget<QMenu>("menuSubject")),
-             QStringLiteral("Next subject\tCtrl+PgDown|Previous subject\tCtrl+PgUp|"
-                            "Next unscored subject\tCtrl+U|Mark subject scored\tCtrl+Return|"
-                            "Search subjects\tCtrl+F"));
+             QStringLiteral("&Next subject\tCtrl+PgDown|&Previous subject\tCtrl+PgUp|"
+                            "Next &unscored subject\tCtrl+U|&Mark subject scored\tCtrl+Return|"
+                            "&Search subjects\tCtrl+F"));
     QVERIFY(actionTexts(session.widget<QMenu>("menuTools"))
-                .endsWith(QStringLiteral("Settings…\tCtrl+,")));
+                .endsWith(QStringLiteral("&Settings…\tCtrl+,")));
     QVERIFY(!session.widget<QLabel>("scoredFigure")->isVisible());
 }
 

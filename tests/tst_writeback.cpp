@@ -295,8 +295,17 @@ void TestWriteBack::newFieldBecomesTheLastColumn()
         writeFile(path(QStringLiteral("note.dat")),
                   encoded(crlf({header, line("s", "story1", "a"), line("s", "practice", "b"),
                                 line("s", "story2", "c")})));
-    QTest::ignoreMessage(QtDebugMsg, "created field \"note\" (8)");
+    static QStringList debugLines;
+    debugLines.clear();
+    const QtMessageHandler before =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &, const QString &text) {
+            if (type == QtDebugMsg)
+                debugLines.append(text);
+        });
     loaded(file, QStringLiteral("s")).setValue(1, note, QStringLiteral("fine"));
+    qInstallMessageHandler(before);
+    // The new column is no news for the terminal.
+    QCOMPARE(debugLines, QStringList());
     QCOMPARE(readFile(file), encoded(crlf({header + "\tnote", line("s", "story1", "a") + "\t",
                                            line("s", "practice", "b") + "\t",
                                            line("s", "story2", "c") + "\tfine"})));

@@ -243,14 +243,6 @@ Wählen Sie eine andere Datei für den Bericht.</translation>
         <translation>Konsens schreiben…</translation>
     </message>
     <message>
-        <source>Edit the consensus response</source>
-        <translation>Konsensantwort bearbeiten</translation>
-    </message>
-    <message>
-        <source>The response both scorers agree on, codes included:</source>
-        <translation>Die Antwort, auf die sich beide Kodierer einigen, samt Codes:</translation>
-    </message>
-    <message>
         <source>Choose a folder for the consensus copy</source>
         <translation>Ordner für die Konsenskopie wählen</translation>
     </message>
@@ -331,6 +323,17 @@ Durch die Konsenskopie ersetzen?</translation>
     <message>
         <source>A compared data file is named %1, as the consensus copy&apos;s description is. Rename the data file first.</source>
         <translation>Eine der verglichenen Datendateien heißt %1, wie die Beschreibung der Konsenskopie. Benennen Sie die Datendatei zuerst um.</translation>
+    </message>
+</context>
+<context>
+    <name>ConsensusEditDialog</name>
+    <message>
+        <source>Edit the consensus response</source>
+        <translation>Konsensantwort bearbeiten</translation>
+    </message>
+    <message>
+        <source>The response both scorers agree on, codes included:</source>
+        <translation>Die Antwort, auf die sich beide Kodierer einigen, samt Codes:</translation>
     </message>
 </context>
 <context>
@@ -794,12 +797,12 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
         <translation>&lt;b&gt;Wörter:&lt;/b&gt;</translation>
     </message>
     <message>
-        <source>Response:</source>
-        <translation>Antwort:</translation>
+        <source>&amp;Response:</source>
+        <translation>&amp;Antwort:</translation>
     </message>
     <message>
-        <source>Notes:</source>
-        <translation>Notizen:</translation>
+        <source>&amp;Notes:</source>
+        <translation>&amp;Notizen:</translation>
     </message>
     <message>
         <source>Export/Import</source>
@@ -862,40 +865,40 @@ Stattdessen endgültig löschen? Sie können dann nicht wiederhergestellt werden
         <translation>&amp;Datei</translation>
     </message>
     <message>
-        <source>Tools</source>
-        <translation>Werkzeuge</translation>
+        <source>&amp;Tools</source>
+        <translation>&amp;Werkzeuge</translation>
     </message>
     <message>
         <source>&amp;Help</source>
         <translation>&amp;Hilfe</translation>
     </message>
     <message>
-        <source>Open data files…</source>
-        <translation>Datendateien öffnen…</translation>
+        <source>&amp;Open data files…</source>
+        <translation>&amp;Datendateien öffnen…</translation>
     </message>
     <message>
-        <source>Quit</source>
-        <translation>Beenden</translation>
+        <source>&amp;Quit</source>
+        <translation>&amp;Beenden</translation>
     </message>
     <message>
-        <source>User guide</source>
-        <translation>Benutzerhandbuch</translation>
+        <source>User &amp;guide</source>
+        <translation>&amp;Benutzerhandbuch</translation>
     </message>
     <message>
-        <source>Try the sample data</source>
-        <translation>Beispieldaten ausprobieren</translation>
+        <source>&amp;Try the sample data</source>
+        <translation>Beispieldaten &amp;ausprobieren</translation>
     </message>
     <message>
-        <source>About Quillmar</source>
-        <translation>Über Quillmar</translation>
+        <source>&amp;About Quillmar</source>
+        <translation>Über &amp;Quillmar</translation>
     </message>
     <message>
-        <source>About Qt</source>
-        <translation>Über Qt</translation>
+        <source>About &amp;Qt</source>
+        <translation>Über Q&amp;t</translation>
     </message>
     <message>
-        <source>Compare scorers…</source>
-        <translation>Kodierer vergleichen…</translation>
+        <source>&amp;Compare scorers…</source>
+        <translation>&amp;Kodierer vergleichen…</translation>
     </message>
     <message>
         <source>Subjects (%1):</source>
@@ -1014,32 +1017,32 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>Versuchspersonen (%1 von %2):</translation>
     </message>
     <message>
-        <source>Subject</source>
-        <translation>Versuchsperson</translation>
+        <source>&amp;Subject</source>
+        <translation>&amp;Versuchsperson</translation>
     </message>
     <message>
-        <source>Settings…</source>
-        <translation>Einstellungen…</translation>
+        <source>&amp;Settings…</source>
+        <translation>&amp;Einstellungen…</translation>
     </message>
     <message>
-        <source>Next subject</source>
-        <translation>Nächste Versuchsperson</translation>
+        <source>&amp;Next subject</source>
+        <translation>&amp;Nächste Versuchsperson</translation>
     </message>
     <message>
-        <source>Previous subject</source>
-        <translation>Vorige Versuchsperson</translation>
+        <source>&amp;Previous subject</source>
+        <translation>V&amp;orige Versuchsperson</translation>
     </message>
     <message>
-        <source>Next unscored subject</source>
-        <translation>Nächste nicht kodierte Versuchsperson</translation>
+        <source>Next &amp;unscored subject</source>
+        <translation>Nächste nicht &amp;kodierte Versuchsperson</translation>
     </message>
     <message>
-        <source>Mark subject scored</source>
-        <translation>Versuchsperson als kodiert markieren</translation>
+        <source>&amp;Mark subject scored</source>
+        <translation>Versuchsperson als kodiert &amp;markieren</translation>
     </message>
     <message>
-        <source>Search subjects</source>
-        <translation>Versuchspersonen suchen</translation>
+        <source>&amp;Search subjects</source>
+        <translation>Versuchspersonen &amp;suchen</translation>
     </message>
     <message>
         <source>%1 (sentence %2)</source>
@@ -1090,6 +1093,10 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>Die Scores wurden geschrieben, aber beachten Sie:</translation>
     </message>
     <message>
+        <source>The scores were written to %1.</source>
+        <translation>Die Scores wurden in %1 geschrieben.</translation>
+    </message>
+    <message>
         <source>Matching the codes of this story took too long and stopped after %1 s: its codes are not all marked, checked or counted. The code syntax or the codes in the settings may repeat within a repetition or refer back.</source>
         <translation>Die Suche nach den Codes dieser Geschichte dauerte zu lange und wurde nach %1 s abgebrochen: ihre Codes sind nicht alle markiert, geprüft oder gezählt. Die Code-Syntax oder die Codes in den Einstellungen wiederholen womöglich innerhalb einer Wiederholung oder verweisen zurück.</translation>
     </message>
@@ -1114,12 +1121,12 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <translation>&amp;Wiederholen</translation>
     </message>
     <message>
-        <source>Story history…</source>
-        <translation>Verlauf der Geschichte…</translation>
+        <source>Story &amp;history…</source>
+        <translation>&amp;Verlauf der Geschichte…</translation>
     </message>
     <message>
-        <source>Allow editing the participant&apos;s text</source>
-        <translation>Bearbeiten des Texts der Versuchsperson erlauben</translation>
+        <source>&amp;Allow editing the participant&apos;s text</source>
+        <translation>Bearbeiten des Texts der Versuchsperson &amp;erlauben</translation>
     </message>
     <message>
         <source>The participant&apos;s words differ from the original (Edit › Story history… shows the changes).</source>
@@ -1209,6 +1216,14 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>The story history shows every version and can restore any of them.</source>
         <translation>Der Verlauf der Geschichte zeigt jede Fassung und kann jede davon wiederherstellen.</translation>
     </message>
+    <message>
+        <source>About Quillmar</source>
+        <translation>Über Quillmar</translation>
+    </message>
+    <message>
+        <source>Story history…</source>
+        <translation>Verlauf der Geschichte…</translation>
+    </message>
 </context>
 <context>
     <name>MatchRun</name>
@@ -1232,12 +1247,12 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
 <context>
     <name>RecentFilesMenu</name>
     <message>
-        <source>Open Recent</source>
-        <translation>Zuletzt geöffnet</translation>
+        <source>Open &amp;Recent</source>
+        <translation>&amp;Zuletzt geöffnet</translation>
     </message>
     <message>
-        <source>Clear list</source>
-        <translation>Liste leeren</translation>
+        <source>&amp;Clear list</source>
+        <translation>Liste &amp;leeren</translation>
     </message>
     <message>
         <source>The file %1 no longer exists. It was taken off the list of recent files.</source>

@@ -10,7 +10,6 @@
 #include "core/settings/fieldnames.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QHash>
 #include <QRegExp>
 
@@ -286,7 +285,6 @@ void SubjectFile::setValue(int i, const QString &field, const QString &value,
         header.append(field);
         rows.appendColumn();
         column = int(header.size() - 1);
-        qDebug().nospace() << "created field " << field << " (" << column << ")";
     }
     const QString before = rows.cell(row, column);
     if (before != value) {

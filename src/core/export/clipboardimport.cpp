@@ -9,7 +9,6 @@
 #include "core/settings/fieldnames.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QHash>
 #include <QPair>
 #include <QRegularExpression>
@@ -137,7 +136,6 @@ QStringList apply(const QString &text, Document &document, ChangeOrigin origin)
             ++i;
             continue;
         }
-        qDebug() << "paste:" << fileName << parts.at(1) << trialcode;
 
         int next = i + 1;
         if (next < lines.size() && isNoteLine(lines.at(next))) {

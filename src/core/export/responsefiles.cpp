@@ -5,7 +5,6 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/fieldnames.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QSaveFile>
 
@@ -66,7 +65,6 @@ QStringList exportResponseFiles(const SubjectFile &subject, const QDir &director
     for (int i = 0; i < storyCount; ++i) {
         const QString name = exportFileName(subject, i, pattern);
         const QString path = directory.path() + QLatin1Char('/') + name;
-        qDebug() << path;
         if (leavesFolder(name) || ExportTarget::isLink(path) || ownFile.isDataFile(path) ||
             dataFiles.isDataFile(path)) {
             failures << path;

@@ -30,6 +30,10 @@ inline const Setting<QString> exportCode{
     QStringLiteral("export/code"),
     QStringLiteral("[SUBJECT]_[DATE]_[TIME]_[BLOCKNUM]_[TRIALCODE].txt")};
 inline const Setting<QString> lastSubject{QStringLiteral("state/lastSubject"), QString()};
+// The subject of that file and its story (by its place among the subject's
+// stories) shown last.
+inline const Setting<QString> lastSubjectId{QStringLiteral("state/lastSubjectId"), QString()};
+inline const Setting<int> lastStory{QStringLiteral("state/lastStory"), -1};
 inline const Setting<QString> sentenceRule{QStringLiteral("codes/sentenceRule"),
                                            QStringLiteral("oncePerSentence")};
 // Abbreviations after which a full stop ends no sentence, beyond the program's

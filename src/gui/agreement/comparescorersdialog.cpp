@@ -10,7 +10,9 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "gui/agreement/consensuseditdialog.h"
 #include "gui/agreement/disagreementmodel.h"
+#include "gui/mainwindow/dialogfitter.h"
 #include "ui_comparescorersdialog.h"
 
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QMessageBox>
 #include <QRegExp>
 #include <QSettings>
@@ -56,6 +57,7 @@ CompareScorersDialog::CompareScorersDialog(const QStringList &filesOfA, const QS
     , m_folderOfB(folderOfB)
 {
     ui->setupUi(this);
+    DialogFitter::watch(this);
     MatchRun run;
     const StoryFilter &stories = settings.storyFilter();
     m_report = ScorerAgreement::compare(ScoringSet::load(filesOfA, stories),
@@ -221,14 +223,10 @@ void CompareScorersDialog::editSelectedStory()
     const int story = selectedStory();
     if (story < 0)
         return;
-    bool accepted = false;
-    const QString response = QInputDialog::getMultiLineText(
-        this, tr("Edit the consensus response"),
-        tr("The response both scorers agree on, codes included:"),
-        m_consensus->stories().at(story).chosenResponse(), &accepted);
-    if (!accepted)
+    ConsensusEditDialog dialog(m_consensus->stories().at(story).chosenResponse(), this);
+    if (dialog.exec() != QDialog::Accepted)
         return;
-    m_consensus->edit(story, response);
+    m_consensus->edit(story, dialog.response());
     m_model->consensusChanged();
 }
 

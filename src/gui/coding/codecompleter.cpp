@@ -1,6 +1,7 @@
 #include "gui/coding/codecompleter.h"
 
 #include "core/coding/codescheme.h"
+#include "gui/coding/readablecolor.h"
 #include "gui/coding/responseedit.h"
 
 #include <QAbstractItemView>
@@ -50,7 +51,9 @@ void CodeCompleter::setScheme(const CodeScheme &scheme)
         auto *item = new QStandardItem(code.text);
         item->setData(code.text.mid(m_codeStart.size()), typedRole);
         item->setData(code.text, insertedRole);
-        item->setForeground(QColor(scheme.groupColor(code.group)));
+        item->setForeground(
+            ReadableColor::on(QColor(scheme.groupColor(code.group)),
+                              m_completer->popup()->palette().color(QPalette::Base)));
         m_codes->appendRow(item);
     }
 }

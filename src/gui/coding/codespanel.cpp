@@ -1,10 +1,13 @@
 #include "gui/coding/codespanel.h"
 
+#include "gui/coding/readablecolor.h"
+
 #include <QColor>
 #include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -26,14 +29,15 @@ QLabel *countLabel(const QString &objectName)
 CodesPanel::CodesPanel(QWidget *parent)
     : QWidget(parent)
 {
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll = new QScrollArea;
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *rows = new QWidget;
     m_grid = new QGridLayout(rows);
     m_grid->setContentsMargins(0, 0, 0, 0);
     m_grid->setColumnStretch(0, 1);
-    scroll->setWidget(rows);
+    m_scroll->setWidget(rows);
 
     m_emptyNote = new QLabel;
     m_emptyNote->setObjectName(QStringLiteral("codesPanelNote"));
@@ -44,7 +48,7 @@ CodesPanel::CodesPanel(QWidget *parent)
     m_title = new QLabel(tr("Codes:"));
     layout->addWidget(m_title);
     layout->addWidget(m_emptyNote);
-    layout->addWidget(scroll, 1);
+    layout->addWidget(m_scroll, 1);
 
     // The shortcuts live as long as the panel; a number without a code does nothing.
     for (int number = 0; number < shortcutCount; ++number) {
@@ -92,6 +96,9 @@ void CodesPanel::setScheme(const CodeScheme &scheme)
         addCodeRow(index, code, scheme.groupColor(group));
     }
     m_grid->setRowStretch(m_grid->rowCount(), 1);
+    // As wide as the codes and their counts: narrower, the panel would cut them.
+    m_scroll->setMinimumWidth(m_scroll->widget()->minimumSizeHint().width() +
+                              m_scroll->verticalScrollBar()->sizeHint().width());
 }
 
 void CodesPanel::setCounts(const QList<int> &inStory, const QList<int> &inSubject)
@@ -115,8 +122,10 @@ void CodesPanel::clearRows()
 
 void CodesPanel::addGroupHeader(const QString &name, const QString &color)
 {
-    auto *header = new QLabel(QStringLiteral("<b style=\"color:%1\">%2</b>")
-                                  .arg(color.toHtmlEscaped(), name.toHtmlEscaped()));
+    const QString shown =
+        ReadableColor::on(QColor(color), palette().color(QPalette::Window)).name();
+    auto *header =
+        new QLabel(QStringLiteral("<b style=\"color:%1\">%2</b>").arg(shown, name.toHtmlEscaped()));
     header->setObjectName(QStringLiteral("groupHeader"));
     m_grid->addWidget(header, m_grid->rowCount(), 0, 1, 3);
     m_rowWidgets << header;
@@ -130,7 +139,9 @@ void CodesPanel::addCodeRow(int index, const LegalCode &code, const QString &col
     button->setAutoRaise(true);
     button->setText(code.text.isEmpty() ? code.pattern : code.text);
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, QColor(color));
+    // Raised only under the mouse: the code stands on the panel's background.
+    palette.setColor(QPalette::ButtonText,
+                     ReadableColor::on(QColor(color), palette.color(QPalette::Window)));
     button->setPalette(palette);
     if (code.text.isEmpty()) {
         button->setEnabled(false);

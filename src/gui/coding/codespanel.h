@@ -7,6 +7,7 @@
 
 class QGridLayout;
 class QLabel;
+class QScrollArea;
 class QToolButton;
 
 // Every legal code of the code scheme under its group's name, in the group's
@@ -38,6 +39,7 @@ private:
     void addCodeRow(int index, const LegalCode &code, const QString &color);
 
     QGridLayout *m_grid = nullptr;
+    QScrollArea *m_scroll = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_emptyNote = nullptr;
     QList<QToolButton *> m_buttons;

@@ -50,6 +50,11 @@ CodingSession::CodingSession(DataModel *subjects, const SubjectSearchFilter *sho
     , m_undo(history.session())
 {
     connect(subjects, &DataModel::currentItemDeleted, this, [this] { m_subject = {}; });
+    // The search hides and shows subjects through the filter's rows.
+    for (const auto changed : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(shown, changed, this, &CodingSession::followSearch);
+    connect(shown, &QAbstractItemModel::layoutChanged, this, &CodingSession::followSearch);
+    connect(shown, &QAbstractItemModel::modelReset, this, &CodingSession::followSearch);
     // Every entry a journal records is a step that Undo may take back.
     connect(&history, &HistoryStatus::entryRecorded, this, &CodingSession::recordEntry);
     connect(&history, &HistoryStatus::startEnded, this, &CodingSession::journalStarted);
@@ -139,17 +144,40 @@ void CodingSession::listStories()
 {
     if (!subject())
         return;
+    // A subject the search hides shows no story until the search shows it again.
+    m_hidden = !m_shown->shows(subjectRowOf(subject()->filePath, subject()->subjectId));
+    if (m_hidden) {
+        m_stories.clear();
+        emit storiesListed();
+        return;
+    }
+    const bool shownLast = SettingsKeys::lastSubject.value() == subject()->filePath &&
+                           SettingsKeys::lastSubjectId.value() == subject()->subjectId;
     // Written only when it changes: every write of the settings file is flushed to disk.
     if (SettingsKeys::lastSubject.value() != subject()->filePath ||
         !appSettings()->contains(SettingsKeys::lastSubject))
         appSettings()->setValue(SettingsKeys::lastSubject, subject()->filePath);
+    if (SettingsKeys::lastSubjectId.value() != subject()->subjectId ||
+        !appSettings()->contains(SettingsKeys::lastSubjectId))
+        appSettings()->setValue(SettingsKeys::lastSubjectId, subject()->subjectId);
     m_stories = StoryLabels::of(*subject(), m_settings.sortTrials());
     emit storiesListed();
     if (m_stories.isEmpty())
         return;
     loadOriginals();
     emit storyMarksChanged();
-    emit storyRequested(0);
+    // The subject shown last comes back on the story shown last.
+    const int lastRow = shownLast ? rowOfStory(SettingsKeys::lastStory.value()) : -1;
+    emit storyRequested(qMax(lastRow, 0));
+}
+
+void CodingSession::followSearch()
+{
+    if (!subject())
+        return;
+    const bool hidden = !m_shown->shows(subjectRowOf(subject()->filePath, subject()->subjectId));
+    if (hidden != m_hidden)
+        listStories();
 }
 
 bool CodingSession::showStory(int row)
@@ -162,6 +190,9 @@ bool CodingSession::showStory(int row)
     subject()->endTypingBurst();
     // Storing the story as it stands gives a file without a note column one.
     change(m_subject, story, FieldNames::note, note, ChangeOrigin::Menu);
+    if (SettingsKeys::lastStory.value() != story ||
+        !appSettings()->contains(SettingsKeys::lastStory))
+        appSettings()->setValue(SettingsKeys::lastStory, story);
     updateWordsChanged(row);
     return true;
 }

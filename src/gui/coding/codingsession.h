@@ -90,6 +90,9 @@ public:
     bool takeOnlySubject();
     // The row filter or the order changed: the story list is filled anew.
     void listStories();
+    // The search hid the current subject, or shows it again: its stories
+    // leave the story list, or come back.
+    void followSearch();
     // The story of the row comes into view: false when the row has none.
     bool showStory(int row);
     // The shown story's field takes the editor's text.
@@ -205,6 +208,8 @@ private:
     std::function<bool(Search)> m_askSearchAgain;
 
     SubjectHandle m_subject;
+    // Whether the search hides the current subject, whose stories are not listed then.
+    bool m_hidden = false;
     QList<StoryLabels::Label> m_stories;
 
     HistoryStatus &m_history;

@@ -2,6 +2,7 @@
 
 #include "core/data/userpattern.h"
 #include "core/settings/settingskeys.h"
+#include "gui/coding/readablecolor.h"
 
 #include <QColor>
 #include <QPalette>
@@ -43,8 +44,9 @@ void Highlighter::highlightBlock(const QString &text)
 {
     const MatchDeadline deadline(MatchDeadline::windowLimit(), m_searcher);
     QTextCharFormat codeFormat;
+    const QColor base = m_editor->palette().color(QPalette::Base);
     for (int group = 0; group < SettingsKeys::codeGroupCount; ++group) {
-        codeFormat.setForeground(QColor(m_settings.codeColor(group)));
+        codeFormat.setForeground(ReadableColor::on(QColor(m_settings.codeColor(group)), base));
         if (!m_settings.groupPatterns(group).isEmpty())
             formatMatches(text, m_settings.groupMatch(group), codeFormat, deadline);
     }

@@ -1,5 +1,6 @@
 #include "gui/help/userguidedialog.h"
 
+#include "gui/mainwindow/dialogfitter.h"
 #include "ui_userguidedialog.h"
 
 #include <QEvent>
@@ -30,6 +31,7 @@ UserGuideDialog::UserGuideDialog(QWidget *parent)
     , ui(std::make_unique<Ui::UserGuideDialog>())
 {
     ui->setupUi(this);
+    DialogFitter::watch(this);
     QFile readme(readmePath);
     const QString text =
         readme.open(QIODevice::ReadOnly) ? QString::fromUtf8(readme.readAll()) : QString();

@@ -1,6 +1,7 @@
 #include "gui/history/storyhistorydialog.h"
 
 #include "core/history/worddiff.h"
+#include "gui/mainwindow/dialogfitter.h"
 #include "ui_storyhistorydialog.h"
 
 #include <QDateTime>
@@ -49,6 +50,7 @@ StoryHistoryDialog::StoryHistoryDialog(const QString &title, const QList<History
     , m_current(current)
 {
     ui->setupUi(this);
+    DialogFitter::watch(this);
     ui->storyLabel->setText(title);
     for (int i = 0; i < m_entries.size(); ++i) {
         const HistoryEntry &entry = m_entries.at(i);

@@ -157,4 +157,7 @@ void ExportCommands::exportScores()
     else if (!outcome.warnings.isEmpty())
         showMessage(tr("The scores were written, but note:") + QStringLiteral("\n\n") +
                     outcome.warnings.join(QStringLiteral("\n\n")));
+    else
+        showMessage(
+            tr("The scores were written to %1.").arg(QDir::toNativeSeparators(dialog.filePath())));
 }

@@ -46,7 +46,9 @@
 namespace {
 
 // Narrower than the layout allows: the window shrinks as far as it can.
-constexpr int narrowestWidth = 300;
+constexpr int narrowestWidth = 200;
+// Room for a story of a few lines beside the subject list and the codes panel.
+constexpr QSize codingSize(1060, 700);
 
 } // namespace
 
@@ -321,7 +323,10 @@ void MainWindow::updateScoredFigure()
 void MainWindow::subjectSelectionChanged(const QModelIndexList &selected)
 {
     updateScoredFigure();
-    ui->tabCoding->setEnabled(false);
+    // Disabled only while no subject is selected: disabling it for every
+    // change would throw the caret out of the response.
+    if (selected.isEmpty())
+        ui->tabCoding->setEnabled(false);
     session->selectSubjects(selected);
 }
 
@@ -334,6 +339,9 @@ void MainWindow::subjectsChanged()
 
     updateSubjectsTitle(subjects);
     const bool loaded = subjects != 0;
+    // The narrow empty window grows with its first subjects to room for
+    // coding, not only to the least its layout needs.
+    const bool firstLoaded = loaded && !ui->tabWidget->isVisibleTo(this);
     ui->searchEdit->setVisible(loaded);
     ui->searchEditLabel->setVisible(loaded);
     ui->tabWidget->setVisible(loaded);
@@ -345,6 +353,8 @@ void MainWindow::subjectsChanged()
     if (!loaded) {
         screenFitter->limitMinimumSize();
         resize(narrowestWidth, height());
+    } else if (firstLoaded) {
+        screenFitter->grow(codingSize);
     }
 }
 
@@ -358,6 +368,7 @@ void MainWindow::fillStoryList()
 {
     ui->listWidget->clear();
     ui->responseEdit->clear();
+    ui->noteEdit->clear();
     ui->tabCoding->setEnabled(!session->stories().isEmpty());
     storyItems->fill();
 }
@@ -382,6 +393,20 @@ void MainWindow::showStory(int row)
         ui->actionAllowEditingParticipantText->setChecked(session->wordChangesAllowed());
     }
     updateStoryInfo();
+    keepCaretInResponse();
+}
+
+// After a story change the scorer types on in the response, unless the caret
+// was put in a field of its own: the note, the search or one of the lists.
+void MainWindow::keepCaretInResponse()
+{
+    const QWidget *focus = focusWidget();
+    const QList<const QWidget *> chosen = {ui->noteEdit, ui->searchEdit, ui->dataView,
+                                           ui->listWidget};
+    if ((focus && focus->isVisible() && focus->isEnabled() && chosen.contains(focus)) ||
+        !ui->responseEdit->isVisible())
+        return;
+    ui->responseEdit->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::showCurrentStoryAgain()

@@ -71,6 +71,7 @@ private:
     void fillStoryList();
     void showStory(int row);
     void showCurrentStoryAgain();
+    void keepCaretInResponse();
     void responseEdited();
     void noteEdited();
     void updateStoryInfo();

@@ -17,7 +17,7 @@ const char *const missingProperty = "missingFile";
 } // namespace
 
 RecentFilesMenu::RecentFilesMenu(QWidget *parent)
-    : QMenu(tr("Open Recent"), parent)
+    : QMenu(tr("Open &Recent"), parent)
 {
     setObjectName(QStringLiteral("menuOpenRecent"));
     // Filled anew each time, so that a file removed meanwhile shows as missing.
@@ -48,7 +48,7 @@ void RecentFilesMenu::changeEvent(QEvent *event)
     QMenu::changeEvent(event);
     if (event->type() != QEvent::LanguageChange)
         return;
-    setTitle(tr("Open Recent"));
+    setTitle(tr("Open &Recent"));
     fill();
 }
 
@@ -72,7 +72,7 @@ void RecentFilesMenu::fill()
     }
     if (!paths.isEmpty())
         addSeparator();
-    QAction *clearList = addAction(tr("Clear list"));
+    QAction *clearList = addAction(tr("&Clear list"));
     clearList->setObjectName(QStringLiteral("actionClearRecentFiles"));
     clearList->setEnabled(!paths.isEmpty());
     connect(clearList, &QAction::triggered, this, [this] {

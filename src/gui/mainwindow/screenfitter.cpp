@@ -45,6 +45,14 @@ void ScreenFitter::fit()
     m_window->move(placed.topLeft());
 }
 
+void ScreenFitter::grow(const QSize &preferred)
+{
+    const QSize frame = m_window->frameGeometry().size() - m_window->size();
+    const QSize room = m_window->screen()->availableGeometry().size() - frame;
+    m_window->resize(m_window->size().expandedTo(preferred).boundedTo(room));
+    fit();
+}
+
 bool ScreenFitter::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_content && event->type() == QEvent::LayoutRequest) {

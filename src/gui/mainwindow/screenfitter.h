@@ -3,6 +3,7 @@
 #include <QObject>
 
 class QMainWindow;
+class QSize;
 class QScrollArea;
 class QWidget;
 
@@ -23,6 +24,8 @@ public:
     void limitMinimumSize();
     // The window's size and place, moved into the screen's available part.
     void fit();
+    // At least the preferred size, as far as the screen allows.
+    void grow(const QSize &preferred);
 
 protected:
     // A changed layout of the content fits the window anew, once it has

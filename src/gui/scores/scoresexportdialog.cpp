@@ -1,5 +1,6 @@
 #include "gui/scores/scoresexportdialog.h"
 
+#include "gui/mainwindow/dialogfitter.h"
 #include "ui_scoresexportdialog.h"
 
 #include <QDir>
@@ -27,6 +28,7 @@ ScoresExportDialog::ScoresExportDialog(int allSubjects, int selectedSubjects, co
     , ui(std::make_unique<Ui::ScoresExportDialog>())
 {
     ui->setupUi(this);
+    DialogFitter::watch(this);
     ui->radioAllSubjects->setText(tr("&All subjects (%1)").arg(allSubjects));
     ui->radioSelectedSubjects->setText(tr("&Selected subjects (%1)").arg(selectedSubjects));
     ui->radioSelectedSubjects->setEnabled(selectedSubjects > 0);

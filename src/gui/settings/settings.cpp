@@ -7,6 +7,7 @@
 #include "core/settings/appconstants.h"
 #include "core/settings/appsettings.h"
 #include "core/settings/settingskeys.h"
+#include "gui/mainwindow/dialogfitter.h"
 #include "ui_settings.h"
 
 #include <QColorDialog>
@@ -53,6 +54,7 @@ Settings::Settings(QWidget *parent)
     , ui(std::make_unique<Ui::Settings>())
 {
     ui->setupUi(this);
+    DialogFitter::watch(this);
 
     ui->filterRow->addItems(AppConstants::requiredFields);
     ui->filterRow->setCurrentIndex(ui->filterRow->findText(

@@ -95,7 +95,11 @@ DataView::DataView(QWidget *parent)
     m_dataModel->document().setLoadContext(context);
     m_loader->setLoadContext(context);
     connect(m_loader, &SubjectLoader::feedbackShown, this, &DataView::showFeedback);
-    connect(m_loader, &SubjectLoader::feedbackHidden, viewport(), qOverload<>(&QWidget::update));
+    // The search typed before the drag or the load holds for the list it leaves.
+    connect(m_loader, &SubjectLoader::feedbackHidden, this, [this] {
+        applyFilter(filterText);
+        viewport()->update();
+    });
     connect(m_loader->feedback(), &QAbstractItemModel::dataChanged, viewport(),
             qOverload<>(&QWidget::update));
     connect(m_loader, &SubjectLoader::loadingStarted, m_cancelShortcut,
@@ -105,6 +109,7 @@ DataView::DataView(QWidget *parent)
             [this](const QList<FileSetLoader::Outcome> &outcomes) {
                 m_cancelShortcut->setEnabled(false);
                 updateSelectionMode();
+                applyFilter(filterText);
                 emit loadingFinished(outcomes);
             });
     // Esc cancels a load wherever the focus is in the window.
@@ -432,6 +437,7 @@ void DataView::finishLoading(const QList<FileSetLoader::Outcome> &outcomes)
     viewport()->update();
     reportOutcomes(outcomes);
     updateSelectionMode();
+    applyFilter(filterText);
     reselectLastSubject();
     emit loadingFinished(outcomes);
 }
@@ -460,36 +466,31 @@ void DataView::reportOutcomes(const QList<FileSetLoader::Outcome> &outcomes)
     }
 }
 
-// Every subject of the file shown last is selected, in one change: one
-// change per row would show the first of them again for every row.
+// The subject shown last is selected again; of a file from a settings file
+// that did not name its subject, the first subject.
 void DataView::reselectLastSubject()
 {
     const QString lastSubject = SettingsKeys::lastSubject.value();
-    QItemSelection selection;
-    int firstOfRun = -1;
+    const QString lastId = SettingsKeys::lastSubjectId.value();
+    int found = -1;
     int row = 0;
-    const auto endRun = [&] {
-        if (firstOfRun >= 0)
-            selection.select(m_dataModel->index(firstOfRun, 0), m_dataModel->index(row - 1, 0));
-        firstOfRun = -1;
-    };
     for (const SubjectFile &subject : std::as_const(m_dataModel->subjects())) {
-        if (subject.filePath == lastSubject) {
-            if (firstOfRun < 0)
-                firstOfRun = row;
-        } else {
-            endRun();
+        if (subject.filePath == lastSubject &&
+            (subject.subjectId == lastId || (found < 0 && lastId.isEmpty()))) {
+            found = row;
+            if (subject.subjectId == lastId)
+                break;
         }
         ++row;
     }
-    endRun();
-    if (selection.isEmpty())
+    if (found < 0)
         return;
-    selectionModel()->select(selection, QItemSelectionModel::Select);
-    scrollTo(selection.last().bottomRight(), QAbstractItemView::EnsureVisible);
+    const QModelIndex index = m_dataModel->index(found, 0);
+    selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+    scrollTo(index, QAbstractItemView::EnsureVisible);
 }
 
-// The list comes back with every row shown, until the next search. Shown
+// The feedback row stands alone; the search holds again once it is gone. Shown
 // at once: the reading that follows may hold the window up.
 void DataView::showFeedback()
 {

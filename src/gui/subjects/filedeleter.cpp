@@ -2,11 +2,11 @@
 
 #include "core/settings/appconstants.h"
 
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 
 namespace {
 
@@ -47,8 +47,6 @@ QStringList FileDeleter::deleteFiles(const QList<Target> &targets)
             !confirm(tr("The files cannot be restored once they are deleted. Delete them for "
                         "good now?")))
             return {};
-        for (const QString &path : std::as_const(paths))
-            qDebug().nospace() << "del: " << path;
         return removeForGood(paths);
     }
 
@@ -56,7 +54,6 @@ QStringList FileDeleter::deleteFiles(const QList<Target> &targets)
     QStringList notTrashed;
     QStringList reasons;
     for (const QString &path : std::as_const(paths)) {
-        qDebug().nospace() << "del: " << path;
         QString reason;
         if (moveToTrash(path, reason)) {
             gone.append(path);
@@ -79,6 +76,7 @@ QStringList FileDeleter::deleteFiles(const QList<Target> &targets)
 // file counts as not trashed.
 bool FileDeleter::moveToTrash(const QString &path, QString &reason)
 {
+    makeDataFolder();
     QFile file(path);
     if (!file.moveToTrash()) {
         reason = file.errorString();
@@ -98,6 +96,20 @@ bool FileDeleter::moveToTrash(const QString &path, QString &reason)
     QDir().rmdir(QStringLiteral("info"));
     reason = tr("no trash folder could be found");
     return false;
+}
+
+// The trash of a desktop without a data folder (a fresh account has no
+// ~/.local/share) is made in that folder; the folder is made as the desktop
+// standard asks, readable by its owner alone.
+void FileDeleter::makeDataFolder()
+{
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    const QString dataFolder =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (dataFolder.isEmpty() || QFileInfo::exists(dataFolder) || !QDir().mkpath(dataFolder))
+        return;
+    QFile::setPermissions(dataFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+#endif
 }
 
 QStringList FileDeleter::removeForGood(const QStringList &paths)

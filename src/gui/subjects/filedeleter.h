@@ -34,6 +34,7 @@ private:
     bool confirm(const QString &question) const;
     QString question(const QList<Target> &targets) const;
     static bool moveToTrash(const QString &path, QString &reason);
+    static void makeDataFolder();
     QStringList removeForGood(const QStringList &paths);
     void reportFailures(const QStringList &failures) const;
 
