@@ -353,7 +353,7 @@ void MainWindow::subjectsChanged()
     if (!loaded) {
         screenFitter->limitMinimumSize();
         resize(narrowestWidth, height());
-    } else if (firstLoaded) {
+    } else if (firstLoaded && !sizeRestored) {
         screenFitter->grow(codingSize);
     }
 }
@@ -519,7 +519,7 @@ void MainWindow::openAtStart(const QStringList &commandLineFiles)
 
 void MainWindow::restoreWindowState()
 {
-    restoreGeometry(SettingsKeys::windowGeometry.value());
+    sizeRestored = restoreGeometry(SettingsKeys::windowGeometry.value());
     restoreState(SettingsKeys::windowState.value());
     const int tab = SettingsKeys::windowTab.value();
     if (tab >= 0 && tab < ui->tabWidget->count())

@@ -90,6 +90,9 @@ private:
     // the settings change.
     SettingsSnapshot settings = SettingsSnapshot::fromSettings();
     ScreenFitter *screenFitter = nullptr;
+    // A size the scorer left at the last close, which the first subjects
+    // to arrive do not change.
+    bool sizeRestored = false;
     // Shared by every match of the window, so that a search given up on holds
     // the window up once, not at every story.
     std::shared_ptr<PatternSearcher> patternSearcher;
