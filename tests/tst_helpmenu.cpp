@@ -3,6 +3,7 @@
 #include "core/settings/settingskeys.h"
 #include "gui/help/userguidedialog.h"
 #include "gui/mainwindow/recentfiles.h"
+#include "gui/settings/programtranslation.h"
 #include "gui/subjects/datamodel.h"
 
 #include <QDir>
@@ -26,6 +27,10 @@ private slots:
     void scorerSections_data();
     void scorerSections();
     void userGuideShowsTheReadmeWithPictures();
+    void userGuideSpeaksTheProgramsLanguage_data();
+    void userGuideSpeaksTheProgramsLanguage();
+    void userGuideFollowsALanguageChange();
+    void germanGuideKeepsTheEnglishStructure();
     void sampleDataIsAsPromised();
     void trySampleDataOpensACopy();
     void ownCodesAreReplacedOnlyWhenAsked_data();
@@ -36,6 +41,19 @@ private:
     static QAction *action(Session &session, const char *name)
     {
         return session.window().findChild<QAction *>(QLatin1String(name));
+    }
+
+    static QString guideText(const UserGuideDialog *guide)
+    {
+        return guide->findChild<QTextBrowser *>(QStringLiteral("guideBrowser"))
+            ->document()
+            ->toPlainText();
+    }
+
+    static QString resourceText(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
     }
 };
 
@@ -96,6 +114,110 @@ void TestHelpMenu::userGuideShowsTheReadmeWithPictures()
     // Asked again, the same window comes to the front.
     action(session, "actionUserGuide")->trigger();
     QCOMPARE(session.window().findChildren<UserGuideDialog *>().size(), 1);
+}
+
+void TestHelpMenu::userGuideSpeaksTheProgramsLanguage_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("absent");
+    const QStringList developerHeadings = {
+        QStringLiteral("Setting up"), QStringLiteral("Installing and packaging"),
+        QStringLiteral("For developers"), QStringLiteral("Tests, benchmarks and fuzzing")};
+    QTest::newRow("English")
+        << QStringLiteral("en")
+        << QStringList{QStringLiteral("A five-minute tour"),
+                       QStringLiteral("What a scorer must know about the data files"),
+                       QStringLiteral("Help › User guide")}
+        << developerHeadings + QStringList{QStringLiteral("Ein Rundgang in fünf Minuten")};
+    QTest::newRow("German")
+        << QStringLiteral("de")
+        << QStringList{QStringLiteral("Ein Rundgang in fünf Minuten"),
+                       QStringLiteral("Was Kodierer über die Datendateien wissen müssen"),
+                       QStringLiteral("Hilfe › Benutzerhandbuch"), QStringLiteral("Lizenz")}
+        << developerHeadings +
+               QStringList{QStringLiteral("A five-minute tour"),
+                           QStringLiteral("What a scorer must know about the data files")};
+}
+
+// The guide is in the language the program's texts are in, with its pictures.
+void TestHelpMenu::userGuideSpeaksTheProgramsLanguage()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, absent);
+    Session session;
+    ProgramTranslation translation(*qApp);
+    translation.use(language);
+    QTest::keyClick(&session.window(), Qt::Key_F1);
+    auto *guide = session.window().findChild<UserGuideDialog *>();
+    QVERIFY(guide);
+    QVERIFY(guide->isVisible());
+    const QString text = guideText(guide);
+    for (const QString &heading : std::as_const(shown))
+        QVERIFY2(text.contains(heading), qPrintable(heading));
+    for (const QString &heading : std::as_const(absent))
+        QVERIFY2(!text.contains(heading), qPrintable(heading));
+    QTextDocument *document =
+        guide->findChild<QTextBrowser *>(QStringLiteral("guideBrowser"))->document();
+    QVERIFY(document
+                ->resource(QTextDocument::ImageResource,
+                           QUrl(QStringLiteral("docs/screenshots/coding.png")))
+                .isValid());
+}
+
+// An open guide changes its language with the program's, and back.
+void TestHelpMenu::userGuideFollowsALanguageChange()
+{
+    Session session;
+    ProgramTranslation translation(*qApp);
+    translation.use(QStringLiteral("en"));
+    action(session, "actionUserGuide")->trigger();
+    auto *guide = session.window().findChild<UserGuideDialog *>();
+    QVERIFY(guide);
+    QVERIFY(guideText(guide).contains(QStringLiteral("A five-minute tour")));
+
+    translation.use(QStringLiteral("de"));
+    QTRY_VERIFY(guideText(guide).contains(QStringLiteral("Ein Rundgang in fünf Minuten")));
+    QVERIFY(!guideText(guide).contains(QStringLiteral("A five-minute tour")));
+    QCOMPARE(guide->windowTitle(), QStringLiteral("Quillmar-Benutzerhandbuch"));
+
+    translation.use(QStringLiteral("en"));
+    QTRY_VERIFY(guideText(guide).contains(QStringLiteral("A five-minute tour")));
+    QVERIFY(!guideText(guide).contains(QStringLiteral("Ein Rundgang in fünf Minuten")));
+}
+
+// The translation keeps the shape of the scorer's sections, so that neither
+// guide gains or loses a part unnoticed: the same number of sections and
+// subsections, the same pictures in the same order, and the commands and
+// outputs (the code blocks, never translated) byte for byte.
+void TestHelpMenu::germanGuideKeepsTheEnglishStructure()
+{
+    const QString english =
+        UserGuideDialog::scorerSections(resourceText(QStringLiteral(":/guide/README.md")));
+    const QString german =
+        UserGuideDialog::scorerSections(resourceText(QStringLiteral(":/guide/README.de.md")));
+    QVERIFY(!english.isEmpty());
+    QVERIFY(!german.isEmpty());
+    const auto all = [](const QString &text, const QString &pattern) {
+        const QRegularExpression expression(pattern,
+                                            QRegularExpression::MultilineOption |
+                                                QRegularExpression::DotMatchesEverythingOption);
+        QStringList found;
+        for (auto it = expression.globalMatch(text); it.hasNext();)
+            found.append(it.next().captured(1));
+        return found;
+    };
+    const QString sections = QStringLiteral("^(## )");
+    const QString subsections = QStringLiteral("^(### )");
+    const QString pictures = QStringLiteral("!\\[[^\\]]*\\]\\(([^)]+)\\)");
+    const QString codeBlocks = QStringLiteral("^(```.*?^```)");
+    QCOMPARE(all(german, sections).size(), all(english, sections).size());
+    QVERIFY(all(english, sections).size() >= 10);
+    QCOMPARE(all(german, subsections).size(), all(english, subsections).size());
+    QCOMPARE(all(german, pictures), all(english, pictures));
+    QVERIFY(all(english, pictures).contains(QStringLiteral("docs/screenshots/coding.png")));
+    QCOMPARE(all(german, codeBlocks), all(english, codeBlocks));
 }
 
 // Counted here by blanks, codes left out, independently of the program's count.

@@ -1731,6 +1731,11 @@ Diese Codes, ihre Farben und Gruppennamen in Ihre Einstellungen übernehmen? Ihr
         <source>Quillmar user guide</source>
         <translation>Quillmar-Benutzerhandbuch</translation>
     </message>
+    <message>
+        <source>:/guide/README.md</source>
+        <comment>the resource file of the user guide in this language</comment>
+        <translation>:/guide/README.de.md</translation>
+    </message>
 </context>
 <context>
     <name>XlsxScoreWriter</name>

@@ -3,6 +3,7 @@
 #include "gui/mainwindow/dialogfitter.h"
 #include "ui_userguidedialog.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
 #include <QRegularExpression>
@@ -12,7 +13,12 @@
 
 namespace {
 
-const QString readmePath = QStringLiteral(":/guide/README.md");
+// The guide in the program's language: a translation names its own file.
+QString guidePath()
+{
+    return QCoreApplication::translate("UserGuideDialog", ":/guide/README.md",
+                                       "the resource file of the user guide in this language");
+}
 
 // Sections for developers and packagers; everything else is the scorer's.
 const QStringList developerSections = {
@@ -32,12 +38,9 @@ UserGuideDialog::UserGuideDialog(QWidget *parent)
 {
     ui->setupUi(this);
     DialogFitter::watch(this);
-    QFile readme(readmePath);
-    const QString text =
-        readme.open(QIODevice::ReadOnly) ? QString::fromUtf8(readme.readAll()) : QString();
-    // The screenshots are named relative to the README.
+    // The screenshots are named relative to the README, in every language.
     ui->guideBrowser->document()->setBaseUrl(QUrl(QStringLiteral("qrc:/guide/")));
-    ui->guideBrowser->setMarkdown(scorerSections(text));
+    showGuide();
     resize(size().boundedTo(screen()->availableGeometry().size() * 9 / 10));
 }
 
@@ -46,8 +49,18 @@ UserGuideDialog::~UserGuideDialog() = default;
 void UserGuideDialog::changeEvent(QEvent *event)
 {
     QDialog::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         ui->retranslateUi(this);
+        showGuide();
+    }
+}
+
+void UserGuideDialog::showGuide()
+{
+    QFile guide(guidePath());
+    const QString text =
+        guide.open(QIODevice::ReadOnly) ? QString::fromUtf8(guide.readAll()) : QString();
+    ui->guideBrowser->setMarkdown(scorerSections(text));
 }
 
 QString UserGuideDialog::scorerSections(const QString &readme)

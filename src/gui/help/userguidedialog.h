@@ -9,7 +9,8 @@ class UserGuideDialog;
 }
 
 // Help › User guide: the scorer's sections of the README that is built into
-// the program, with its screenshots, in a window beside the main window.
+// the program (or of its German translation while the program speaks German),
+// with its screenshots, in a window beside the main window.
 class UserGuideDialog : public QDialog
 {
     Q_OBJECT
@@ -26,5 +27,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // The guide in the program's language, or the English one.
+    void showGuide();
+
     std::unique_ptr<Ui::UserGuideDialog> ui;
 };
