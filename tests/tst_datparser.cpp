@@ -25,6 +25,8 @@ private slots:
     void refusesFileAlreadyLoaded();
     void refusesSubjectKeysOfAnotherFile();
     void loadsSameNameFromAnotherFolderWithOtherSubjects();
+    void fileGoesWithItsLastSubject_data();
+    void fileGoesWithItsLastSubject();
 
 private:
     // Before whatever holds loaded files, which report to it.
@@ -242,6 +244,38 @@ void TestDatParser::loadsSameNameFromAnotherFolderWithOtherSubjects()
     QVERIFY(load(services.context(), second, subjects));
     QCOMPARE(subjects.value({"s", "same.dat"}).filePath, first);
     QCOMPARE(subjects.value({"t", "same.dat"}).filePath, second);
+}
+
+void TestDatParser::fileGoesWithItsLastSubject_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::newRow("written") << true;
+    QTest::newRow("read only") << false;
+}
+
+// The journal keeps the records as loaded, which must not keep the file that
+// holds the journal.
+void TestDatParser::fileGoesWithItsLastSubject()
+{
+    QFETCH(bool, written);
+    const QString path = writeFile(m_dir.filePath(QStringLiteral("held.dat")),
+                                   header + "\r\n" + line("s", "story1", "one") + "\r\n" +
+                                       line("t", "story1", "two"));
+    SubjectMap subjects;
+    QVERIFY(load(services.context(), path, subjects,
+                 written ? JournalAccess::ReadWrite : JournalAccess::ReadOnly));
+    const QWeakPointer<DataFile> file = subjects.first().dataFile;
+    QVERIFY(file.toStrongRef()->recorder());
+    if (written) {
+        // The journal's start reads the records as loaded.
+        SubjectFile &first = subjects.first();
+        first.setValue(0, QStringLiteral("response"), QStringLiteral("changed"));
+        first.save();
+        QTRY_COMPARE(readFile(path), header + "\r\n" + line("s", "story1", "changed") + "\r\n" +
+                                         line("t", "story1", "two"));
+    }
+    subjects.clear();
+    QTRY_VERIFY(file.isNull());
 }
 
 QTEST_GUILESS_MAIN(TestDatParser)

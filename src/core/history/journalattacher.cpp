@@ -20,11 +20,9 @@ bool JournalAttacher::attach(const QSharedPointer<DataFile> &file,
     const auto journal = QSharedPointer<ChangeJournal>::create(file->path(), file->canonicalPath(),
                                                                access, m_status);
     // The records as loaded: the change-on-disk guard keeps the file holding
-    // them until the first save, which the first entry precedes. Without
-    // their data file, which holds the journal.
-    QList<SubjectFile> loaded = records;
-    for (SubjectFile &record : loaded)
-        record.dataFile.reset();
+    // them until the first save, which the first entry precedes. Shared, not
+    // copied: they hold no data file, which would hold the journal holding them.
+    const QList<SubjectFile> loaded = records;
     const auto pointersTo = [](const QList<SubjectFile> &records) {
         QList<const SubjectFile *> pointers;
         pointers.reserve(records.size());
