@@ -1,9 +1,12 @@
 #include "core/data/datafile.h"
 #include "core/data/datparser.h"
 #include "core/data/loadedfileindex.h"
+#include "core/history/changejournal.h"
+#include "core/history/filejournal.h"
 #include "datafiletesting.h"
 #include "subjectkeytesting.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -25,6 +28,9 @@ private slots:
     void refusesFileAlreadyLoaded();
     void refusesSubjectKeysOfAnotherFile();
     void loadsSameNameFromAnotherFolderWithOtherSubjects();
+    void fileGoesWithItsLastSubject_data();
+    void fileGoesWithItsLastSubject();
+    void readOnlyLoadReadsNoJournalMadeAfterIt();
 
 private:
     // Before whatever holds loaded files, which report to it.
@@ -242,6 +248,77 @@ void TestDatParser::loadsSameNameFromAnotherFolderWithOtherSubjects()
     QVERIFY(load(services.context(), second, subjects));
     QCOMPARE(subjects.value({"s", "same.dat"}).filePath, first);
     QCOMPARE(subjects.value({"t", "same.dat"}).filePath, second);
+}
+
+void TestDatParser::fileGoesWithItsLastSubject_data()
+{
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("journalled");
+    QTest::newRow("written") << true << false;
+    QTest::newRow("read only, with a journal") << false << true;
+    QTest::newRow("read only, without a journal") << false << false;
+}
+
+// The journal keeps the records as loaded, which must not keep the file that
+// holds the journal. A program that only reads attaches no journal where
+// there is none, and leaves the folder as it was.
+void TestDatParser::fileGoesWithItsLastSubject()
+{
+    QFETCH(bool, written);
+    QFETCH(bool, journalled);
+    const QTemporaryDir folder;
+    const QByteArray loaded =
+        header + "\r\n" + line("s", "story1", "one") + "\r\n" + line("t", "story1", "two");
+    const QByteArray changed =
+        header + "\r\n" + line("s", "story1", "changed") + "\r\n" + line("t", "story1", "two");
+    const QString path = writeFile(folder.filePath(QStringLiteral("held.dat")), loaded);
+    // Loads, changes the first story where written, and lets the file go.
+    const auto loadAndLetGo = [&](JournalAccess access, bool change) {
+        SubjectMap subjects;
+        QVERIFY(load(services.context(), path, subjects, access));
+        const QWeakPointer<DataFile> file = subjects.first().dataFile;
+        QVERIFY(file.toStrongRef()->recorder());
+        if (change) {
+            // The journal's start reads the records as loaded.
+            SubjectFile &first = subjects.first();
+            first.setValue(0, QStringLiteral("response"), QStringLiteral("changed"));
+            first.save();
+            QTRY_COMPARE(readFile(path), changed);
+        }
+        subjects.clear();
+        QTRY_VERIFY(file.isNull());
+    };
+    if (journalled)
+        loadAndLetGo(JournalAccess::ReadWrite, true);
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    loadAndLetGo(written ? JournalAccess::ReadWrite : JournalAccess::ReadOnly, written);
+    if (!written) {
+        QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+        QCOMPARE(readFile(path), journalled ? changed : loaded);
+    }
+}
+
+// What another program records after a load that found no journal is not
+// the history of the rows this one holds.
+void TestDatParser::readOnlyLoadReadsNoJournalMadeAfterIt()
+{
+    const QTemporaryDir folder;
+    const QString path = writeFile(folder.filePath(QStringLiteral("later.dat")),
+                                   header + "\r\n" + line("s", "story1", "one"));
+    SubjectMap reader;
+    QVERIFY(load(services.context(), path, reader, JournalAccess::ReadOnly));
+    ChangeJournal *journal = FileJournal::of(*reader.first().dataFile);
+    QVERIFY(journal);
+    {
+        SubjectMap writer;
+        QVERIFY(load(services.context(), path, writer, JournalAccess::ReadWrite));
+        writer.first().setValue(0, QStringLiteral("response"), QStringLiteral("later"));
+        writer.first().save();
+        QTRY_COMPARE(readFile(path), header + "\r\n" + line("s", "story1", "later"));
+        QVERIFY(!FileJournal::of(*writer.first().dataFile)->entries().isEmpty());
+    }
+    QCOMPARE(journal->entries().size(), 0);
+    QCOMPARE(journal->readFailure(), QString());
 }
 
 QTEST_GUILESS_MAIN(TestDatParser)

@@ -309,7 +309,9 @@ QStringList &DataFile::changedLine(qsizetype line)
 }
 
 // A subject's rows mostly follow one another, so its name is decoded only
-// where it differs from the line before.
+// where it differs from the line before. The lists are held as long as the
+// file, in every record's rows: each is made at its size, not grown by
+// appends, from the runs of lines of one subject.
 QStringList DataFile::groupBySubject(int column)
 {
     if (column == m_subjectColumn)
@@ -317,26 +319,50 @@ QStringList DataFile::groupBySubject(int column)
     m_subjectColumn = column;
     m_subjects.clear();
     m_linesBySubject.clear();
-    auto lines = m_linesBySubject.end();
+    struct Run
+    {
+        qsizetype subject;
+        qsizetype lines;
+    };
+    std::vector<Run> runs;
+    std::vector<qsizetype> lineCounts;
+    QHash<QString, qsizetype> indexOf;
     QByteArrayView lastName;
     for (qsizetype line = 1; line < lineCount(); ++line) {
         const bool changed = m_changedLines.contains(line);
         const QByteArrayView name = changed ? QByteArrayView() : m_table->fieldBytes(line, column);
-        if (changed || lines == m_linesBySubject.end() || name != lastName) {
+        if (changed || runs.empty() || name != lastName) {
             const QString subject = cell(line, column);
-            if (lines == m_linesBySubject.end() || lines.key() != subject)
-                lines = m_linesBySubject.find(subject);
-            if (lines == m_linesBySubject.end()) {
-                lines = m_linesBySubject.insert(subject, {});
-                // A subject saved before keeps the header of its last save.
-                if (!m_headerBySubject.contains(subject))
-                    m_headerBySubject.insert(subject, m_header);
-                m_subjects.append(subject);
+            if (runs.empty() || m_subjects.at(runs.back().subject) != subject) {
+                qsizetype index = indexOf.value(subject, -1);
+                if (index == -1) {
+                    index = m_subjects.size();
+                    indexOf.insert(subject, index);
+                    // A subject saved before keeps the header of its last save.
+                    if (!m_headerBySubject.contains(subject))
+                        m_headerBySubject.insert(subject, m_header);
+                    m_subjects.append(subject);
+                    lineCounts.push_back(0);
+                }
+                runs.push_back({index, 0});
             }
         }
         lastName = changed ? QByteArrayView() : name;
-        lines->append(line);
+        ++runs.back().lines;
+        ++lineCounts[size_t(runs.back().subject)];
     }
+    std::vector<QList<qsizetype>> lines(lineCounts.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        lines[i].reserve(lineCounts[i]);
+    qsizetype line = 1;
+    for (const Run &run : runs) {
+        QList<qsizetype> &subjectLines = lines[size_t(run.subject)];
+        for (const qsizetype end = line + run.lines; line < end; ++line)
+            subjectLines.append(line);
+    }
+    m_linesBySubject.reserve(m_subjects.size());
+    for (size_t i = 0; i < lines.size(); ++i)
+        m_linesBySubject.insert(m_subjects.at(qsizetype(i)), std::move(lines[i]));
     return m_subjects;
 }
 

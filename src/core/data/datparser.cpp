@@ -89,7 +89,6 @@ void DatParser::makeRecords()
         SubjectFile record = firstRecord;
         record.subjectId = subjectId;
         record.rows = m_file->rowsOf(subjectId);
-        record.dataFile = m_file;
         record.saveStatus = m_context.saves;
         record.setStoryFilter(m_stories);
         m_keys.append({subjectId, name});
@@ -106,13 +105,18 @@ void DatParser::findStories()
 // Unless a worker attached the journal before, it is attached here.
 void DatParser::addTo(SubjectMap &subjects, JournalAccess journals)
 {
+    // Only the loaded subjects hold the file: the journal, which the file
+    // holds, shares m_records.
     for (qsizetype i = 0; i < m_records.size(); ++i)
-        subjects.insert(m_keys.at(i), m_records.at(i));
+        subjects.insert(m_keys.at(i), m_records.at(i))->dataFile = m_file;
     attachJournal(journals);
 }
 
 void DatParser::openJournal(int recentChanges)
 {
+    // The journal may read the shared records on its own thread while this
+    // one's are added: found now, its look at their stories only reads.
+    findStories();
     if (m_usable && attachJournal(JournalAccess::ReadWrite))
         m_context.history->prefetch(*m_file, recentChanges);
 }

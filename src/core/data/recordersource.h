@@ -18,7 +18,8 @@ public:
 
     // Attaches the history of file, whose records as loaded (their stories
     // under stories) are records, unless it has one; false when none was
-    // attached. Only a program that writes the file asks to write it.
+    // attached. Only a program that writes the file asks to write it. The
+    // history may keep records, which hold no data file and stay unchanged.
     virtual bool attach(const QSharedPointer<DataFile> &file, const QList<SubjectFile> &records,
                         const StoryFilter &stories, JournalAccess access) const = 0;
     // Reads the last recentChanges changes of the file's history on this

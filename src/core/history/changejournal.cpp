@@ -243,6 +243,20 @@ bool ChangeJournal::isEnabled()
     return qEnvironmentVariableIsEmpty("QUILLMAR_NO_HISTORY");
 }
 
+// As openForReading() finds, or fails to find, the journal.
+bool ChangeJournal::hasAnythingToRead(const QString &dataFilePath, const QString &canonicalPath)
+{
+    // The read says that it cannot read.
+    if (!isDriverAvailable())
+        return true;
+    bool beside = false;
+    QString whyElsewhere;
+    const QString path = JournalLocation::of(dataFilePath, canonicalPath, &beside, &whyElsewhere);
+    return QFileInfo::exists(path) ||
+           (!whyElsewhere.isEmpty() &&
+            QFileInfo::exists(JournalLocation::besideDataFile(dataFilePath)));
+}
+
 bool ChangeJournal::ensureReadable()
 {
     // Another file's journal is not opened again to be ignored again.
@@ -388,6 +402,8 @@ bool ChangeJournal::openForReading()
     }
     LinkRefusingVfs::install();
     m_path = JournalLocation::of(m_dataFilePath, m_canonicalPath, &m_beside, &m_whyElsewhere);
+    if (m_readNothing)
+        return false;
     if (!QFileInfo::exists(m_path)) {
         // An empty history would pass for the one left beside the file.
         if (!m_whyElsewhere.isEmpty() &&

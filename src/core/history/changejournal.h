@@ -48,6 +48,14 @@ public:
     // False when the environment variable QUILLMAR_NO_HISTORY is set (the
     // benchmarks compare with and without the journal).
     static bool isEnabled();
+    // Whether a journal that only reads would find anything of the data
+    // file's to read or to report: not where nothing lies where its journal
+    // would be.
+    static bool hasAnythingToRead(const QString &dataFilePath, const QString &canonicalPath);
+    // For a program that only reads and found nothing to read at the load: a
+    // journal made since is another program's account of changes after it,
+    // and is not read; none needs the records as loaded.
+    void readNothing() { m_readNothing = true; }
 
     // Where the journal lives; empty before its first use.
     QString path() const { return m_path; }
@@ -257,6 +265,7 @@ private:
     Connection m_open = Connection::None;
     // Read from its file alone: no log was beside it when it was opened.
     bool m_readAsItStands = false;
+    bool m_readNothing = false;
     // The schema version of the journal open for reading.
     int m_readSchema = 0;
     // The entries have the columns of compactly stored texts.

@@ -19,12 +19,18 @@ bool JournalAttacher::attach(const QSharedPointer<DataFile> &file,
         return false;
     const auto journal = QSharedPointer<ChangeJournal>::create(file->path(), file->canonicalPath(),
                                                                access, m_status);
+    // A program that only reads creates no journal: where it finds none,
+    // the records as loaded are not kept for one.
+    if (access == JournalAccess::ReadOnly &&
+        !ChangeJournal::hasAnythingToRead(file->path(), file->canonicalPath())) {
+        journal->readNothing();
+        file->attachRecorder(journal);
+        return true;
+    }
     // The records as loaded: the change-on-disk guard keeps the file holding
-    // them until the first save, which the first entry precedes. Without
-    // their data file, which holds the journal.
-    QList<SubjectFile> loaded = records;
-    for (SubjectFile &record : loaded)
-        record.dataFile.reset();
+    // them until the first save, which the first entry precedes. Shared, not
+    // copied: they hold no data file, which would hold the journal holding them.
+    const QList<SubjectFile> loaded = records;
     const auto pointersTo = [](const QList<SubjectFile> &records) {
         QList<const SubjectFile *> pointers;
         pointers.reserve(records.size());
