@@ -63,7 +63,6 @@ QByteArray twoStories()
         .join("\n");
 }
 
-
 } // namespace
 
 void TestNetworkFolders::init()

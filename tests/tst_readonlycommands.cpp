@@ -73,7 +73,6 @@ bool runsAsRoot()
     return geteuid() == 0;
 }
 
-
 } // namespace
 
 void TestReadOnlyCommands::init()

@@ -1,5 +1,5 @@
-#include "gui/mainwindow/recentfiles.h"
 #include "core/settings/settingskeys.h"
+#include "gui/mainwindow/recentfiles.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

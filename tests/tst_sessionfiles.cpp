@@ -1,5 +1,5 @@
-#include "gui/mainwindow/sessionfiles.h"
 #include "fixturefiles.h"
+#include "gui/mainwindow/sessionfiles.h"
 
 #include <QDateTime>
 #include <QFile>
